@@ -1,0 +1,85 @@
+#include "store/Entries.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+void TEntry::Clear()
+{
+    Name.clear();
+    URL.clear();
+    UserName.clear();
+    Password.clear();
+    Email.clear();
+    Comment.clear();
+}
+
+TEntryTable::TEntryTable()
+    : FEntries(std::make_unique<TEntry[]>(MaxEntries)), FSortBuffer(std::make_unique<TEntry[]>(MaxEntries))
+{
+}
+
+bool TEntryTable::Append(const TEntry& entry)
+{
+    if (IsFull())
+        return false;
+    FEntries[EntryCount] = entry;
+    ++EntryCount;
+    return true;
+}
+
+bool TEntryTable::Remove(int position)
+{
+    if (position < 1 || position > EntryCount)
+        return false;
+    std::move(FEntries.get() + position, FEntries.get() + EntryCount, FEntries.get() + position - 1);
+    --EntryCount;
+    FEntries[EntryCount].Clear();
+    return true;
+}
+
+void TEntryTable::Clear()
+{
+    for (int i = 0; i < EntryCount; ++i)
+        FEntries[i].Clear();
+    EntryCount = 0;
+    CurrentEntry = 0;
+}
+
+void TEntryTable::SortByName(const QCollator& collator)
+{
+    const int n = EntryCount;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(n);
+    for (int i = 0; i < n; ++i)
+        keys.push_back(collator.sortKey(FEntries[i].Name));
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+
+    std::move(FEntries.get(), FEntries.get() + n, FSortBuffer.get());
+    for (int k = 0; k < n; ++k)
+        FEntries[k] = std::move(FSortBuffer[order[k]]);
+    for (int k = 0; k < n; ++k)
+        FSortBuffer[k].Clear();
+}
+
+int TEntryTable::FindName(const QString& name) const
+{
+    for (int i = 0; i < EntryCount; ++i) {
+        if (FEntries[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+QStringList TEntryTable::Names() const
+{
+    QStringList names;
+    names.reserve(EntryCount);
+    for (int i = 0; i < EntryCount; ++i)
+        names.append(FEntries[i].Name);
+    return names;
+}

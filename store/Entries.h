@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QCollator;
+
+// One stored site login; the field order is also the order of the database file.
+struct TEntry
+{
+    QString Name;
+    QString URL;
+    QString UserName;
+    QString Password;
+    QString Email;
+    QString Comment;
+
+    void Clear();
+    bool operator==(const TEntry&) const = default;
+};
+
+inline constexpr int MaxEntries = 10000;
+
+// The entry table: MaxEntries slots allocated once, positions 1..EntryCount in use without gaps.
+// SortBuffer is the scratch copy the re-sort works from; nobody reads it between calls.
+class TEntryTable
+{
+public:
+    TEntryTable();
+    TEntryTable(const TEntryTable&) = delete;
+    TEntryTable& operator=(const TEntryTable&) = delete;
+
+    // 1-based positions, as the rest of the program counts them.
+    TEntry& operator[](int position) { return FEntries[position - 1]; }
+    const TEntry& operator[](int position) const { return FEntries[position - 1]; }
+
+    int EntryCount = 0;
+    int CurrentEntry = 0;
+
+    bool IsFull() const { return EntryCount >= MaxEntries; }
+    // Puts the record at the new last position; false (table unchanged) when the table is full.
+    bool Append(const TEntry& entry);
+    // Moves the records above `position` down one place; positions outside 1..EntryCount change nothing.
+    bool Remove(int position);
+    // Empties the six texts of every used slot and sets EntryCount to 0.
+    void Clear();
+
+    // Reorders positions 1..EntryCount by name as a sorted list shows them: the collator's order
+    // (the caller sets it case-insensitive). Equal names keep their relative order, so every record
+    // lands exactly once. O(n log n): one sort key per record, no scan of the table per item.
+    void SortByName(const QCollator& collator);
+
+    // The first position whose name equals `name` without regard to case, or 0.
+    int FindName(const QString& name) const;
+
+    QStringList Names() const;
+
+private:
+    std::unique_ptr<TEntry[]> FEntries;
+    std::unique_ptr<TEntry[]> FSortBuffer;
+};
+
+// The open database: what the main window knows about the file behind the table.
+struct TDatabaseState
+{
+    int DbSaved = 1;            // 1: nothing unsaved; 0: the table changed since the last save
+    QString DbFileName;         // full path of the open file, or of the file being opened
+    QString DbPassword;         // empty exactly when no database is open
+    QString VerificationBlock;  // second line of the file being opened, until its password is checked
+    QStringList DbFileLines;    // the lines after it, held until the password is accepted
+
+    bool IsOpen() const { return !DbPassword.isEmpty(); }
+};
