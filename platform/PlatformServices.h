@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+// What the program asks of the desktop, in one replaceable place: message boxes at a screen position,
+// the open and save file dialogs, and browser launches. The main window holds one and every window
+// reaches it through the main window; tests put a recording fake in its place.
+
+struct TFileDialogOptions
+{
+    QString Filter;         // as the program states it: "description|pattern", e.g. ".tvx fájl|*.tvx"
+    QString DefaultSuffix;  // appended when the typed name has none, e.g. "tvx"
+    QString Directory;      // the folder to start in; empty: the process's current folder
+    QString FileName;       // the name to start with
+};
+
+class TPlatformServices
+{
+public:
+    virtual ~TPlatformServices() = default;
+
+    // Modal message: no icon, one OK button, caption = the application title, top-left corner at
+    // `topLeft` in screen coordinates. Line breaks in `text` are carriage returns.
+    virtual void ShowMessage(const QString& text, const QPoint& topLeft) = 0;
+    // The same, centred on the screen.
+    virtual void ShowMessageCentred(const QString& text) = 0;
+
+    // The chosen file's full path, or an empty string when the dialog was cancelled.
+    virtual QString GetOpenFileName(const TFileDialogOptions& options) = 0;
+    // Asks before replacing an existing file.
+    virtual QString GetSaveFileName(const TFileDialogOptions& options) = 0;
+
+    // Opens an address in the default browser; the outcome is not examined.
+    virtual void OpenUrl(const QString& address) = 0;
+};
+
+// The real desktop: QMessageBox, QFileDialog, QDesktopServices.
+class TDesktopServices : public TPlatformServices
+{
+public:
+    void ShowMessage(const QString& text, const QPoint& topLeft) override;
+    void ShowMessageCentred(const QString& text) override;
+    QString GetOpenFileName(const TFileDialogOptions& options) override;
+    QString GetSaveFileName(const TFileDialogOptions& options) override;
+    void OpenUrl(const QString& address) override;
+};
+
+// ".tvx fájl|*.tvx" -> ".tvx fájl (*.tvx)": the program's filter form in Qt's form.
+QString QtFileFilter(const QString& filter);
