@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dbfile/FileAccess.h"
+#include "store/Entries.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+class TCodec;
+
+// Outcome of reading a database file. The window turns Missing into "Az adatbázis nem található!" and
+// NotValid into "Nem érvényes adatbázis fájl!"; Unreadable comes with the system's reason.
+enum class TDbReadStatus
+{
+    Ok,
+    Missing,
+    NotValid,
+    Unreadable
+};
+
+// Opening, first step: checks the marker line and hands back line 2 and the lines after it.
+// Both outputs are emptied first, so nothing of an earlier file survives a refusal.
+TDbReadStatus ReadDatabaseFile(const QString& fileName, QString& verificationBlock, QStringList& dbFileLines,
+                               QString* reason = nullptr);
+// The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise the
+// ANSI code page.
+TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QString& verificationBlock, QStringList& dbFileLines);
+
+// Sets `password` on the codec and tells whether it decrypts the verification block. An empty password is
+// never right.
+bool CheckDatabasePassword(TCodec& codec, const QString& password, const QString& verificationBlock);
+
+// Opening, last step: decrypts the entry lines with the accepted password and fills the table from
+// position 1. NotValid (table unchanged) for more than MaxEntries records or an empty password.
+TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStringList& dbFileLines,
+                             TEntryTable& table);
+
+// The whole database file for `password` (not empty) and positions 1..EntryCount, ready to write.
+QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table);
+
+// Builds the file and replaces `fileName` with it atomically. False with a readable reason on failure;
+// the old file is then left as it was.
+bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
+                      QString& reason, const TSaveHooks& hooks = {});
+
+// The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
+QString BackupFileName(const QString& dbFileName);
+
+// Copies the database to its ".bak" name, replacing an earlier copy. The caller may ignore a failure.
+bool CopyToBackup(const QString& dbFileName);

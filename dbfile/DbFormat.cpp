@@ -1,0 +1,117 @@
+#include "dbfile/DbFormat.h"
+
+#include "cipher/AnsiCodePage.h"
+
+#include <array>
+#include <string>
+
+namespace {
+// Calls `take(line)` for each line of `text`, lines ending at CR LF, lone CR or lone LF, until it returns false.
+template <typename Take> void ForEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (!take(text.sliced(start, end - start)))
+            return;
+        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+// The six fields of one record line; a line with fewer separators leaves the rest empty.
+TEntry ParseRecordLine(QStringView line)
+{
+    std::array<QString, 6> fields;
+    for (QString& field : fields) {
+        const qsizetype separator = line.indexOf(FieldSeparator);
+        if (separator < 0) {
+            field = line.toString();
+            break;
+        }
+        field = line.first(separator).toString();
+        line = line.sliced(separator + 1);
+    }
+    return TEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+void AppendField(QString& text, const QString& field)
+{
+    text += FileSafeField(field);
+    text += FieldSeparator;
+}
+} // namespace
+
+QByteArray ToAnsiBytes(const QString& text)
+{
+    const std::string bytes = UnicodeToAnsi(text.toStdU16String());
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString FromAnsiBytes(QByteArrayView bytes)
+{
+    return QString::fromStdU16String(AnsiToUnicode(std::string_view(bytes.data(), bytes.size())));
+}
+
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    ForEachLine(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
+    return lines;
+}
+
+QString FileSafeField(const QString& field)
+{
+    if (!field.contains(FieldSeparator) && !field.contains(u'\r') && !field.contains(u'\n'))
+        return field;
+    QString safe = field;
+    safe.replace(FieldSeparator, FieldSeparatorStandIn);
+    safe.replace(u'\r', u' ');
+    safe.replace(u'\n', u' ');
+    return safe;
+}
+
+QString BuildRecordText(const TEntryTable& table)
+{
+    qsizetype size = 0;
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        size += e.Name.size() + e.URL.size() + e.UserName.size() + e.Password.size() + e.Email.size() +
+                e.Comment.size() + 8;
+    }
+    QString text;
+    text.reserve(size);
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        for (const QString* field : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment})
+            AppendField(text, *field);
+        text += u"\r\n";
+    }
+    return text;
+}
+
+bool ParseRecordText(QStringView text, QList<TEntry>& records)
+{
+    records.clear();
+    bool withinLimit = true;
+    ForEachLine(text, [&](QStringView line) {
+        if (line.isEmpty())
+            return true;
+        if (records.size() == MaxEntries) {
+            withinLimit = false;
+            return false;
+        }
+        records.append(ParseRecordLine(line));
+        return true;
+    });
+    if (!withinLimit)
+        records.clear();
+    return withinLimit;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/Entries.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The plain-text layout inside a database file: the marker, the verification text and the record text.
+
+inline constexpr QStringView DbFileMarker = u"[TVXfile3]";
+
+// Ends each of the six fields of a record line.
+inline constexpr QChar FieldSeparator = u'\u00BB';
+
+// Put in place of a "»" inside a field, which would otherwise split the field on reading.
+// "›" (U+203A) is byte 0x9B of code page 1250, so it survives the file and still reads as an arrow.
+inline constexpr QChar FieldSeparatorStandIn = u'\u203A';
+
+// Encrypted three times into line 2 of every file; a password is right when it decrypts back to this.
+// Part of the file format: changing it makes every existing database unreadable.
+inline constexpr QStringView VerificationText =
+    u"4s2|Nw;0B{UOqIg_NdKZj$8hQlE]%3=b`WKSqu,%_d+KlAQS|n6[rI)OX9M)7y`JkIax'TZCtH#rIlzEOvY(/>*.vwl{hchw'>F*"
+    u"d<Y.i-@U0:LSFZ:tmT#f}%#d@-MnB=lb*H[/.jGt|D$1_P]f;v]X_YVIi6e$pR#!3r2P22)XOdyxC!h8(S7X2)KU.1dzC627Yh_6"
+    u"G{!qhFZPPf^Zd;AGYe:<7}py%%o@`btdxqVf}tY(cyV5[p}LnBjDeMTh%E-s*p$U/2#r1lyr.nX^Ni0=rt0CkY8%S'8&Bjw+7'Xm"
+    u"G[{J=|j.b&q<ZBSe$SmE2h,{iZi;NpDw9eTV$Pp)}5P0qI!`+%e2w]s<9x}cVH:vR_$.V'uu^x3.p>I}^gdGHcPu;:2r]!gsmd2_"
+    u"]6%WZYrAOAlacv)SWfjjT8JZ)V<W{7b_h@v'n:f.@Dw&&tJ+x-8$E:(j%cL/c@y_$!ExScat<S.ok8SG_L-1w')SJVc5dH-,K}OS";
+
+// Text to and from the ANSI code page, the encoding of the database and export files.
+QByteArray ToAnsiBytes(const QString& text);
+QString FromAnsiBytes(QByteArrayView bytes);
+
+// Splits at CR LF, lone CR and lone LF. A line break at the very end starts no further line.
+QStringList SplitTextLines(QStringView text);
+
+// The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
+QString FileSafeField(const QString& field);
+
+// One line per record, each field followed by "»", lines joined and ended by CR LF; empty for an empty table.
+QString BuildRecordText(const TEntryTable& table);
+
+// Reads records from a decrypted record text. Empty lines are skipped, missing fields stay empty and
+// anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than
+// MaxEntries records.
+bool ParseRecordText(QStringView text, QList<TEntry>& records);

@@ -1,0 +1,63 @@
+#include "dbfile/FileAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+bool Allowed(const std::function<bool()>& hook)
+{
+    return !hook || hook();
+}
+
+QString Reason(const char* what, const QString& path, const QSaveFile& file)
+{
+    return QString::fromUtf8(what).arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
+bool WriteBlocks(QSaveFile& file, QByteArrayView bytes, const TSaveHooks& hooks)
+{
+    const qint64 block = qMax<qint64>(1, hooks.BlockSize);
+    for (qint64 written = 0; written < bytes.size();) {
+        if (hooks.BeforeWrite && !hooks.BeforeWrite(written))
+            return false;
+        const QByteArrayView part = bytes.sliced(written, qMin(block, bytes.size() - written));
+        if (file.write(part.data(), part.size()) != part.size())
+            return false;
+        written += part.size();
+    }
+    return true;
+}
+} // namespace
+
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks)
+{
+    QSaveFile file(path);
+    if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly)) {
+        reason = Reason("A fájl nem hozható létre: %1\n%2", path, file);
+        return false;
+    }
+    if (!WriteBlocks(file, bytes, hooks)) {
+        reason = Reason("A fájl írása nem sikerült: %1\n%2", path, file);
+        file.cancelWriting();
+        return false;
+    }
+    if (!Allowed(hooks.BeforeCommit) || !file.commit()) {
+        reason = Reason("A fájl mentése nem fejeződött be: %1\n%2", path, file);
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    reason = file.errorString();
+    return false;
+}

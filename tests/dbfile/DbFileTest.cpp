@@ -1,0 +1,240 @@
+#include "DbTestSupport.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+
+namespace {
+const QString Password = QString::fromUtf8("Titkos jelszó");
+
+const QList<TEntry> TwoEntries = {
+    Entry("Ügyfélkapu", "https://ugyfelkapu.gov.hu", "kovács.éva", "ÁrvíztűrőTükörfúrógép", "eva@példa.hu",
+          "őszi  jelszócsere"),
+    Entry("  szóközök  ", " x ", "", "\t", "", " "),
+};
+} // namespace
+
+TEST_F(DbFileTest, SavedTablesReadBackFieldForField)
+{
+    const struct
+    {
+        const char* what;
+        QString password;
+        QList<TEntry> entries;
+    } cases[] = {
+        {"two accented entries", Password, TwoEntries},
+        {"empty fields", Password, {Entry("x", "", "", "", "", ""), Entry("", "", "", "", "", "")}},
+        {"16-character password", "0123456789abcdef", TwoEntries},
+        {"one-character password", "a", {Entry("a", "b", "c", "d", "e", "f")}},
+    };
+    for (const auto& c : cases) {
+        TEntryTable saved, loaded;
+        Fill(saved, c.entries);
+        QString reason;
+        ASSERT_TRUE(SaveDatabaseFile(Codec, c.password, saved, Path("db.tvx"), reason)) << c.what;
+        const QList<QByteArray> lines = ReadBytes(Path("db.tvx")).split('\n');
+        ASSERT_EQ(lines.size(), 4) << c.what; // three lines, each ended by CR LF
+        EXPECT_EQ(lines[0], "[TVXfile3]\r") << c.what;
+        EXPECT_TRUE(lines[3].isEmpty()) << c.what;
+        ASSERT_TRUE(Open(Path("db.tvx"), c.password, loaded)) << c.what;
+        EXPECT_EQ(Records(loaded), c.entries) << c.what;
+        EXPECT_EQ(loaded.CurrentEntry, 1) << c.what;
+    }
+}
+
+TEST_F(DbFileTest, EmptyTableSavesTwoLinesAndOpensEmpty)
+{
+    TEntryTable empty, loaded;
+    Fill(loaded, TwoEntries);
+    QString reason;
+    ASSERT_TRUE(SaveDatabaseFile(Codec, Password, empty, Path("ures.tvx"), reason));
+    const QByteArray bytes = ReadBytes(Path("ures.tvx"));
+    EXPECT_TRUE(bytes.startsWith("[TVXfile3]\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 2);
+    ASSERT_TRUE(Open(Path("ures.tvx"), Password, loaded));
+    EXPECT_EQ(loaded.EntryCount, 0);
+}
+
+TEST_F(DbFileTest, SavingTwiceGivesDifferentBytesThatBothOpen)
+{
+    TEntryTable table;
+    Fill(table, TwoEntries);
+    const QByteArray first = BuildDatabaseBytes(Codec, Password, table);
+    const QByteArray second = BuildDatabaseBytes(Codec, Password, table);
+    EXPECT_NE(first, second);
+    for (const QByteArray& bytes : {first, second}) {
+        WriteBytes(Path("db.tvx"), bytes);
+        TEntryTable loaded;
+        ASSERT_TRUE(Open(Path("db.tvx"), Password, loaded));
+        EXPECT_EQ(Records(loaded), TwoEntries);
+    }
+}
+
+TEST_F(DbFileTest, OtherLineEndsAndByteOrderMarksStillRead)
+{
+    TEntryTable table;
+    Fill(table, TwoEntries);
+    const QByteArray saved = BuildDatabaseBytes(Codec, Password, table);
+    const QString text = QString::fromLatin1(saved);
+    QByteArray lfOnly = saved;
+    lfOnly.replace("\r\n", "\n");
+    QByteArray crOnly = saved;
+    crOnly.replace("\r\n", "\r");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF only", lfOnly},
+        {"CR only", crOnly},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + saved},
+        {"UTF-16 LE mark", QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text)},
+        {"UTF-16 BE mark", QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(text)},
+        {"no final line break", saved.chopped(2)},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("db.tvx"), c.bytes);
+        TEntryTable loaded;
+        ASSERT_TRUE(Open(Path("db.tvx"), Password, loaded)) << c.what;
+        EXPECT_EQ(Records(loaded), TwoEntries) << c.what;
+    }
+}
+
+TEST_F(DbFileTest, OnlyTheExactMarkerLineIsADatabase)
+{
+    TEntryTable table;
+    Fill(table, TwoEntries);
+    const QByteArray body = BuildDatabaseBytes(Codec, Password, table).mid(10);
+    const QByteArray cases[] = {
+        "[tvxfile3]" + body,
+        "[TVXfile3] " + body,
+        " [TVXfile3]" + body,
+        "x[TVXfile3]" + body,
+        "[TVXfile2]" + body,
+        "\xEF\xBB\xBF\xEF\xBB\xBF[TVXfile3]" + body,
+        "\r\n[TVXfile3]" + body,
+        "",
+        "[TVXfile3]",
+        "[TVXfile3]\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        WriteBytes(Path("db.tvx"), bytes);
+        QString verification = "earlier";
+        QStringList lines = {"earlier"};
+        EXPECT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::NotValid)
+            << bytes.left(20).toStdString();
+        EXPECT_TRUE(verification.isEmpty());
+        EXPECT_TRUE(lines.isEmpty());
+    }
+}
+
+TEST_F(DbFileTest, MissingAndUnreadableFilesAreToldApart)
+{
+    QString verification;
+    QStringList lines;
+    QString reason;
+    EXPECT_EQ(ReadDatabaseFile(Path("nincs.tvx"), verification, lines), TDbReadStatus::Missing);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("mappa.tvx"));
+    EXPECT_EQ(ReadDatabaseFile(Path("mappa.tvx"), verification, lines, &reason), TDbReadStatus::Unreadable);
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(DbFileTest, OnlyTheRightPasswordPasses)
+{
+    TEntryTable table;
+    Fill(table, TwoEntries);
+    WriteBytes(Path("db.tvx"), BuildDatabaseBytes(Codec, Password, table));
+    QString verification;
+    QStringList lines;
+    ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok);
+    for (const QString& wrong : {QString("Titkos jelszo"), QString("titkos jelszó"), Password + " ", QString()})
+        EXPECT_FALSE(CheckDatabasePassword(Codec, wrong, verification)) << wrong.toStdString();
+    EXPECT_TRUE(CheckDatabasePassword(Codec, Password, verification));
+    EXPECT_FALSE(CheckDatabasePassword(Codec, Password, QString()));
+    EXPECT_FALSE(CheckDatabasePassword(Codec, Password, "not base64 at all!"));
+}
+
+// Files the program never writes: each is refused or read as far as it goes, and a refusal leaves the
+// table as it was.
+TEST_F(DbFileTest, MalformedEntryBlocksAreRefusedOrReadSafely)
+{
+    QString tooMany;
+    for (int i = 0; i <= MaxEntries; ++i)
+        tooMany += QString::fromUtf8("n»»»»»»\r\n");
+    const QString longField(1 << 20, QChar(u'é'));
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool loads;
+        int count;
+    } cases[] = {
+        {"more records than the table holds", FileWithRecordText(Password, tooMany), false, 0},
+        {"fewer than six separators", FileWithRecordText(Password, QString::fromUtf8("a»b\r\nc\r\n")), true, 2},
+        {"empty record lines", FileWithRecordText(Password, QString::fromUtf8("\r\n\r\na»»»»»»\n\n")), true, 1},
+        {"very long line", FileWithRecordText(Password, longField + QString::fromUtf8("»»»»»»")), true, 1},
+        {"non-Base64 entry line", BuildDatabaseBytes(Codec, Password, TEntryTable()) + "#%&*(){}\x01\xff\r\n", true,
+         -1},
+        {"extra lines", FileWithRecordText(Password, QString::fromUtf8("a»»»»»»")) + "QUJD\r\n\r\nxyz\r\n", true, -1},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("db.tvx"), c.bytes);
+        TEntryTable table;
+        Fill(table, TwoEntries);
+        QString verification;
+        QStringList lines;
+        ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok) << c.what;
+        ASSERT_TRUE(CheckDatabasePassword(Codec, Password, verification)) << c.what;
+        const TDbReadStatus status = LoadEntryBlock(Codec, Password, lines, table);
+        EXPECT_EQ(status, c.loads ? TDbReadStatus::Ok : TDbReadStatus::NotValid) << c.what;
+        if (!c.loads) {
+            EXPECT_EQ(Records(table), TwoEntries) << c.what;
+        } else if (c.count >= 0) {
+            EXPECT_EQ(table.EntryCount, c.count) << c.what;
+        }
+        EXPECT_LE(table.EntryCount, MaxEntries) << c.what;
+    }
+}
+
+TEST_F(DbFileTest, RandomBytesNeverPassTheFirstStage)
+{
+    QRandomGenerator random(20240531);
+    for (int size : {1, 17, 4096, 1 << 20}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = static_cast<char>(random.bounded(256));
+        QString verification;
+        QStringList lines;
+        EXPECT_EQ(ParseDatabaseBytes(bytes, verification, lines), TDbReadStatus::NotValid) << size;
+    }
+}
+
+TEST_F(DbFileTest, BackupCopyHasTheSameBytesAndReplacesAnEarlierOne)
+{
+    TEntryTable table;
+    Fill(table, TwoEntries);
+    WriteBytes(Path("db.tvx"), BuildDatabaseBytes(Codec, Password, table));
+    WriteBytes(Path("db.bak"), "an older copy");
+    ASSERT_TRUE(CopyToBackup(Path("db.tvx")));
+    EXPECT_EQ(ReadBytes(Path("db.bak")), ReadBytes(Path("db.tvx")));
+
+    // A database named like its own copy stays whole.
+    WriteBytes(Path("x.bak"), "the database");
+    EXPECT_TRUE(CopyToBackup(Path("x.bak")));
+    EXPECT_EQ(ReadBytes(Path("x.bak")), "the database");
+    EXPECT_FALSE(CopyToBackup(Path("nincs.tvx")));
+}
+
+TEST_F(DbFileTest, GoldenDatabaseStillOpens)
+{
+    TEntryTable loaded;
+    ASSERT_TRUE(Open(TV_TEST_DATA "/db_golden.tvx", QString::fromUtf8("Aranyalma-77 ő"), loaded));
+    const QList<TEntry> expected = {
+        Entry("Árvíztűrő tükörfúrógép", "https://példa.hu/belépés", "Kovács Éva", "Ő+ű=Ü?ö", "eva@pelda.hu",
+              "két  szóköz, „idézet”"),
+        Entry("Bank", "https://bank.example", "  user  ", "0123456789abcdef", "", ""),
+        Entry("", "", "", "", "", "csak megjegyzés"),
+    };
+    EXPECT_EQ(Records(loaded), expected);
+}

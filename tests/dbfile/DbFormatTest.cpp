@@ -1,0 +1,113 @@
+#include "DbTestSupport.h"
+
+#include <QCryptographicHash>
+
+TEST(VerificationText, IsTheFixedFiveHundredPrintableCharacters)
+{
+    ASSERT_EQ(VerificationText.size(), 500);
+    for (QChar c : VerificationText)
+        EXPECT_TRUE(c.unicode() >= 33 && c.unicode() <= 125) << int{c.unicode()};
+    // Every database ever saved depends on this value.
+    const QByteArray hash = QCryptographicHash::hash(VerificationText.toUtf8(), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(hash, "889443fe27786a7a984a4bb80d971cfa0c5966d57400a3b99fbc3bb30bc535eb");
+}
+
+TEST(RecordText, EachFieldEndsWithTheSeparatorAndEachLineWithCrLf)
+{
+    TEntryTable table;
+    EXPECT_EQ(BuildRecordText(table), QString());
+    table.Append(Entry("Bank", "https://bank.hu", "kovacs", "jelszó1", "k@x.hu", "  megjegyzés "));
+    table.Append(Entry("x", "", "", "", "", ""));
+    EXPECT_EQ(BuildRecordText(table),
+              QString::fromUtf8("Bank»https://bank.hu»kovacs»jelszó1»k@x.hu»  megjegyzés »\r\nx»»»»»»\r\n"));
+}
+
+TEST(RecordText, CharactersTheFileCannotCarryKeepTheFieldsInPlace)
+{
+    TEntryTable table;
+    table.Append(Entry("a»b", "line\r\nbreak", "c\nd", "", "", "end"));
+    QList<TEntry> records;
+    ASSERT_TRUE(ParseRecordText(BuildRecordText(table), records));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0], Entry("a›b", "line  break", "c d", "", "", "end"));
+}
+
+TEST(RecordText, ParsesWhateverTheLinesHold)
+{
+    const TEntry empty;
+    const struct
+    {
+        const char* text;
+        QList<TEntry> expected;
+    } cases[] = {
+        {"", {}},
+        {"\r\n\r\n\n", {}},
+        {"x»»»»»»", {Entry("x", "", "", "", "", "")}},
+        {"a»b", {Entry("a", "b", "", "", "", "")}},
+        {"a»b»c»d»e»f»extra»more", {Entry("a", "b", "c", "d", "e", "f")}},
+        {"1»»»»»»\r\n\r\n2»»»»»»\r3»»»»»»\n4»»»»»»",
+         {Entry("1", "", "", "", "", ""), Entry("2", "", "", "", "", ""), Entry("3", "", "", "", "", ""),
+          Entry("4", "", "", "", "", "")}},
+        {"»»»»»»", {empty}},
+        {" n »\tu\t»»»»»", {Entry(" n ", "\tu\t", "", "", "", "")}},
+    };
+    for (const auto& c : cases) {
+        QList<TEntry> records;
+        EXPECT_TRUE(ParseRecordText(QString::fromUtf8(c.text), records)) << c.text;
+        EXPECT_EQ(records, c.expected) << c.text;
+    }
+}
+
+TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
+{
+    QString text;
+    for (int i = 0; i < MaxEntries; ++i)
+        text += QString::fromUtf8("n»»»»»»\r\n\r\n");
+    QList<TEntry> records;
+    EXPECT_TRUE(ParseRecordText(text, records));
+    EXPECT_EQ(records.size(), MaxEntries);
+    text += QString::fromUtf8("one too many»»»»»»");
+    EXPECT_FALSE(ParseRecordText(text, records));
+    EXPECT_TRUE(records.isEmpty());
+}
+
+TEST(TextLines, SplitAtEveryKindOfLineBreak)
+{
+    const struct
+    {
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb\n\n", {"a", "", "b", ""}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitTextLines(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(BackupName, ReplacesTheFileNameExtensionOnly)
+{
+    const struct
+    {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/home/u/jelszavak.tvx", "/home/u/jelszavak.bak"},
+        {"/home/u/jelszavak", "/home/u/jelszavak.bak"},
+        {"/home/u.v/jelszavak", "/home/u.v/jelszavak.bak"},
+        {"/home/u/archiv.tar.tvx", "/home/u/archiv.tar.bak"},
+        {"/home/u/.hidden", "/home/u/.hidden.bak"},
+        {"/home/u/.hidden.tvx", "/home/u/.hidden.bak"},
+        {"/home/u/pont.", "/home/u/pont.bak"},
+        {"/home/u/x.bak", "/home/u/x.bak"},
+        {"relative.tvx", "relative.bak"},
+        {"noext", "noext.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
+}

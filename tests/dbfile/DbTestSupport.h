@@ -1,0 +1,96 @@
+#pragma once
+
+#include "cipher/Codec.h"
+#include "dbfile/DbFile.h"
+#include "dbfile/DbFormat.h"
+#include "store/Entries.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure messages for texts and records.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const TEntry& e, std::ostream* os)
+{
+    *os << '{';
+    for (const QString* field : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment})
+        *os << '"' << field->toStdString() << "\" ";
+    *os << '}';
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+inline TEntry Entry(const char* name, const char* url = "", const char* user = "", const char* password = "",
+                    const char* email = "", const char* comment = "")
+{
+    return TEntry{QString::fromUtf8(name),     QString::fromUtf8(url),   QString::fromUtf8(user),
+                  QString::fromUtf8(password), QString::fromUtf8(email), QString::fromUtf8(comment)};
+}
+
+inline void Fill(TEntryTable& table, const QList<TEntry>& entries)
+{
+    table.Clear();
+    for (const TEntry& e : entries)
+        ASSERT_TRUE(table.Append(e));
+}
+
+inline QList<TEntry> Records(const TEntryTable& table)
+{
+    QList<TEntry> records;
+    for (int i = 1; i <= table.EntryCount; ++i)
+        records.append(table[i]);
+    return records;
+}
+
+// A temporary folder and a codec, with the reader's stages chained as the program runs them.
+class DbFileTest : public testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    // Reads the file with `password` into `table`; false when any stage refuses.
+    bool Open(const QString& path, const QString& password, TEntryTable& table)
+    {
+        QString verification;
+        QStringList lines;
+        return ReadDatabaseFile(path, verification, lines) == TDbReadStatus::Ok &&
+               CheckDatabasePassword(Codec, password, verification) &&
+               LoadEntryBlock(Codec, password, lines, table) == TDbReadStatus::Ok;
+    }
+
+    // Marker, a right verification line and the given record text encrypted as the writer does it.
+    QByteArray FileWithRecordText(const QString& password, const QString& recordText)
+    {
+        TEntryTable empty;
+        QByteArray bytes = BuildDatabaseBytes(Codec, password, empty);
+        std::u16string block = recordText.toStdU16String();
+        for (int i = 0; i < 3; ++i) {
+            std::u16string next;
+            Codec.EncryptAnsiString(block, next);
+            block = next;
+        }
+        return bytes + QString::fromStdU16String(block).toLatin1() + "\r\n";
+    }
+
+    QTemporaryDir Dir;
+    TCodec Codec;
+};

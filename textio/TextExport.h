@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/Entries.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The tagged plain-text form of the entry list: seven lines per entry, CR LF, the ANSI code page.
+
+// Where the export of `dbFileName` goes: every ".tvx" (any case) becomes ".txt". A path without ".tvx"
+// gets ".txt" appended, so the export never lands on the database itself.
+QString ExportFileName(const QString& dbFileName);
+
+// Positions 1..EntryCount as tagged text; empty for an empty table.
+QByteArray BuildExportBytes(const TEntryTable& table);
+
+// Writes the export of the table beside the database (see ExportFileName) and tells where.
+// False with a readable reason when the file cannot be written; an existing file is then left whole.
+bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason);
+
+struct TImportCounts
+{
+    int Imported = 0;    // records appended to the table
+    int NotImported = 0; // records left out because the table was full
+};
+
+// Appends the records of a tagged text file's bytes after those already in the table. Lines end at LF
+// or CR LF; a record is taken by line position, each line losing every occurrence of its own tag.
+// A "»" in a field becomes "›", which the database file can carry.
+TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table);
+
+// Reads `fileName` and imports it as above. False with a readable reason when it cannot be read.
+bool ImportFile(const QString& fileName, TEntryTable& table, TImportCounts& counts, QString& reason);
