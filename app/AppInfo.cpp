@@ -1,5 +1,7 @@
 #include "app/AppInfo.h"
 
+#include <QUrl>
+
 QString AppInfo::Title()
 {
     return QStringLiteral("Titokvar 3+");
@@ -8,4 +10,21 @@ QString AppInfo::Title()
 QString AppInfo::VersionText()
 {
     return QStringLiteral("3.0.0.0");
+}
+
+QString AppInfo::HomePage()
+{
+    // Our choice of home page: the program's own name under the Hungarian top-level domain.
+    return QStringLiteral("http://titokvar.hu");
+}
+
+QString AppInfo::HomePageHost()
+{
+    return QUrl(HomePage()).host();
+}
+
+QString AppInfo::Author()
+{
+    // Our choice of author's name, family name first as Hungarian names are written.
+    return QStringLiteral("Kovács Gábor");
 }

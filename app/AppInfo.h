@@ -5,6 +5,9 @@
 // Fixed facts about the program, shown by the main window and the about box.
 namespace AppInfo
 {
-QString Title();        // "Titokvar 3+": the main window's caption and the application title
-QString VersionText();  // "3.0.0.0"
+QString Title();         // "Titokvar 3+": the main window's caption and the application title
+QString VersionText();   // "3.0.0.0"
+QString HomePage();      // the program's home page, an http address
+QString HomePageHost();  // the home page's host name, as the about box shows it
+QString Author();        // the author's name, as the about box shows it
 }

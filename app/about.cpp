@@ -1,0 +1,146 @@
+#include "app/about.h"
+
+#include "app/AppInfo.h"
+#include "platform/PlatformServices.h"
+#include "ui_about.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace {
+// The box's texts, kept together.
+const char* const CaptionPrefix = "Névjegy - ";
+const char* const VersionPrefix = "verzió: ";
+const char* const VersionSuffix = " [HUN]";
+const char* const ContentText =
+    "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ";
+const char* const AuthorPrefix = "Program szerzője: ";
+const char* const HonlapText = "Honlap:";
+const char* const StartCountPrefix = "Indítások száma: ";
+const char* const ProgramIconHint = "Titokvar+";
+const char* const OKText = "&OK";
+
+const char* const ProgramIconPath = ":/images/program_icon.svg";
+const char* const ProgramPagePath = "/zarka";
+
+bool IsLeftClick(const QObject* watched, const QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const auto* widget = static_cast<const QWidget*>(watched);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+} // namespace
+
+TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TAboutBox>()), FServices(services)
+{
+    ui->setupUi(this);
+    setFixedSize(250, 207);
+    setWindowTitle(QString::fromUtf8(CaptionPrefix) + AppInfo::Title());
+    ui->LabelProgramName->setText(AppInfo::Title());
+    ui->LabelContent->setText(QString::fromUtf8(ContentText));
+    ui->LabelAuthor->setText(QString::fromUtf8(AuthorPrefix) + AppInfo::Author());
+    ui->LabelHonlap->setText(QString::fromUtf8(HonlapText));
+    ui->LabelWebPage->setText(AppInfo::HomePageHost());
+    ui->ProgramIcon->setToolTip(QString::fromUtf8(ProgramIconHint));
+    ui->OKButton->setText(QString::fromUtf8(OKText));
+    LabelWebPageMouseLeave();
+    LoadProgramIcon();
+    FormCreate(startCount);
+
+    ui->LabelWebPage->installEventFilter(this);
+    ui->ProgramIcon->installEventFilter(this);
+    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::FormCreate(int startCount)
+{
+    ui->LabelStartCount->setText(QString::fromUtf8(StartCountPrefix) + QString::number(startCount));
+    ui->LabelVersion->setText(QString::fromUtf8(VersionPrefix) + AppInfo::VersionText() +
+                              QString::fromUtf8(VersionSuffix));
+}
+
+void TAboutBox::LoadProgramIcon()
+{
+    // Drawn straight at the picture's size, stretched to fill it as the layout asks.
+    QSvgRenderer renderer(QString::fromUtf8(ProgramIconPath));
+    if (!renderer.isValid())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(ui->ProgramIcon->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), ui->ProgramIcon->size()));
+    painter.end();
+    ui->ProgramIcon->setPixmap(picture);
+}
+
+// Every way of closing a dialog ends here: OK, Enter, Esc and the title bar's close button.
+void TAboutBox::done(int result)
+{
+    const bool wasVisible = isVisible();
+    QDialog::done(result);
+    if (wasVisible)
+        FormClose();
+}
+
+void TAboutBox::FormClose()
+{
+    emit Closed();
+}
+
+void TAboutBox::OKButtonClick()
+{
+    close();
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->LabelWebPage) {
+        if (event->type() == QEvent::MouseMove)
+            LabelWebPageMouseMove();
+        else if (event->type() == QEvent::Leave)
+            LabelWebPageMouseLeave();
+        else if (IsLeftClick(watched, event))
+            LabelWebPageClick();
+    } else if (watched == ui->ProgramIcon && IsLeftClick(watched, event)) {
+        ProgramIconClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::LabelWebPageMouseMove()
+{
+    SetTextColour(ui->LabelWebPage, Qt::blue);
+}
+
+void TAboutBox::LabelWebPageMouseLeave()
+{
+    SetTextColour(ui->LabelWebPage, Qt::black);
+}
+
+void TAboutBox::LabelWebPageClick()
+{
+    emit HomePageClicked();
+}
+
+void TAboutBox::ProgramIconClick()
+{
+    FServices.OpenUrl(AppInfo::HomePage() + QString::fromUtf8(ProgramPagePath));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class TPlatformServices;
+
+namespace Ui {
+class TAboutBox;
+}
+
+// The about box: program name and version, one sentence about it, its author, the home-page link and
+// the start count. A top-level window with no parent, so that it stays usable while the main window is
+// disabled; the main window shows it with show() and takes control back on Closed().
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TAboutBox(int startCount, TPlatformServices& services);
+    ~TAboutBox() override;
+
+signals:
+    // The home-page link was clicked; the main window opens its home page.
+    void HomePageClicked();
+    // The box has closed, by OK, Enter, Esc or its close button.
+    void Closed();
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(int startCount);
+    void LoadProgramIcon();
+    void FormClose();
+    void OKButtonClick();
+    void LabelWebPageMouseMove();
+    void LabelWebPageMouseLeave();
+    void LabelWebPageClick();
+    void ProgramIconClick();
+
+    std::unique_ptr<Ui::TAboutBox> ui;
+    TPlatformServices& FServices;
+};
