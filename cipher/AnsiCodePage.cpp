@@ -1,17 +1,116 @@
 #include "cipher/AnsiCodePage.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <climits>
+#include <stdexcept>
+
+// The active ANSI code page, as the program had it; the system substitutes unmappable characters.
+std::string UnicodeToAnsi(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    if (text.size() > INT_MAX)
+        throw std::length_error("UnicodeToAnsi");
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    std::string out(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, length, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    return out;
+}
+
+std::u16string AnsiToUnicode(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    if (bytes.size() > INT_MAX)
+        throw std::length_error("AnsiToUnicode");
+    const int length = static_cast<int>(bytes.size());
+    std::u16string out(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0)),
+                       u'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()),
+                        static_cast<int>(out.size()));
+    return out;
+}
+
+#else
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Windows-1250, bytes 0x80-0xFF. The undefined bytes 0x81, 0x83, 0x88, 0x90 and 0x98 map to the C1
+// control of the same value, so that any byte string converts to text and back unchanged.
+constexpr std::array<char16_t, 128> HighHalf = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, //
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, //
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, //
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, //
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, //
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, //
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, //
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, //
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, //
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, //
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, //
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, //
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, //
+};
+
+// Character -> byte for the high half; 0 where the character has no byte. All of them lie below U+2123.
+constexpr std::size_t ReverseSize = 0x2123;
+constexpr auto Reverse = [] {
+    std::array<std::uint8_t, ReverseSize> table{};
+    for (std::size_t i = 0; i < HighHalf.size(); ++i)
+        table[HighHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
+    return table;
+}();
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
 std::string UnicodeToAnsi(std::u16string_view text)
 {
     std::string out;
-    for (char16_t c : text)
-        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    out.reserve(text.size()); // never more bytes than code units; no reallocation leaves copies behind
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < ReverseSize && Reverse[c] != 0) {
+            out.push_back(static_cast<char>(Reverse[c]));
+        } else {
+            if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+                ++i;
+            out.push_back('?');
+        }
+    }
     return out;
 }
 
 std::u16string AnsiToUnicode(std::string_view bytes)
 {
     std::u16string out;
-    for (char b : bytes)
-        out.push_back(static_cast<unsigned char>(b));
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        out.push_back(byte < 0x80 ? char16_t{byte} : HighHalf[byte - 0x80]);
+    }
     return out;
 }
+
+#endif

@@ -3,8 +3,19 @@
 #include <string>
 #include <string_view>
 
-// The ANSI code page stand-in: on Windows the active code page, elsewhere Windows-1250.
-// Unmappable characters become '?'; a surrogate pair is one character, so one '?'.
+// The ANSI code page stand-in: on Windows the active code page, elsewhere Windows-1250 (the ANSI code
+// page of Hungarian Windows). Unmappable characters become '?'; a surrogate pair is one character,
+// so one '?'.
 std::string UnicodeToAnsi(std::u16string_view text);
-// Never fails: every byte maps to a character, so the bytes always convert back.
+// Never fails: every byte maps to a character (the five undefined bytes of Windows-1250 to the C1
+// control of the same value), so the bytes always convert back.
 std::u16string AnsiToUnicode(std::string_view bytes);
+
+// A text encoding as the cipher takes it: text to bytes and back.
+struct TEncoding
+{
+    std::string (*GetBytes)(std::u16string_view Text);
+    std::u16string (*GetString)(std::string_view Bytes);
+};
+
+inline constexpr TEncoding AnsiEncoding{&UnicodeToAnsi, &AnsiToUnicode};

@@ -1,24 +1,90 @@
 #include "cipher/Codec.h"
 
-#include "cipher/SecureWipe.h"
+#include "cipher/CryptographicLibrary.h"
+#include "cipher/SimpleCodec.h"
 
-TCodec::TCodec() = default;
+TCodec::TCodec()
+    : FCodecObj(std::make_unique<TSimpleCodec>()), FOwnLib(std::make_unique<TCryptographicLibrary>()),
+      FLib(FOwnLib.get()), FStreamCipherId("native.StreamToBlock"), FBlockCipherId("native.AES-256"),
+      FChainId("native.OFB")
+{
+}
 
 TCodec::~TCodec()
 {
+    FCodecObj->Burn(true);
     SecureWipe(FPassword);
+}
+
+void TCodec::DropResolution()
+{
+    FIntfCached = false;
+}
+
+void TCodec::SetCryptoLibrary(TCryptographicLibrary* Value)
+{
+    FLib = Value;
+    DropResolution();
+}
+
+void TCodec::SetStreamCipherId(const std::string& Value)
+{
+    FStreamCipherId = Value;
+    DropResolution();
+}
+
+void TCodec::SetBlockCipherId(const std::string& Value)
+{
+    FBlockCipherId = Value;
+    DropResolution();
+}
+
+void TCodec::SetChainModeId(const std::string& Value)
+{
+    FChainId = Value;
+    DropResolution();
+}
+
+// Clearing the engine's algorithms frees any key; a stored password then makes the key again.
+void TCodec::ResolveIfNeeded()
+{
+    if (FIntfCached)
+        return;
+    TSimpleCodec& engine = *FCodecObj;
+    engine.SetStreamCipher(nullptr);
+    engine.SetBlockCipher(nullptr);
+    engine.SetChainMode(nullptr);
+    if (FLib) {
+        engine.SetStreamCipher(FLib->StreamCipherIntfc(FStreamCipherId));
+        engine.SetBlockCipher(FLib->BlockCipherIntfc(FBlockCipherId));
+        engine.SetChainMode(FLib->BlockChainingModelIntfc(FChainId));
+    }
+    FIntfCached = true;
+    if (!FPassword.empty() && engine.StreamCipher() && !(engine.StreamCipher()->Features() & afAsymetric))
+        engine.Init(FPassword, FEncoding);
 }
 
 void TCodec::SetPassword(const std::u16string& Value)
 {
+    SecureWipe(FPassword);
     FPassword = Value;
+    if (!FIntfCached) {
+        ResolveIfNeeded();
+        return;
+    }
+    const IStreamCipher* cipher = FCodecObj->StreamCipher();
+    if (!FPassword.empty() && cipher && !(cipher->Features() & afAsymetric))
+        FCodecObj->Init(FPassword, FEncoding);
 }
 
-void TCodec::EncryptAnsiString(const std::u16string&, std::u16string& Result)
+void TCodec::EncryptAnsiString(const std::u16string& Text, std::u16string& Result)
 {
-    Result.clear();
+    ResolveIfNeeded();
+    FCodecObj->EncryptString(Text, Result, FEncoding);
 }
 
-void TCodec::DecryptAnsiString(std::u16string&, const std::u16string&)
+void TCodec::DecryptAnsiString(std::u16string& Text, const std::u16string& Base64)
 {
+    ResolveIfNeeded();
+    FCodecObj->DecryptString(Text, Base64, FEncoding);
 }

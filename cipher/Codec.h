@@ -1,30 +1,59 @@
 #pragma once
 
-#include <stdexcept>
+// The text cipher the program uses: texts in the ANSI code page, AES-256 in OFB mode behind the stream
+// adapter, cipher text as Base64 of nonce + cipher bytes. One thread, one operation at a time.
+
+#include "cipher/AnsiCodePage.h"
+#include "cipher/CodecError.h"
+
+#include <memory>
 #include <string>
 
-// Raised by the cipher components; what() is the message text exactly, e.g.
-// "TSimpleCodec.Begin_EncryptMemory - Wrong mode."
-class ECodecError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+class TCryptographicLibrary;
+class TSimpleCodec;
 
-// The text cipher the program uses: AES-256 in OFB mode behind a stream-to-block adapter,
-// texts in the ANSI code page, cipher text as Base64 of nonce + cipher bytes.
 class TCodec
 {
 public:
+    // Configured as the program uses it: "native.StreamToBlock", "native.AES-256", "native.OFB",
+    // resolved in a registry of its own.
     TCodec();
+    // Burns the engine with the key and wipes the stored password.
     ~TCodec();
     TCodec(const TCodec&) = delete;
     TCodec& operator=(const TCodec&) = delete;
 
+    // A non-empty password replaces the key at once; an empty one is stored but leaves the key in force.
     void SetPassword(const std::u16string& Value);
+    // Needs a key ("TSimpleCodec.Begin_EncryptMemory - Wrong mode." otherwise); every call draws a new
+    // nonce. The empty text gives the empty string.
     void EncryptAnsiString(const std::u16string& Text, std::u16string& Result);
+    // Needs a key; never detects a wrong one. Text is left as it was when the cipher text holds no
+    // text (it decodes to 8 bytes or fewer).
     void DecryptAnsiString(std::u16string& Text, const std::u16string& Base64);
 
+    // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
+    // an identifier drops the resolution; the next operation resolves again. An identifier that is not
+    // registered resolves to nothing, and runs then fail with "... - Algorithms not set.".
+    void SetCryptoLibrary(TCryptographicLibrary* Value);
+    void SetStreamCipherId(const std::string& Value);
+    void SetBlockCipherId(const std::string& Value);
+    void SetChainModeId(const std::string& Value);
+    const std::string& StreamCipherId() const { return FStreamCipherId; }
+    const std::string& BlockCipherId() const { return FBlockCipherId; }
+    const std::string& ChainModeId() const { return FChainId; }
+
 private:
+    void ResolveIfNeeded();
+    void DropResolution();
+
     std::u16string FPassword;
+    std::unique_ptr<TSimpleCodec> FCodecObj;
+    std::unique_ptr<TCryptographicLibrary> FOwnLib;
+    TCryptographicLibrary* FLib;
+    std::string FStreamCipherId;
+    std::string FBlockCipherId;
+    std::string FChainId;
+    bool FIntfCached = false;
+    TEncoding FEncoding = AnsiEncoding;
 };

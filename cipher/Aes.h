@@ -1,0 +1,90 @@
+#pragma once
+
+// AES (FIPS-197) for 128, 192 and 256-bit keys: the descriptor, the expanded key and the block codec.
+
+#include "cipher/Algorithms.h"
+
+#include <array>
+#include <cstdint>
+
+// The algorithm descriptor for one key size; the registry holds one per size.
+class TAES : public IBlockCipher
+{
+public:
+    explicit TAES(int AKeySizeInBits); // 128, 192 or 256, else "Invalid key size for AES."
+
+    std::string DisplayName() const override;
+    std::string ProgId() const override; // "native.AES-256" and so on
+    TAlgorithmicFeatureSet Features() const override;
+    std::unique_ptr<TSymetricKey> GenerateKey(std::span<const std::uint8_t> Seed) const override;
+    int BlockSize() const override { return 128; }
+    int KeySize() const override { return FKeySize; }
+    int SeedByteSize() const override { return FKeySize / 8; }
+    std::unique_ptr<IBlockCodec> MakeBlockCodec(const TSymetricKey& Key) const override;
+    std::string SelfTest_Key() const override;
+    std::string SelfTest_Plaintext() const override;
+    std::string SelfTest_Ciphertext() const override;
+
+private:
+    int FKeySize;
+};
+
+// The expanded key. Schedule words hold four key bytes each, the first byte in the low eight bits
+// (memory order on little-endian machines, so a hardware path can load round keys as they are).
+class TAESKey : public TSymetricKey
+{
+public:
+    // Reads exactly KeySizeInBits / 8 bytes from the start of Seed.
+    TAESKey(int KeySizeInBits, std::span<const std::uint8_t> Seed);
+    ~TAESKey() override;
+    void Burn() override;
+
+    int KeySize() const { return FKeySize; }
+    int Rounds() const { return Nr; }
+    // The FCols = 4 * Nr + 4 words of the enciphering schedule.
+    std::span<const std::uint32_t> EncryptionSchedule() const { return {w.data(), static_cast<std::size_t>(FCols)}; }
+    // The deciphering schedule of the equivalent inverse cipher: round keys in reverse order,
+    // InvMixColumns applied to the inner ones.
+    std::span<const std::uint32_t> DecryptionSchedule() const { return {dw.data(), static_cast<std::size_t>(FCols)}; }
+
+private:
+    int FKeySize; // bits
+    int Nk;       // key length in words: 4, 6 or 8
+    int Nr;       // rounds: 10, 12 or 14
+    int FCols;    // schedule length in words
+    std::array<std::uint32_t, 60> w{};
+    std::array<std::uint32_t, 60> dw{};
+};
+
+// The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; a
+// hardware path chosen at run time can stand in for it.
+struct TAESBlockFunctions
+{
+    void (*Encrypt)(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out);
+    void (*Decrypt)(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out);
+};
+const TAESBlockFunctions& PortableAESFunctions();
+// The functions new block codecs use.
+const TAESBlockFunctions& SelectedAESFunctions();
+
+class TAESBlockCodec : public IBlockCodec
+{
+public:
+    explicit TAESBlockCodec(const TAESKey& Key, const TAESBlockFunctions& Functions = SelectedAESFunctions())
+        : FKey(Key), FFunctions(Functions)
+    {
+    }
+    void Encrypt_Block(const std::uint8_t* Plaintext, std::uint8_t* Ciphertext) override
+    {
+        FFunctions.Encrypt(FKey, Plaintext, Ciphertext);
+    }
+    void Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t* Ciphertext) override
+    {
+        FFunctions.Decrypt(FKey, Ciphertext, Plaintext);
+    }
+    void Burn() override {} // the state lives only in registers during a block
+
+private:
+    const TAESKey& FKey;
+    const TAESBlockFunctions& FFunctions;
+};

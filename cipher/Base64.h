@@ -1,0 +1,15 @@
+#pragma once
+
+// Base64 with the standard alphabet and "=" padding, no line breaks; the decoder is lenient.
+
+#include "cipher/SecureWipe.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+std::string EncodeBase64(std::span<const std::uint8_t> Data);
+
+// Never fails. A trailing partial group is ignored; "=" ends its group; a character outside the
+// alphabet counts as 255 and spoils the bytes of its group only.
+TBytes DecodeBase64(std::string_view Text);

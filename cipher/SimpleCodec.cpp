@@ -1,0 +1,285 @@
+#include "cipher/SimpleCodec.h"
+
+#include "cipher/Base64.h"
+#include "cipher/CodecError.h"
+
+#include <algorithm>
+
+namespace {
+
+// Bytes go to the encryptor or decryptor in pieces of at most this many; the result does not depend on it.
+constexpr std::size_t PieceSize = 1024;
+
+std::span<const std::uint8_t> AsBytes(std::string_view Text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
+}
+
+bool IsRunning(TCodecMode Mode)
+{
+    return Mode == TCodecMode::cmEncrypting || Mode == TCodecMode::cmDecrypting;
+}
+
+} // namespace
+
+TSimpleCodec::TSimpleCodec()
+{
+    FPasswordHasher.SetHash(&FPasswordHasherObject);
+}
+
+TSimpleCodec::~TSimpleCodec()
+{
+    Burn(true);
+}
+
+// --- Algorithms ---
+
+void TSimpleCodec::BeforeAlgorithmChange()
+{
+    if (IsRunning(FMode))
+        throw ECodecError("TSimpleCodec.Init - Cannot set Cipher whilst enc/decrypting.");
+    Burn(true);
+}
+
+void TSimpleCodec::SetStreamCipher(const IStreamCipher* Value)
+{
+    if (Value == FStreamCipher)
+        return;
+    BeforeAlgorithmChange();
+    FStreamCipher = Value;
+}
+
+void TSimpleCodec::SetBlockCipher(const IBlockCipher* Value)
+{
+    if (Value == FBlockCipher)
+        return;
+    BeforeAlgorithmChange();
+    FBlockCipher = Value;
+}
+
+void TSimpleCodec::SetChainMode(const IBlockChainingModel* Value)
+{
+    if (Value == FChainMode)
+        return;
+    BeforeAlgorithmChange();
+    FChainMode = Value;
+}
+
+void TSimpleCodec::MakeParameterized()
+{
+    if (!FParameterizedStreamCipher)
+        FParameterizedStreamCipher = FStreamCipher->Parameterize(*this);
+}
+
+const IStreamCipher& TSimpleCodec::ActiveStreamCipher() const
+{
+    return FParameterizedStreamCipher ? *FParameterizedStreamCipher : *FStreamCipher;
+}
+
+bool TSimpleCodec::AlgorithmsUsable() const
+{
+    if (!FStreamCipher || (FStreamCipher->Features() & afNotImplementedYet))
+        return false;
+    if (FStreamCipher->Features() & afBlockAdapter) {
+        if (!FBlockCipher || (FBlockCipher->Features() & afNotImplementedYet))
+            return false;
+        if (!FChainMode || (FChainMode->Features() & afNotImplementedYet))
+            return false;
+    }
+    return FKey != nullptr;
+}
+
+// --- Key ---
+
+void TSimpleCodec::Init(std::u16string_view Key, const TEncoding& AEncoding)
+{
+    if (Key.empty())
+        throw ECodecError("TSimpleCodec.Init - No password.");
+    if (IsRunning(FMode))
+        Reset();
+    FMode = TCodecMode::cmUnitialized;
+    FXtextCount = 0;
+    FEnc.reset();
+    FDec.reset();
+    FKey.reset();
+    if (!FStreamCipher)
+        return;
+    MakeParameterized();
+    const IStreamCipher& cipher = ActiveStreamCipher();
+    if (cipher.Features() & afAsymetric)
+        throw ECodecError("TSimpleCodec.Init - Asymetric codecs are not initialized by string.");
+
+    // The seed and the hash state are wiped however this ends.
+    struct TCleanUp
+    {
+        TSimpleCodec& Codec;
+        ~TCleanUp()
+        {
+            Codec.FPasswordHasher.Burn();
+            SecureWipe(Codec.FBuffer);
+        }
+    } cleanUp{*this};
+
+    const int seedLength = cipher.SeedByteSize();
+    if (seedLength > 0) {
+        if (2 * Key.size() == static_cast<std::size_t>(seedLength)) {
+            FBuffer.reserve(2 * Key.size());
+            for (char16_t unit : Key) {
+                FBuffer.push_back(static_cast<std::uint8_t>(unit));
+                FBuffer.push_back(static_cast<std::uint8_t>(unit >> 8));
+            }
+        } else {
+            FPasswordHasher.HashString(Key, AEncoding);
+            BuildKeySeed(seedLength);
+        }
+        FKey = cipher.GenerateKey(FBuffer);
+    }
+    FMode = TCodecMode::cmIdle;
+}
+
+// The digest cut to the seed length, or repeated from its start until it fills it.
+void TSimpleCodec::BuildKeySeed(int SeedLength)
+{
+    const TBytes& digest = FPasswordHasher.HashOutputValue();
+    FBuffer.reserve(std::max(digest.size(), static_cast<std::size_t>(SeedLength)));
+    FBuffer.assign(digest.begin(), digest.end());
+    FPasswordHasher.Burn();
+    if (FBuffer.empty())
+        throw ECodecError("TSimpleCodec.Init - Hash failed.");
+    const std::size_t digestLength = FBuffer.size();
+    const auto target = static_cast<std::size_t>(SeedLength);
+    FBuffer.resize(std::min(FBuffer.size(), target));
+    while (FBuffer.size() < target) {
+        const std::size_t take = std::min(digestLength, target - FBuffer.size());
+        for (std::size_t i = 0; i < take; ++i)
+            FBuffer.push_back(FBuffer[i]); // reserved above: no reallocation
+    }
+}
+
+// --- Runs ---
+
+void TSimpleCodec::Begin_EncryptMemory(TBytes& CipherText)
+{
+    if (FMode != TCodecMode::cmIdle)
+        throw ECodecError("TSimpleCodec.Begin_EncryptMemory - Wrong mode.");
+    if (!AlgorithmsUsable())
+        throw ECodecError("TSimpleCodec.Begin_EncryptMemory - Algorithms not set.");
+    MakeParameterized();
+    FDec.reset();
+    FEnc = ActiveStreamCipher().Start_Encrypt(*FKey, CipherText);
+    FMode = TCodecMode::cmEncrypting;
+    FXtextCount = 0;
+}
+
+void TSimpleCodec::EncryptMemory(std::span<const std::uint8_t> Plaintext)
+{
+    if (FMode != TCodecMode::cmEncrypting)
+        throw ECodecError("TSimpleCodec.EncryptMemory - Wrong mode.");
+    while (!Plaintext.empty()) {
+        const std::size_t piece = std::min(PieceSize, Plaintext.size());
+        FEnc->Encrypt(Plaintext.first(piece));
+        FXtextCount += piece;
+        Plaintext = Plaintext.subspan(piece);
+    }
+}
+
+void TSimpleCodec::End_EncryptMemory()
+{
+    if (FMode == TCodecMode::cmUnitialized || FMode == TCodecMode::cmDecrypting)
+        throw ECodecError("TSimpleCodec.End_EncryptMemory - Wrong mode.");
+    if (FMode == TCodecMode::cmIdle)
+        return;
+    FEnc->End_Encrypt();
+    Reset();
+}
+
+void TSimpleCodec::Begin_DecryptMemory(TBytes& PlainText)
+{
+    if (FMode != TCodecMode::cmIdle)
+        throw ECodecError("TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
+    if (!AlgorithmsUsable())
+        throw ECodecError("TSimpleCodec.Begin_DecryptMemory - Algorithms not set.");
+    MakeParameterized();
+    FEnc.reset();
+    FDec = ActiveStreamCipher().Start_Decrypt(*FKey, PlainText);
+    FMode = TCodecMode::cmDecrypting;
+    FXtextCount = 0;
+}
+
+void TSimpleCodec::DecryptMemory(std::span<const std::uint8_t> CipherText)
+{
+    if (FMode != TCodecMode::cmDecrypting)
+        throw ECodecError("TSimpleCodec.DecryptMemory - Wrong mode.");
+    while (!CipherText.empty()) {
+        const std::size_t piece = std::min(PieceSize, CipherText.size());
+        FDec->Decrypt(CipherText.first(piece));
+        FXtextCount += piece;
+        CipherText = CipherText.subspan(piece);
+    }
+}
+
+void TSimpleCodec::End_DecryptMemory()
+{
+    if (FMode == TCodecMode::cmUnitialized || FMode == TCodecMode::cmEncrypting)
+        throw ECodecError("TSimpleCodec.End_DecryptMemory - Wrong mode.");
+    if (FMode == TCodecMode::cmIdle)
+        return;
+    FDec->End_Decrypt();
+    Reset();
+}
+
+void TSimpleCodec::EncryptString(std::u16string_view Plaintext, std::u16string& CipherText_Base64,
+                                 const TEncoding& AEncoding)
+{
+    TBytes cipherBytes;
+    Begin_EncryptMemory(cipherBytes);
+    std::string textBytes = AEncoding.GetBytes(Plaintext);
+    cipherBytes.reserve(8 + textBytes.size());
+    if (!textBytes.empty())
+        EncryptMemory(AsBytes(textBytes));
+    SecureWipe(textBytes);
+    End_EncryptMemory();
+    CipherText_Base64 = AEncoding.GetString(EncodeBase64(cipherBytes));
+}
+
+void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64,
+                                 const TEncoding& AEncoding)
+{
+    const TBytes cipherBytes = DecodeBase64(AEncoding.GetBytes(CipherText_Base64));
+    TBytes plainBytes;
+    plainBytes.reserve(cipherBytes.size());
+    Begin_DecryptMemory(plainBytes);
+    if (!cipherBytes.empty())
+        DecryptMemory(cipherBytes);
+    End_DecryptMemory();
+    if (!plainBytes.empty())
+        Plaintext = AEncoding.GetString({reinterpret_cast<const char*>(plainBytes.data()), plainBytes.size()});
+}
+
+void TSimpleCodec::Reset()
+{
+    if (FMode == TCodecMode::cmUnitialized)
+        throw ECodecError("TSimpleCodec.Init - Reset when not intialized.");
+    FEnc.reset();
+    FDec.reset();
+    FMode = TCodecMode::cmIdle;
+    SecureWipe(FBuffer);
+    FXtextCount = 0;
+    FParameterizedStreamCipher.reset();
+}
+
+void TSimpleCodec::Burn(bool doIncludeBurnKey)
+{
+    FEnc.reset();
+    FDec.reset();
+    FParameterizedStreamCipher.reset();
+    SecureWipe(FBuffer);
+    FPasswordHasher.Burn();
+    FXtextCount = 0;
+    if (doIncludeBurnKey) {
+        FKey.reset(); // a key wipes itself when it dies
+        FMode = TCodecMode::cmUnitialized;
+    } else if (IsRunning(FMode)) {
+        FMode = TCodecMode::cmIdle;
+    }
+}

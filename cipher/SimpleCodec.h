@@ -1,0 +1,80 @@
+#pragma once
+
+// The codec engine: holds the key made from a password and runs one encryption or decryption at a
+// time through the stream cipher. Reports misuse by ECodecError; never detects a wrong key.
+
+#include "cipher/Algorithms.h"
+#include "cipher/AnsiCodePage.h"
+#include "cipher/Sha1.h"
+#include "cipher/SimpleHash.h"
+
+enum class TCodecMode
+{
+    cmUnitialized, // no key
+    cmIdle,        // key present, no run
+    cmEncrypting,
+    cmDecrypting,
+};
+
+class TSimpleCodec : public IBlockCipherSelector
+{
+public:
+    TSimpleCodec();
+    ~TSimpleCodec() override;
+    TSimpleCodec(const TSimpleCodec&) = delete;
+    TSimpleCodec& operator=(const TSimpleCodec&) = delete;
+
+    TCodecMode Mode() const { return FMode; }
+
+    // The algorithms (not owned). A change frees the key; during a run it raises.
+    void SetStreamCipher(const IStreamCipher* Value);
+    void SetBlockCipher(const IBlockCipher* Value);
+    void SetChainMode(const IBlockChainingModel* Value);
+    const IStreamCipher* StreamCipher() const { return FStreamCipher; }
+    const IBlockCipher* GetBlockCipher() const override { return FBlockCipher; }
+    const IBlockChainingModel* GetChainMode() const override { return FChainMode; }
+
+    // Makes and installs the key for a password: a password whose UTF-16 code units fill the key seed
+    // exactly is its own little-endian seed; any other goes through SHA-1 of its bytes in AEncoding.
+    void Init(std::u16string_view Key, const TEncoding& AEncoding);
+
+    // A run: Begin_, any number of feeds (pieces of any size), End_. The output buffer is appended to
+    // and must live until End_ or Reset.
+    void Begin_EncryptMemory(TBytes& CipherText);
+    void EncryptMemory(std::span<const std::uint8_t> Plaintext);
+    void End_EncryptMemory();
+    void Begin_DecryptMemory(TBytes& PlainText);
+    void DecryptMemory(std::span<const std::uint8_t> CipherText);
+    void End_DecryptMemory();
+
+    // One run over a text: Base64 of the cipher bytes of its bytes in AEncoding.
+    void EncryptString(std::u16string_view Plaintext, std::u16string& CipherText_Base64, const TEncoding& AEncoding);
+    // Leaves Plaintext as it was when the cipher bytes hold no text (8 bytes or fewer).
+    void DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64, const TEncoding& AEncoding);
+
+    void Reset();
+    void Burn(bool doIncludeBurnKey);
+
+    // Message bytes fed in the current run.
+    std::uint64_t XtextCount() const { return FXtextCount; }
+
+private:
+    void BeforeAlgorithmChange();
+    const IStreamCipher& ActiveStreamCipher() const;
+    void MakeParameterized();
+    bool AlgorithmsUsable() const;
+    void BuildKeySeed(int SeedLength);
+
+    TCodecMode FMode = TCodecMode::cmUnitialized;
+    const IStreamCipher* FStreamCipher = nullptr;
+    std::unique_ptr<IStreamCipher> FParameterizedStreamCipher; // configured copy, dropped after every run
+    const IBlockCipher* FBlockCipher = nullptr;
+    const IBlockChainingModel* FChainMode = nullptr;
+    std::unique_ptr<TSymetricKey> FKey;
+    std::unique_ptr<IStreamEncryptor> FEnc;
+    std::unique_ptr<IStreamDecryptor> FDec;
+    TSHA1 FPasswordHasherObject;
+    TSimpleHash FPasswordHasher;
+    std::uint64_t FXtextCount = 0;
+    TBytes FBuffer; // the key seed while a key is built
+};

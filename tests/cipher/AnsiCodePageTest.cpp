@@ -1,0 +1,76 @@
+// The ANSI code page stand-in (Windows-1250 off Windows).
+#include "cipher/AnsiCodePage.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
+TEST(AnsiCodePage, EveryByteConvertsBack)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const std::u16string text = AnsiToUnicode(all);
+    ASSERT_EQ(text.size(), 256u);
+    EXPECT_EQ(UnicodeToAnsi(text), all);
+}
+
+#ifndef _WIN32
+
+TEST(AnsiCodePage, HungarianLettersAreWindows1250)
+{
+    EXPECT_EQ(UnicodeToAnsi(u"Árvíztűrő tükörfúrógép"), "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p");
+    EXPECT_EQ(UnicodeToAnsi(u"ŐŰ€»–"), "\xD5\xDB\x80\xBB\x96");
+}
+
+TEST(AnsiCodePage, UndefinedBytesDecodeToC1Controls)
+{
+    for (unsigned char b : {0x81, 0x83, 0x88, 0x90, 0x98})
+        EXPECT_EQ(AnsiToUnicode(std::string(1, static_cast<char>(b))), std::u16string(1, char16_t{b}));
+}
+
+TEST(AnsiCodePage, UnmappableCharactersBecomeQuestionMarks)
+{
+    const struct
+    {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {u"日本", "??"},
+        {u"a\U0001F600b", "a?b"}, // a surrogate pair is one character
+        {u"a\xD83D"
+         "b",
+         "a?b"},                        // a lone high surrogate
+        {u"\xDE00", "?"},               // a lone low surrogate
+        {u"\x0080\x0082\x00E3", "???"}, // C1 controls without a byte, and ã, are not in the code page
+        {u"ÿõ", "??"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeToAnsi(c.text), c.bytes);
+}
+
+// The table against the C library's own Windows-1250, byte by byte.
+TEST(AnsiCodePage, TableAgreesWithIconv)
+{
+    iconv_t converter = iconv_open("UTF-16LE", "CP1250");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        GTEST_SKIP() << "no CP1250 in iconv";
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98)
+            continue;
+        char in = static_cast<char>(b);
+        char out[4] = {};
+        char* inPointer = &in;
+        char* outPointer = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft), static_cast<std::size_t>(-1)) << b;
+        const auto expected =
+            static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+        EXPECT_EQ(AnsiToUnicode(std::string(1, in)), std::u16string(1, expected)) << b;
+    }
+    iconv_close(converter);
+}
+
+#endif

@@ -1,0 +1,72 @@
+// Base64: RFC 4648 vectors, the lenient decoder's rules, agreement with OpenSSL.
+#include "cipher/Base64.h"
+
+#include "CipherTestSupport.h"
+
+#include <openssl/evp.h>
+
+#include <gtest/gtest.h>
+
+using namespace CipherTest;
+
+namespace {
+
+std::string Decoded(std::string_view text)
+{
+    const TBytes bytes = DecodeBase64(text);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST(Base64, Rfc4648Vectors)
+{
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, encoded] : vectors) {
+        EXPECT_EQ(EncodeBase64(ToBytes(plain)), encoded);
+        EXPECT_EQ(Decoded(encoded), plain);
+    }
+}
+
+TEST(Base64, LenientDecoding)
+{
+    const struct
+    {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"Zm9vYg", "foo"},   // a trailing partial group is ignored
+        {"Zm9", ""},         // fewer than four characters: nothing
+        {"Zm9vY", "foo"},    // one character too many
+        {"Zg==Zm8=", "ffo"}, // "=" ends only its own group
+        {"Zg=x", "f"},       // whatever follows "=" in the group is skipped
+        {"=Zm9", ""},        // "=" first: the group gives nothing
+        {"Zm9v!mFy", "foo\xFE"
+                     "ar"},                // a foreign character spoils its group only
+        {"Zm9v\nYmFy", "foo\xFD\x89\x85"}, // so does a line break; the tail "y" is ignored
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToHex(ToBytes(Decoded(c.text))), ToHex(ToBytes(c.bytes))) << c.text;
+}
+
+TEST(Base64, AgreesWithOpenSsl)
+{
+    std::mt19937_64 random(2);
+    for (std::size_t length = 0; length <= 200; ++length) {
+        const Bytes data = RandomBytes(random, length);
+        std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+        expected.resize(static_cast<std::size_t>(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(), static_cast<int>(length))));
+        const std::string encoded = EncodeBase64(data);
+        EXPECT_EQ(encoded, expected);
+        EXPECT_EQ(ToBytes(DecodeBase64(encoded)), data);
+    }
+}

@@ -1,0 +1,299 @@
+// The text cipher component: envelope, key derivation, misuse, and the committed fixture.
+#include "cipher/Codec.h"
+#include "cipher/Base64.h"
+#include "cipher/CryptographicLibrary.h"
+#include "cipher/RandomStream.h"
+
+#include "CipherTestSupport.h"
+#include "FixtureTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace CipherTest;
+
+namespace {
+
+std::string Ascii(const std::u16string& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::u16string Encrypt(TCodec& codec, const std::u16string& text)
+{
+    std::u16string result;
+    codec.EncryptAnsiString(text, result);
+    return result;
+}
+
+std::u16string Decrypt(TCodec& codec, const std::u16string& base64, std::u16string text = u"")
+{
+    codec.DecryptAnsiString(text, base64);
+    return text;
+}
+
+std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ECodecError& error) {
+        return error.what();
+    }
+    return "(nothing raised)";
+}
+
+// The key a codec really uses, checked from outside: with the nonce fixed, the cipher bytes must be
+// OpenSSL's AES-256-OFB of the text bytes under the expected key.
+void ExpectKey(const std::u16string& password, const Bytes& expectedKey, const Bytes& textBytes,
+               const std::u16string& text)
+{
+    TCodec codec;
+    codec.SetPassword(password);
+    TRandomStream::Instance().SetSeed(0x1122334455667788u);
+    const Bytes cipher = ToBytes(DecodeBase64(Ascii(Encrypt(codec, text))));
+    ASSERT_EQ(cipher.size(), 8 + textBytes.size());
+    const Bytes nonce(cipher.begin(), cipher.begin() + 8);
+    EXPECT_EQ(ToHex(Bytes(cipher.begin() + 8, cipher.end())),
+              ToHex(OpenSslAes256Ofb(expectedKey, IvOfNonce(nonce), textBytes)));
+}
+
+Bytes Utf16LittleEndian(const std::u16string& text)
+{
+    Bytes out;
+    for (char16_t unit : text) {
+        out.push_back(static_cast<std::uint8_t>(unit));
+        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return out;
+}
+
+// SHA-1 digest bytes 0-19 followed by 0-11.
+Bytes HashedKey(std::string_view passwordBytes)
+{
+    const Bytes digest = OpenSslSha1(ToBytes(passwordBytes));
+    Bytes key(32);
+    std::copy(digest.begin(), digest.end(), key.begin());
+    std::copy(digest.begin(), digest.begin() + 12, key.begin() + 20);
+    return key;
+}
+
+class Codec : public testing::Test
+{
+protected:
+    Codec() { codec.SetPassword(u"jelszó"); }
+    TCodec codec;
+};
+
+} // namespace
+
+TEST_F(Codec, EmptyTextAndEmptyCipherText)
+{
+    EXPECT_EQ(Encrypt(codec, u""), u"");
+    EXPECT_EQ(Decrypt(codec, u"", u"előző"), u"előző");
+}
+
+TEST_F(Codec, CipherTextOfEightBytesOrFewerLeavesTheTextAsItWas)
+{
+    for (const char16_t* base64 : {u"", u"A", u"AAAA", u"AAAAAAAAAAA=", u"QUJDREVGR0g=", u"QUJDREVGR0g=QQ"})
+        EXPECT_EQ(Decrypt(codec, base64, u"előző"), u"előző") << Ascii(base64);
+    EXPECT_EQ(Decrypt(codec, u"QUJDREVGR0hJ", u"előző").size(), 1u); // 9 bytes: one byte of text
+}
+
+TEST_F(Codec, EnvelopeLengthAndPadding)
+{
+    for (std::size_t n = 1; n <= 40; ++n) {
+        const std::u16string text(n, u'ő');
+        const std::string result = Ascii(Encrypt(codec, text));
+        EXPECT_EQ(result.size(), 4 * ((8 + n + 2) / 3)) << n;
+        const std::size_t padding = (8 + n) % 3 == 0 ? 0 : 3 - (8 + n) % 3;
+        EXPECT_EQ(result.size() - result.find_last_not_of('=') - 1, padding) << n;
+        EXPECT_EQ(result.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos);
+        EXPECT_EQ(Decrypt(codec, Encrypt(codec, text)), text);
+    }
+    EXPECT_EQ(Encrypt(codec, u"abc").size(), 16u);
+    EXPECT_EQ(Encrypt(codec, u"a").size(), 12u);
+}
+
+TEST_F(Codec, EqualTextsGiveDifferentCipherTexts)
+{
+    const std::u16string first = Encrypt(codec, u"titok"), second = Encrypt(codec, u"titok");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_EQ(Decrypt(codec, first), u"titok");
+    EXPECT_EQ(Decrypt(codec, second), u"titok");
+}
+
+TEST_F(Codec, SuccessiveNoncesAreSuccessiveGeneratorStates)
+{
+    const Bytes first = ToBytes(DecodeBase64(Ascii(Encrypt(codec, u"x"))));
+    const Bytes second = ToBytes(DecodeBase64(Ascii(Encrypt(codec, u"x"))));
+    std::uint64_t a = 0, b = 0;
+    for (int i = 7; i >= 0; --i) {
+        a = a << 8 | first[static_cast<std::size_t>(i)];
+        b = b << 8 | second[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(b, a * 6364136223846793005u + 1);
+}
+
+TEST_F(Codec, WrongPasswordGivesWrongTextOfTheSameLength)
+{
+    const std::u16string cipher = Encrypt(codec, u"Árvíztűrő tükörfúrógép");
+    TCodec other;
+    other.SetPassword(u"másik jelszó");
+    std::u16string text;
+    EXPECT_NO_THROW(other.DecryptAnsiString(text, cipher));
+    EXPECT_EQ(text.size(), 22u);
+    EXPECT_NE(text, u"Árvíztűrő tükörfúrógép");
+}
+
+TEST_F(Codec, CharactersOutsideTheCodePageComeBackReplaced)
+{
+    EXPECT_EQ(Decrypt(codec, Encrypt(codec, u"日本 ő \U0001F600!")), u"?? ő ?!");
+    const std::u16string allBytes = [] {
+        std::u16string text;
+        for (int b = 1; b < 256; ++b)
+            text += AnsiToUnicode(std::string(1, static_cast<char>(b)));
+        return text;
+    }();
+    EXPECT_EQ(Decrypt(codec, Encrypt(codec, allBytes)), allBytes);
+}
+
+TEST(CodecKey, SixteenCodeUnitsAreTheirOwnKey)
+{
+    // Not in the code page, yet used as they are: the key is the UTF-16LE bytes.
+    const std::u16string password = u"日本ÿ" + std::u16string(13, u'x');
+    ASSERT_EQ(password.size(), 16u);
+    ExpectKey(password, Utf16LittleEndian(password), ToBytes("abc"), u"abc");
+}
+
+TEST(CodecKey, OtherLengthsGoThroughSha1OfTheCodePageBytes)
+{
+    const std::string hungarian = "\xC1rv\xEDzt\xFBr\xF5"; // "Árvíztűrő" in Windows-1250
+    ExpectKey(u"Árvíztűrő123456", HashedKey(hungarian + "123456"), ToBytes("t\xFCk\xF6r"), u"tükör");
+    ExpectKey(u"Árvíztűrő12345678", HashedKey(hungarian + "12345678"), ToBytes("t\xFCk\xF6r"), u"tükör");
+    ExpectKey(u"a", HashedKey("a"), ToBytes("abc"), u"abc");
+}
+
+TEST(CodecKey, UnmappableCharactersCanGiveTheSameKey)
+{
+    TCodec first, second;
+    first.SetPassword(u"日" + std::u16string(14, u'x'));
+    second.SetPassword(u"本" + std::u16string(14, u'x'));
+    EXPECT_EQ(Decrypt(second, Encrypt(first, u"titok")), u"titok");
+}
+
+TEST(CodecKey, EmptyPasswordKeepsTheKeyInForce)
+{
+    TCodec codec, reader;
+    codec.SetPassword(u"jelszó");
+    codec.SetPassword(u"");
+    reader.SetPassword(u"jelszó");
+    EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
+}
+
+TEST(CodecKey, NoKeyBeforeANonEmptyPassword)
+{
+    for (bool setEmpty : {false, true}) {
+        TCodec codec;
+        if (setEmpty)
+            codec.SetPassword(u"");
+        std::u16string text = u"marad";
+        EXPECT_EQ(MessageOf([&] { Encrypt(codec, u"x"); }), "TSimpleCodec.Begin_EncryptMemory - Wrong mode.");
+        EXPECT_EQ(MessageOf([&] { codec.DecryptAnsiString(text, u"QUJDREVGR0hJ"); }),
+                  "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
+        EXPECT_EQ(text, u"marad");
+    }
+}
+
+TEST(CodecKey, SamePasswordTwiceGivesTheSameKey)
+{
+    TCodec once, twice;
+    once.SetPassword(u"jelszó");
+    twice.SetPassword(u"jelszó");
+    twice.SetPassword(u"jelszó");
+    EXPECT_EQ(Decrypt(twice, Encrypt(once, u"titok")), u"titok");
+    EXPECT_EQ(Decrypt(once, Encrypt(twice, u"titok")), u"titok");
+}
+
+TEST(CodecKey, ANewPasswordReplacesTheKey)
+{
+    TCodec codec, reader;
+    codec.SetPassword(u"első");
+    codec.SetPassword(u"második");
+    reader.SetPassword(u"második");
+    EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
+}
+
+TEST(CodecConfiguration, UnresolvedIdentifiers)
+{
+    const struct
+    {
+        std::function<void(TCodec&)> configure;
+        const char* encryptMessage;
+    } cases[] = {
+        {[](TCodec& c) { c.SetBlockCipherId("native.DES"); }, "TSimpleCodec.Begin_EncryptMemory - Algorithms not set."},
+        {[](TCodec& c) { c.SetChainModeId("native.CBC"); }, "TSimpleCodec.Begin_EncryptMemory - Algorithms not set."},
+        // Without a stream cipher no key can be made at all.
+        {[](TCodec& c) { c.SetStreamCipherId("native.XXTEA"); }, "TSimpleCodec.Begin_EncryptMemory - Wrong mode."},
+        {[](TCodec& c) { c.SetCryptoLibrary(nullptr); }, "TSimpleCodec.Begin_EncryptMemory - Wrong mode."},
+    };
+    for (const auto& c : cases) {
+        TCodec codec;
+        codec.SetPassword(u"jelszó");
+        c.configure(codec);
+        EXPECT_EQ(MessageOf([&] { Encrypt(codec, u"x"); }), c.encryptMessage);
+    }
+}
+
+TEST(CodecConfiguration, ReresolvingKeepsThePassword)
+{
+    TCodec codec, reader;
+    TCryptographicLibrary library;
+    codec.SetPassword(u"jelszó");
+    codec.SetBlockCipherId("native.AES-128");
+    codec.SetBlockCipherId("native.AES-256");
+    codec.SetCryptoLibrary(&library);
+    reader.SetPassword(u"jelszó");
+    EXPECT_EQ(codec.BlockCipherId(), "native.AES-256");
+    EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
+}
+
+TEST(CodecLarge, TwoMegabytesAgreeWithOpenSsl)
+{
+    std::u16string text;
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 2'000'000; ++i)
+        text.push_back(u"aáeéiíoóöőuúüű »\r\n"[random() % 18]);
+    const std::u16string password = u"Jelszó16karakter";
+    TCodec codec;
+    codec.SetPassword(password);
+    TRandomStream::Instance().SetSeed(99);
+    const std::u16string result = Encrypt(codec, text);
+    const Bytes cipher = ToBytes(DecodeBase64(Ascii(result)));
+    const std::string textBytes = UnicodeToAnsi(text);
+    ASSERT_EQ(cipher.size(), 8 + textBytes.size());
+    EXPECT_TRUE(Bytes(cipher.begin() + 8, cipher.end()) ==
+                OpenSslAes256Ofb(Utf16LittleEndian(password), IvOfNonce(cipher), ToBytes(textBytes)));
+    EXPECT_TRUE(Decrypt(codec, result) == text);
+}
+
+// Cipher texts made once and committed: they must decrypt the same forever.
+TEST(CodecFixture, StoredCipherTextsStillDecrypt)
+{
+    std::ifstream file(TV_TEST_DATA "/cipher_fixture.txt");
+    ASSERT_TRUE(file.is_open());
+    std::vector<std::u16string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(std::u16string(line.begin(), line.end()));
+    const std::vector<FixtureCase> cases = FixtureCases();
+    ASSERT_EQ(lines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TCodec codec;
+        codec.SetPassword(cases[i].password);
+        EXPECT_TRUE(Decrypt(codec, lines[i]) == cases[i].text) << i;
+    }
+}
