@@ -1,17 +1,52 @@
 #include "app/AppInfo.h"
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
+#include "platform/ErrorBox.h"
+#include "platform/PasswordStyle.h"
+#include "platform/PlatformServices.h"
+#include "platform/SingleInstance.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <cstdio>
+
+namespace {
+// Test-only: with TITOKVAR_INSTANCE_REPORT set, the program prints "listening" once it answers later
+// starts, and "raised" when one asked it to come forward, then ends.
+void ReportInstanceForTests(TSingleInstance& instance, TForm1& form1)
+{
+    if (qEnvironmentVariableIsEmpty("TITOKVAR_INSTANCE_REPORT"))
+        return;
+    std::puts("listening");
+    std::fflush(stdout);
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form1, [&form1] {
+        std::puts("raised");
+        std::fflush(stdout);
+        form1.close();
+    });
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(AppInfo::Title());
+    TErrorBoxApplication app(argc, argv);
+    TSingleInstance instance;
+    if (instance.AskRunningToRaise())
+        return 0; // the running program comes forward; this start ends, whatever its arguments
 
-    // Placeholder until the main window is built: a plain window with the program's title.
-    QWidget window;
-    window.setWindowTitle(AppInfo::Title());
-    window.resize(316, 354);
-    window.show();
+    QCoreApplication::setApplicationName(AppInfo::Title());
+    QApplication::setStyle(new TPasswordStyle);
+    TDesktopServices services;
+    app.SetServices(&services);
+    const bool listening = instance.Listen();
+
+    TApplicationWindows windows(services, QCoreApplication::arguments().mid(1));
+    TForm1& form1 = *windows.Form1;
+    // Brought forward only: a minimised window stays minimised.
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form1, [&form1] {
+        form1.raise();
+        form1.activateWindow();
+    });
+    if (listening)
+        ReportInstanceForTests(instance, form1);
+    form1.show();
     return app.exec();
 }

@@ -1,0 +1,34 @@
+#include "app/ApplicationWindows.h"
+
+#include "app/OptionsForm.h"
+#include "app/Unit1.h"
+#include "app/about.h"
+#include "dbfile/NewDBandPass.h"
+#include "dbfile/db_changed.h"
+#include "dbfile/dbpass_change.h"
+#include "dbfile/dbpass_form.h"
+#include "dialogs/Search_form11.h"
+#include "dialogs/item_add.h"
+#include "dialogs/item_edit.h"
+#include "dialogs/item_erase.h"
+#include "platform/OwnedDialog.h"
+
+TApplicationWindows::TApplicationWindows(TPlatformServices& services, const QStringList& commandLine)
+{
+    Form1 = std::make_unique<TForm1>(services, *this, commandLine);
+    dbpassform = std::make_unique<Tdbpassform>(*Form1);
+    AboutBox = std::make_unique<TAboutBox>(Form1->StartCount, services); // the start already counted
+    KeepAboveOwner(*AboutBox, *Form1);
+    QObject::connect(AboutBox.get(), &TAboutBox::HomePageClicked, Form1.get(), &TForm1::HonlapClick);
+    QObject::connect(AboutBox.get(), &TAboutBox::Closed, Form1.get(), &TForm1::AboutBoxClosed);
+    dbpasschange = std::make_unique<Tdbpasschange>(*Form1);
+    Search = std::make_unique<TSearch>(*Form1);
+    ItemAdd = std::make_unique<TItemAdd>(*Form1);
+    ItemEdit = std::make_unique<TItemEdit>(*Form1);
+    ItemErase = std::make_unique<TItemErase>(*Form1);
+    NewDB = std::make_unique<TNewDB>(*Form1);
+    dbchanged = std::make_unique<Tdbchanged>(*Form1);
+    Options = std::make_unique<TOptions>(*Form1);
+}
+
+TApplicationWindows::~TApplicationWindows() = default;

@@ -1,0 +1,311 @@
+#include "app/Unit1.h"
+
+#include "app/AppInfo.h"
+#include "app/AsciiCase.h"
+#include "app/MenuItemHint.h"
+#include "app/Unit1Texts.h"
+#include "platform/ClickableImage.h"
+#include "platform/Clipboard.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLayout>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+constexpr int ClientWidth = 316;
+constexpr int ClientHeight = 354;
+constexpr int TimerMainInterval = 4000;
+constexpr int DefaultWindowLeft = 150;
+constexpr int DefaultWindowTop = 150;
+
+// PngImageList1: 0 and 1 the eye greyed and normal, 2 and 3 the clipboard greyed and normal.
+const QString PngImageList1[] = {
+    QStringLiteral(":/images/eye_19x19_greyed.svg"),
+    QStringLiteral(":/images/eye_19x19.svg"),
+    QStringLiteral(":/images/clipboard-19_greyed.svg"),
+    QStringLiteral(":/images/clipboard-19.svg"),
+};
+
+// PngImageListMainMenu: the menu pictures, indexed by each menu item's "imageIndex".
+const char* const PngImageListMainMenu[] = {
+    "1-new_file__16px",  "1-file_open__16px", "1-favorite__16px", "1-file_close__16px", "1-save__16px",
+    "1-save_as__16px",   "1-close__16px",     "2-add__16px",      "2-modify__16px",     "2-delete__16px",
+    "2-jump-to__16px",   "2-serach__16px",    "2-password_16px",  "2-settings_16px",    "3-webpage__16px",
+    "3-icon_main__16px", "4-email__16px",
+};
+
+QIcon MenuPicture(int index)
+{
+    return QIcon(QStringLiteral(":/images/%1.svg").arg(QLatin1String(PngImageListMainMenu[index])));
+}
+} // namespace
+
+TForm1::TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine)
+    : Services(services), Windows(windows), FCommandLine(commandLine)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    SetupControls();
+    SetupMenu();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetupControls()
+{
+    Ui::TForm1 form;
+    form.setupUi(this);
+    ImageBackground = form.ImageBackground;
+    GroupBoxMain = form.GroupBoxMain;
+    LabelComboBox1 = form.LabelComboBox1;
+    ComboBox1 = form.ComboBox1;
+    LabeledEditURL = form.LabeledEditURL;
+    LabeledEditName = form.LabeledEditName;
+    LabelPWhint = form.LabelPWhint;
+    LabeledEditPass = form.LabeledEditPass;
+    ImageEye = form.ImageEye;
+    ImageClipboard = form.ImageClipboard;
+    LabeledEditEmail = form.LabeledEditEmail;
+    LabeledEditComment = form.LabeledEditComment;
+    LabelBottomVersion = form.LabelBottomVersion;
+    LabelPage = form.LabelPage;
+    TimerMain = new QTimer(this);
+    TimerMain->setInterval(TimerMainInterval);
+
+    FajlMenu = form.FajlMenu;
+    SzerkesztesMenu = form.SzerkesztesMenu;
+    SugoMenu = form.SugoMenu;
+    menuieTXT = form.menuieTXT;
+    UjAdatbazis = form.UjAdatbazis;
+    Megnyitas = form.Megnyitas;
+    Bezaras = form.Bezaras;
+    Mentes = form.Mentes;
+    Mentesmaskent = form.Mentesmaskent;
+    Kilepes = form.Kilepes;
+    BejegyzesHozzadasa = form.BejegyzesHozzadasa;
+    BejegyzesSzerkesztese = form.BejegyzesSzerkesztese;
+    BejegyzesTorlese = form.BejegyzesTorlese;
+    UgrasAzOldalra = form.UgrasAzOldalra;
+    Kereses = form.Kereses;
+    AdatbazisJelszoModositas = form.AdatbazisJelszoModositas;
+    Beallitasok = form.Beallitasok;
+    Honlap = form.Honlap;
+    Nevjegy = form.Nevjegy;
+    menuiTXT = form.menuiTXT;
+    menueTXT = form.menueTXT;
+}
+
+void TForm1::SetupMenu()
+{
+    for (QAction* action : findChildren<QAction*>()) {
+        const QVariant index = action->property("imageIndex");
+        if (index.isValid())
+            action->setIcon(MenuPicture(index.toInt()));
+    }
+    menuieTXT->menuAction()->setVisible(false);
+    FDatabaseActions = {Mentes,           Mentesmaskent,  Bezaras, BejegyzesHozzadasa,      BejegyzesSzerkesztese,
+                        BejegyzesTorlese, UgrasAzOldalra, Kereses, AdatbazisJelszoModositas};
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(Kilepes, &QAction::triggered, this, &TForm1::KilepesClick);
+    connect(UgrasAzOldalra, &QAction::triggered, this, &TForm1::UgrasAzOldalraClick);
+    connect(Honlap, &QAction::triggered, this, &TForm1::HonlapClick);
+    connect(Nevjegy, &QAction::triggered, this, &TForm1::NevjegyClick);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+    connect(ImageEye, &TClickableImage::MouseDown, this, &TForm1::ImageEyeMouseDown);
+    connect(ImageEye, &TClickableImage::MouseUp, this, &TForm1::ImageEyeMouseUp);
+    connect(ImageClipboard, &TClickableImage::Clicked, this, &TForm1::ImageClipboardClick);
+    connect(TimerMain, &QTimer::timeout, this, &TForm1::TimerMainTimer);
+}
+
+void TForm1::FormCreate()
+{
+    setAcceptDrops(true);
+    ComboBox1->installEventFilter(this); // the list holds the focus for its edit area
+    ComboBox1->lineEdit()->installEventFilter(this);
+
+    miHint = new TMenuItemHint(this);
+    InstallMenuHints(menuBar(), miHint);
+    ExcludeFromMenuHints(menuieTXT);
+
+    Db.DbSaved = 1;
+    Entries.EntryCount = 0;
+    centralWidget()->setFixedSize(ClientWidth, ClientHeight);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ImageBackground->SetPictures(QStringLiteral(":/images/background.svg"));
+    ImageEye->SetPictures(PngImageList1[1], PngImageList1[0]);
+    ImageClipboard->SetPictures(PngImageList1[3], PngImageList1[2]);
+    FCommentHint = LabeledEditComment->toolTip();
+    LabelPWhint->hide();
+    SetDatabaseControls(false);
+    QCoreApplication::setApplicationName(windowTitle());
+    ReadSettings();
+    LabelBottomVersion->setText(Unit1Texts::VersionPrefix + AppInfo::VersionText());
+    TimerMain->start();
+}
+
+// The settings store comes with its own issue; until then every start uses the first-start values.
+void TForm1::ReadSettings()
+{
+    move(DefaultWindowLeft, DefaultWindowTop);
+    StartCount = 1;
+    if (DbOption.isEmpty())
+        DbOption = QStringLiteral("Nem");
+}
+
+// The settings store comes with its own issue.
+void TForm1::WriteSettings() {}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    if (!FCommandLine.isEmpty()) {
+        const QString& first = FCommandLine.constFirst();
+        if (AsciiLower(first) == QLatin1String("--debug")) {
+            menuieTXT->menuAction()->setVisible(true);
+            return;
+        }
+        Db.DbFileName = first;
+        OpenDatabaseFile();
+        return;
+    }
+    // Our choice: "Igen" (open the last used database) opens it, as the option's caption promises.
+    const bool openDefault = DbOption == QLatin1String("Default") && !DbDefaultName.isEmpty();
+    const bool openLast = DbOption == QLatin1String("Igen") && !Db.DbFileName.isEmpty();
+    if (openDefault)
+        Db.DbFileName = DbDefaultName;
+    if (openDefault || openLast)
+        OpenDatabaseFile();
+}
+
+// Filled in by the database-saving issue: refuses while DbSaved is 0 and asks about the changes.
+bool TForm1::FormCloseQuery()
+{
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    WriteSettings();
+    Clipboard::Clear();
+}
+
+void TForm1::KilepesClick()
+{
+    close();
+}
+
+// Filled in by the database-opening issue: checks the file named by Db.DbFileName and asks for its
+// password.
+void TForm1::OpenDatabaseFile() {}
+
+// Filled in by the database-opening issue: empties the table and the window, no database open.
+void TForm1::BezarasClick() {}
+
+// Our choice where several files are dropped at once: only the last one is opened, so the password
+// prompt and the file it belongs to always match. Paths arrive whole, however long.
+void TForm1::WMDropFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    BezarasClick();
+    Db.DbFileName = paths.constLast();
+    OpenDatabaseFile();
+}
+
+QStringList DroppedFilePaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+    }
+    return paths;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFilePaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DroppedFilePaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && FilterNameListEvent(event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The name list's edit area would take dropped files as text and the menu's keys (Shift+Ins, Shift+Del)
+// as editing keys; the window's drop and the enabled menu commands go first, as in the old menus.
+bool TForm1::FilterNameListEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (DroppedFilePaths(drop->mimeData()).isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            WMDropFiles(DroppedFilePaths(drop->mimeData()));
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        return IsEnabledMenuShortcut(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
+    default:
+        return false;
+    }
+}
+
+bool TForm1::IsEnabledMenuShortcut(const QKeySequence& keys) const
+{
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
+            return true;
+    }
+    return false;
+}

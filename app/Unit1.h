@@ -1,0 +1,147 @@
+#pragma once
+
+#include "cipher/Codec.h"
+#include "store/Entries.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QTimer;
+class TApplicationWindows;
+class TClickableImage;
+class TLabeledEdit;
+class TMenuItemHint;
+class TPicture;
+class TPlatformServices;
+class TSortableComboBox;
+
+// The main window. It owns the program's state; every dialog is built with a reference to it and reads
+// or changes that state through it.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `commandLine`: the program's arguments without the program name.
+    TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine = {});
+    ~TForm1() override;
+
+    // The program state.
+    TEntryTable Entries;
+    TDatabaseState Db;
+    TCodec Codec;
+    int StartCount = 0;
+    QString DbOption;
+    QString DbDefaultName;
+    TPlatformServices& Services;
+    TApplicationWindows& Windows;
+
+    // Controls.
+    TPicture* ImageBackground = nullptr;
+    QGroupBox* GroupBoxMain = nullptr;
+    QLabel* LabelComboBox1 = nullptr;
+    TSortableComboBox* ComboBox1 = nullptr;
+    TLabeledEdit* LabeledEditURL = nullptr;
+    TLabeledEdit* LabeledEditName = nullptr;
+    QLabel* LabelPWhint = nullptr;
+    TLabeledEdit* LabeledEditPass = nullptr;
+    TClickableImage* ImageEye = nullptr;
+    TClickableImage* ImageClipboard = nullptr;
+    TLabeledEdit* LabeledEditEmail = nullptr;
+    TLabeledEdit* LabeledEditComment = nullptr;
+    QLabel* LabelBottomVersion = nullptr;
+    QLabel* LabelPage = nullptr;
+    QTimer* TimerMain = nullptr;
+    TMenuItemHint* miHint = nullptr;
+
+    // The menu.
+    QMenu* FajlMenu = nullptr;
+    QMenu* SzerkesztesMenu = nullptr;
+    QMenu* SugoMenu = nullptr;
+    QMenu* menuieTXT = nullptr;
+    QAction* UjAdatbazis = nullptr;
+    QAction* Megnyitas = nullptr;
+    QAction* Bezaras = nullptr;
+    QAction* Mentes = nullptr;
+    QAction* Mentesmaskent = nullptr;
+    QAction* Kilepes = nullptr;
+    QAction* BejegyzesHozzadasa = nullptr;
+    QAction* BejegyzesSzerkesztese = nullptr;
+    QAction* BejegyzesTorlese = nullptr;
+    QAction* UgrasAzOldalra = nullptr;
+    QAction* Kereses = nullptr;
+    QAction* AdatbazisJelszoModositas = nullptr;
+    QAction* Beallitasok = nullptr;
+    QAction* Honlap = nullptr;
+    QAction* Nevjegy = nullptr;
+    QAction* menuiTXT = nullptr;
+    QAction* menueTXT = nullptr;
+
+    // Start-up and shutdown.
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void KilepesClick();
+    // Files dropped on the window, in the order the drop lists them.
+    void WMDropFiles(const QStringList& paths);
+    void ReadSettings();
+    void WriteSettings();
+
+    // Opening and closing a database.
+    void OpenDatabaseFile();
+    void BezarasClick();
+
+    // The list and the shown entry.
+    void SetDatabaseControls(bool on);
+    void ComboBox1Select();
+    void ComboBox1Change();
+    void SortEntries(const QString& name);
+    // After the table was filled from a file: the list in table order, the first entry shown, the
+    // commands switched on.
+    void ShowLoadedEntries();
+    void BuildMailMenu();
+
+    // Password reveal, clipboard copy, site jump, home page, about box.
+    void ImageEyeMouseDown();
+    void ImageEyeMouseUp();
+    void ImageClipboardClick();
+    void TimerMainTimer();
+    void UgrasAzOldalraClick();
+    void HonlapClick();
+    void NevjegyClick();
+    // The about box has closed: the main window takes input again, the focus in the name list.
+    void AboutBoxClosed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetupControls();
+    void SetupMenu();
+    void ConnectHandlers();
+    bool IsEnabledMenuShortcut(const QKeySequence& keys) const;
+    bool FilterNameListEvent(QEvent* event);
+    void ShowPosition(int index);
+    void ShowEntryFields(const TEntry& entry);
+    void SetGroupCaption(const QString& caption, bool bold);
+
+    QStringList FCommandLine;
+    bool FShown = false;
+    QString FCommentHint; // the comment field's own hint, shown again when no comment is
+    std::vector<QAction*> FDatabaseActions;
+};
+
+// The local files among dropped data, as native paths.
+QStringList DroppedFilePaths(const QMimeData* data);

@@ -1,0 +1,103 @@
+// The main window's name list and the entry it shows.
+#include "app/Unit1.h"
+
+#include "app/Unit1Texts.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+
+void TForm1::SetDatabaseControls(bool on)
+{
+    for (QAction* action : FDatabaseActions)
+        action->setEnabled(on);
+    // The pictures switch to their greyed drawings with the enabled state.
+    ImageEye->setEnabled(on);
+    ImageClipboard->setEnabled(on);
+    if (on)
+        ComboBox1->setEnabled(true); // switching off leaves the list as it is
+}
+
+void TForm1::ComboBox1Select()
+{
+    const int index = ComboBox1->currentIndex();
+    Entries.CurrentEntry = index + 1;
+    // Our choice for a list with items but none selected: show no entry, as for an empty list.
+    if (index < 0 || index >= Entries.EntryCount) {
+        if (ComboBox1->count() == 0)
+            ComboBox1->setEditText(QString());
+        ShowEntryFields(TEntry());
+        ShowPosition(-1);
+        LabelPage->setToolTip(toolTip());
+        return;
+    }
+    ShowPosition(index);
+    LabelPage->setToolTip(Unit1Texts::PositionHint + QString::number(Entries.CurrentEntry));
+    ShowEntryFields(Entries[Entries.CurrentEntry]);
+}
+
+// Typing in the list's edit area changes nothing else.
+void TForm1::ComboBox1Change() {}
+
+void TForm1::ShowEntryFields(const TEntry& entry)
+{
+    LabeledEditURL->setText(entry.URL);
+    LabeledEditName->setText(entry.UserName);
+    LabeledEditPass->setText(entry.Password);
+    LabeledEditEmail->setText(entry.Email);
+    LabeledEditComment->setText(entry.Comment);
+    LabeledEditComment->setToolTip(entry.Comment);
+}
+
+void TForm1::ShowPosition(int index)
+{
+    LabelPage->setText(index < 0 ? Unit1Texts::NoPosition
+                                 : QString::number(index + 1) + Unit1Texts::PositionSeparator +
+                                       QString::number(ComboBox1->count()));
+}
+
+void TForm1::SetGroupCaption(const QString& caption, bool bold)
+{
+    GroupBoxMain->setTitle(caption);
+    QFont font = GroupBoxMain->font();
+    font.setBold(bold);
+    GroupBoxMain->setFont(font); // the controls inside set their own weight and stay as they are
+}
+
+void TForm1::SortEntries(const QString& name)
+{
+    // One sort of the table and one refill of the list: the list shows the table in the same order.
+    Entries.SortByName(ComboBox1->Collator());
+    ComboBox1->SetSorted(true); // once on, it stays on for the run
+    ComboBox1->SetItems(Entries.Names());
+    Db.DbSaved = 0;
+    BuildMailMenu();
+    const int position = Entries.FindName(name);
+    ComboBox1->setCurrentIndex(position - 1);
+    Entries.CurrentEntry = position;
+    ShowPosition(position - 1);
+    SetGroupCaption(QFileInfo(Db.DbFileName).fileName() + Unit1Texts::UnsavedMark, true);
+}
+
+void TForm1::ShowLoadedEntries()
+{
+    // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
+    // position i keeps showing table position i + 1.
+    if (ComboBox1->Sorted())
+        Entries.SortByName(ComboBox1->Collator());
+    ComboBox1->SetItems(Entries.Names());
+    Entries.CurrentEntry = 1;
+    if (Entries.EntryCount > 0) {
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Select();
+    }
+    BuildMailMenu();
+    SetDatabaseControls(true);
+}
+
+// Filled in by the e-mail suggestion issue: rebuilds the suggestion menu from the table.
+void TForm1::BuildMailMenu() {}

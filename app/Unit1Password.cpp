@@ -1,0 +1,68 @@
+// Password reveal and copy, the site jump, the home page and the about box of the main window.
+#include "app/Unit1.h"
+
+#include "app/AppInfo.h"
+#include "app/ApplicationWindows.h"
+#include "app/AsciiCase.h"
+#include "app/about.h"
+#include "platform/Clipboard.h"
+#include "platform/LabeledEdit.h"
+#include "platform/PlatformServices.h"
+#include "platform/SortableComboBox.h"
+
+#include <QLabel>
+#include <QTimer>
+
+void TForm1::ImageEyeMouseDown()
+{
+    LabeledEditPass->setEchoMode(QLineEdit::Normal);
+}
+
+void TForm1::ImageEyeMouseUp()
+{
+    LabeledEditPass->setEchoMode(QLineEdit::Password);
+}
+
+void TForm1::ImageClipboardClick()
+{
+    Clipboard::PutSecretText(LabeledEditPass->text());
+    LabelPWhint->show();
+    if (!TimerMain->isActive())
+        TimerMain->start(); // a running timer keeps its rhythm
+}
+
+// Hides the copy notice at the next tick of the free-running timer.
+void TForm1::TimerMainTimer()
+{
+    LabelPWhint->hide();
+}
+
+void TForm1::UgrasAzOldalraClick()
+{
+    // Our choice: with no entry shown, or an entry without an address, the jump opens nothing.
+    if (Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount)
+        return;
+    const QString url = LabeledEditURL->text();
+    if (url.isEmpty())
+        return;
+    const bool hasScheme = AsciiLower(url.left(4)) == QLatin1String("http");
+    Services.OpenUrl(hasScheme ? url : QStringLiteral("http://") + url);
+}
+
+void TForm1::HonlapClick()
+{
+    Services.OpenUrl(AppInfo::HomePage());
+}
+
+void TForm1::NevjegyClick()
+{
+    Windows.AboutBox->move(x() + 27, y() + 50);
+    Windows.AboutBox->show();
+    setEnabled(false);
+}
+
+void TForm1::AboutBoxClosed()
+{
+    setEnabled(true);
+    ComboBox1->setFocus();
+}

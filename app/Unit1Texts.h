@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The main window's texts set from code; the captions and hints of its controls and menu are in Unit1.ui.
+namespace Unit1Texts {
+inline const QString NoPosition = QStringLiteral("- / -");
+inline const QString PositionSeparator = QStringLiteral(" / ");
+inline const QString PositionHint = QStringLiteral("Az aktuális bejegyzés sorszáma: ");
+inline const QString VersionPrefix = QStringLiteral("verzió: ");
+inline const QString UnsavedMark = QStringLiteral(" *");
+} // namespace Unit1Texts

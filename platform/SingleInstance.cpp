@@ -1,0 +1,65 @@
+#include "platform/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+constexpr int ConnectTimeoutMs = 1000;
+const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
+} // namespace
+
+QString TSingleInstance::DefaultServerName()
+{
+    const QString overridden = qEnvironmentVariable("TITOKVAR_INSTANCE_NAME");
+    if (!overridden.isEmpty())
+        return overridden;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return QStringLiteral("Titokvar3plus-") + user;
+}
+
+TSingleInstance::TSingleInstance(const QString& serverName, QObject* parent) : QObject(parent), FServerName(serverName)
+{
+}
+
+bool TSingleInstance::AskRunningToRaise()
+{
+    QLocalSocket socket;
+    socket.connectToServer(FServerName);
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return false;
+    socket.write(RaiseRequest);
+    socket.waitForBytesWritten(ConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool TSingleInstance::Listen()
+{
+    FServer = new QLocalServer(this);
+    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    // Nobody answered on the name, so a socket file left there belongs to a program that crashed.
+    if (!FServer->listen(FServerName) && FServer->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(FServerName);
+        FServer->listen(FServerName);
+    }
+    if (!FServer->isListening())
+        return false;
+    connect(FServer, &QLocalServer::newConnection, this, &TSingleInstance::AcceptConnections);
+    return true;
+}
+
+void TSingleInstance::AcceptConnections()
+{
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto readRequest = [this, socket] {
+            if (socket->readAll().contains(RaiseRequest))
+                emit RaiseRequested();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        if (socket->bytesAvailable() > 0)
+            readRequest();
+    }
+}

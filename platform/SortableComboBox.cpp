@@ -1,0 +1,100 @@
+#include "platform/SortableComboBox.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+constexpr int VisibleRows = 12;
+
+QCollator NameCollator()
+{
+    // The C locale compares code points and ignores the case setting; fall back to a real language.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// Stable: names that compare equal keep their order, so a sorted table and its list agree.
+QStringList SortedStable(const QStringList& items, const QCollator& collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(items.size());
+    for (const QString& item : items)
+        keys.push_back(collator.sortKey(item));
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    QStringList sorted;
+    sorted.reserve(items.size());
+    for (int index : order)
+        sorted.append(items[index]);
+    return sorted;
+}
+} // namespace
+
+TSortableComboBox::TSortableComboBox(QWidget* parent) : QComboBox(parent), FCollator(NameCollator())
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert); // typed text never becomes an item
+    setMaxVisibleItems(VisibleRows);
+    // Typing opens the list, with the matching item marked; the focus stays in the edit area.
+    completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    completer()->setMaxVisibleItems(VisibleRows);
+}
+
+void TSortableComboBox::SetSorted(bool sorted)
+{
+    if (sorted && !FSorted) {
+        FSorted = true;
+        const QString current = currentIndex() >= 0 ? currentText() : QString();
+        SetItems(Items());
+        if (!current.isNull())
+            setCurrentIndex(findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    }
+    FSorted = sorted;
+}
+
+void TSortableComboBox::SetItems(const QStringList& items)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(FSorted ? SortedStable(items, FCollator) : items);
+    setCurrentIndex(-1);
+}
+
+int TSortableComboBox::AddItem(const QString& text)
+{
+    int index = count();
+    if (FSorted) {
+        // After any equal names, as a sorted list inserts a new string.
+        int low = 0;
+        while (low < index) {
+            const int middle = (low + index) / 2;
+            if (FCollator.compare(itemText(middle), text) <= 0)
+                low = middle + 1;
+            else
+                index = middle;
+        }
+    }
+    insertItem(index, text);
+    return index;
+}
+
+QStringList TSortableComboBox::Items() const
+{
+    QStringList items;
+    items.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
+    return items;
+}

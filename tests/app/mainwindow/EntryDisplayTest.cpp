@@ -1,0 +1,79 @@
+#include "MainWindowFixture.h"
+
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+std::vector<TEntry> FiveEntries()
+{
+    std::vector<TEntry> entries;
+    for (const char* name : {"első", "második", "harmadik", "negyedik", "ötödik"}) {
+        const QString text = QString::fromUtf8(name);
+        entries.push_back(
+            MakeEntry(text, text + QStringLiteral(".hu"), text + QStringLiteral("-jelszó"),
+                      text == QStringLiteral("negyedik") ? QString() : text + QStringLiteral(" megjegyzés")));
+    }
+    return entries;
+}
+} // namespace
+
+TEST_F(MainWindowTest, LoadListsTheNamesInTableOrderAndShowsTheFirst)
+{
+    OpenWith(FiveEntries());
+    EXPECT_EQ(form.ComboBox1->Items(), form.Entries.Names());
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("első"));
+    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 5"));
+    EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
+}
+
+TEST_F(MainWindowTest, ChoosingANameShowsItsEntryPositionAndHints)
+{
+    OpenWith(FiveEntries());
+    form.show();
+    form.ComboBox1->setFocus();
+    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+
+    EXPECT_EQ(form.Entries.CurrentEntry, 3);
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("3 / 5"));
+    EXPECT_EQ(form.LabelPage->toolTip(), QStringLiteral("Az aktuális bejegyzés sorszáma: 3"));
+    EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("harmadik.hu"));
+    EXPECT_EQ(form.LabeledEditName->text(), QStringLiteral("harmadik-user"));
+    EXPECT_EQ(form.LabeledEditPass->text(), QStringLiteral("harmadik-jelszó"));
+    EXPECT_EQ(form.LabeledEditPass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form.LabeledEditEmail->text(), QStringLiteral("harmadik@example.com"));
+    EXPECT_EQ(form.LabeledEditComment->text(), QStringLiteral("harmadik megjegyzés"));
+    EXPECT_EQ(form.LabeledEditComment->toolTip(), QStringLiteral("harmadik megjegyzés"));
+
+    QTest::keyClick(form.ComboBox1, Qt::Key_Down); // the fourth has no comment, so no hint either
+    EXPECT_TRUE(form.LabeledEditComment->toolTip().isEmpty());
+}
+
+TEST_F(MainWindowTest, TypingInTheNameListChangesNothingElse)
+{
+    OpenWith(FiveEntries());
+    form.show();
+    form.ComboBox1->lineEdit()->setFocus();
+    QTest::keyClicks(form.ComboBox1->lineEdit(), QStringLiteral("negy"));
+    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
+    EXPECT_EQ(form.ComboBox1->count(), 5);
+}
+
+TEST_F(MainWindowTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
+{
+    OpenWith({});
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
+    EXPECT_TRUE(form.Mentes->isEnabled());
+    EXPECT_EQ(form.ComboBox1->count(), 0);
+
+    form.ComboBox1Select(); // as the delete dialog calls it after removing the last entry
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
+    EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
+    EXPECT_TRUE(form.LabelPage->toolTip().isEmpty());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
+#include "support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// An entry whose other fields are made from its name.
+inline TEntry MakeEntry(const QString& name, const QString& url = {}, const QString& password = {},
+                        const QString& comment = {})
+{
+    TEntry entry;
+    entry.Name = name;
+    entry.URL = url;
+    entry.UserName = name + QStringLiteral("-user");
+    entry.Password = password;
+    entry.Email = name + QStringLiteral("@example.com");
+    entry.Comment = comment;
+    return entry;
+}
+
+// A fresh, complete program (all windows) on the fake desktop, with no settings read.
+class MainWindowTest : public testing::Test
+{
+protected:
+    explicit MainWindowTest(const QStringList& commandLine = {})
+        : windows(std::make_unique<TApplicationWindows>(services, commandLine)), form(*windows->Form1)
+    {
+    }
+
+    // As if a database file had been opened: the table filled, the password known, the load finished.
+    void OpenWith(const std::vector<TEntry>& entries, const QString& fileName = QStringLiteral("/tmp/minta.tvx"))
+    {
+        form.Db.DbFileName = fileName;
+        form.Db.DbPassword = QStringLiteral("jelszo");
+        for (const TEntry& entry : entries)
+            form.Entries.Append(entry);
+        form.ShowLoadedEntries();
+    }
+
+    TFakeServices services;
+    std::unique_ptr<TApplicationWindows> windows;
+    TForm1& form;
+};

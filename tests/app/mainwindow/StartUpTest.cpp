@@ -1,0 +1,269 @@
+#include "MainWindowFixture.h"
+
+#include "app/AppInfo.h"
+#include "app/OptionsForm.h"
+#include "app/about.h"
+#include "dbfile/NewDBandPass.h"
+#include "dbfile/db_changed.h"
+#include "dbfile/dbpass_change.h"
+#include "dbfile/dbpass_form.h"
+#include "dialogs/Search_form11.h"
+#include "dialogs/item_add.h"
+#include "dialogs/item_edit.h"
+#include "dialogs/item_erase.h"
+#include "platform/ClickableImage.h"
+#include "platform/SortableComboBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
+{
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Titokvar 3+"));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(316, 354));
+    EXPECT_EQ(form.pos(), QPoint(150, 150));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form.StartCount, 1);
+    EXPECT_EQ(form.DbOption, QStringLiteral("Nem"));
+    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Entries.EntryCount, 0);
+
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
+    EXPECT_EQ(form.LabelBottomVersion->text(), QStringLiteral("verzió: 3.0.0.0"));
+    EXPECT_TRUE(form.GroupBoxMain->title().isEmpty());
+    EXPECT_FALSE(form.LabelPWhint->isVisible());
+    EXPECT_TRUE(form.ComboBox1->isEnabled());
+    EXPECT_TRUE(form.TimerMain->isActive());
+    EXPECT_EQ(form.TimerMain->interval(), 4000);
+    for (TClickableImage* picture : {form.ImageEye, form.ImageClipboard}) {
+        EXPECT_FALSE(picture->isEnabled());
+        EXPECT_TRUE(picture->CurrentPicture().endsWith(QStringLiteral("_greyed.svg")));
+    }
+    EXPECT_FALSE(form.menuieTXT->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsKeysHintsAndFollowTheDatabaseState)
+{
+    struct TItem
+    {
+        QAction* Action;
+        const char* Caption;
+        const char* Key;
+        const char* Hint;
+        bool NeedsDatabase;
+    };
+    const TItem items[] = {
+        {form.UjAdatbazis, "Új adatbázis", "Ctrl+N", "Új, üres adatbázis készítése", false},
+        {form.Megnyitas, "Megnyitás", "Ctrl+O", "Meglévő adatbázis megnyitása", false},
+        {form.Bezaras, "Bezárás", "", "Megnyitott adatbázis bezárása", true},
+        {form.Mentes, "Mentés", "Ctrl+S", "Megnyitott adatbázis mentése", true},
+        {form.Mentesmaskent, "Mentés másként", "", "Megnyitott adatbázis mentése más néven", true},
+        {form.Kilepes, "Kilépés", "", "Kilépés a programból", false},
+        {form.BejegyzesHozzadasa, "Bejegyzés hozzáadása", "Ins", "Új bejegyzés hozzáadása az adatbázishoz", true},
+        {form.BejegyzesSzerkesztese, "Bejegyzés szerkesztése", "Shift+Ins", "Az aktuális bejegyzés szerkesztése", true},
+        {form.BejegyzesTorlese, "Bejegyzés törlése", "Shift+Del", "Az aktuális bejegyzés törlése", true},
+        {form.UgrasAzOldalra, "Ugrás a bejegyzés oldalára", "Ctrl+G", "Ugrás az aktuális bejegyzésben levő weboldalra",
+         true},
+        {form.Kereses, "Keresés", "Ctrl+F", "Keresés az adatbázisban", true},
+        {form.AdatbazisJelszoModositas, "Adatbázis jelszó módosítás", "",
+         "A megnyitott adatbázis jelszavának módosítása", true},
+        {form.Beallitasok, "Beállítások", "Ctrl+P", "A program beállításai", false},
+        {form.Honlap, "Honlap", "", "Ugrás a program honlapjára", false},
+        {form.Nevjegy, "Névjegy", "", "A program névjegye", false},
+        {form.menuiTXT, "iTXT", "", "", false},
+        {form.menueTXT, "eTXT", "", "", false},
+    };
+    const std::pair<QMenu*, const char*> menus[] = {{form.FajlMenu, "Fájl"},
+                                                    {form.SzerkesztesMenu, "Szerkesztés"},
+                                                    {form.SugoMenu, "Súgó"},
+                                                    {form.menuieTXT, "ieTXT"}};
+    for (const auto& [menu, title] : menus)
+        EXPECT_EQ(menu->title(), QString::fromUtf8(title));
+
+    for (bool open : {false, true}) {
+        if (open)
+            OpenWith({MakeEntry(QStringLiteral("egy"))});
+        for (const TItem& item : items) {
+            SCOPED_TRACE(item.Caption);
+            EXPECT_EQ(item.Action->text(), QString::fromUtf8(item.Caption));
+            EXPECT_EQ(item.Action->shortcut(), QKeySequence(QString::fromUtf8(item.Key)));
+            EXPECT_EQ(item.Action->statusTip(), QString::fromUtf8(item.Hint));
+            EXPECT_EQ(item.Action->isEnabled(), open || !item.NeedsDatabase);
+            EXPECT_EQ(item.Action->icon().isNull(), item.Action->property("imageIndex").isNull());
+        }
+        EXPECT_EQ(form.ImageEye->isEnabled(), open);
+        EXPECT_EQ(form.ImageClipboard->CurrentPicture(), open ? QStringLiteral(":/images/clipboard-19.svg")
+                                                              : QStringLiteral(":/images/clipboard-19_greyed.svg"));
+    }
+    // The menu order of the file menu: the default-database item will go in at position 2.
+    const QList<QAction*> fileItems = form.FajlMenu->actions();
+    ASSERT_GE(fileItems.size(), 3);
+    EXPECT_EQ(fileItems[1], form.Megnyitas);
+    EXPECT_EQ(fileItems[2], form.Bezaras);
+}
+
+TEST_F(MainWindowTest, EnabledMenuKeysWinOverTheNameListEditKeys)
+{
+    QSignalSpy deletes(form.BejegyzesTorlese, &QAction::triggered);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ComboBox1->lineEdit()->setFocus();
+    QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deletes.count(), 0); // switched off: the key stays the edit's
+
+    OpenWith({MakeEntry(QStringLiteral("egy"))});
+    QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deletes.count(), 1);
+}
+
+class CommandLineTest : public MainWindowTest, public testing::WithParamInterface<QStringList>
+{
+protected:
+    CommandLineTest() : MainWindowTest(GetParam()) {}
+};
+
+TEST_P(CommandLineTest, DebugInAnyAsciiCaseShowsTheTextMenuAndOpensNothing)
+{
+    form.DbOption = QStringLiteral("Default");
+    form.DbDefaultName = QStringLiteral("/tmp/alapértelmezett.tvx");
+    form.show();
+    EXPECT_TRUE(form.menuieTXT->menuAction()->isVisible());
+    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Debug, CommandLineTest,
+                         testing::Values(QStringList{QStringLiteral("--debug")}, QStringList{QStringLiteral("--DEBUG")},
+                                         QStringList{QStringLiteral("--DeBuG"), QStringLiteral("/tmp/b.tvx")}));
+
+TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
+{
+    struct TCase
+    {
+        QStringList Arguments;
+        QString DbOption;
+        QString DbDefaultName;
+        QString Opened; // DbFileName after the first showing
+    };
+    const QString defaultDb = QStringLiteral("/tmp/alap.tvx");
+    const TCase cases[] = {
+        {{QStringLiteral("/tmp/a.tvx"), QStringLiteral("/tmp/b.tvx")},
+         QStringLiteral("Default"),
+         defaultDb,
+         QStringLiteral("/tmp/a.tvx")},
+        {{QStringLiteral("--debugger")}, QStringLiteral("Nem"), {}, QStringLiteral("--debugger")},
+        {{}, QStringLiteral("Default"), defaultDb, defaultDb},
+        {{}, QStringLiteral("Default"), {}, {}},
+        {{}, QStringLiteral("Nem"), defaultDb, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(QLatin1Char(' ')).toStdString() + " " + c.DbOption.toStdString());
+        TFakeServices services;
+        TApplicationWindows windows(services, c.Arguments);
+        windows.Form1->DbOption = c.DbOption;
+        windows.Form1->DbDefaultName = c.DbDefaultName;
+        windows.Form1->show();
+        EXPECT_EQ(windows.Form1->Db.DbFileName, c.Opened);
+        EXPECT_FALSE(windows.Form1->menuieTXT->menuAction()->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, AllWindowsAreCreatedHiddenAndStayUsableWhileTheMainWindowIsDisabled)
+{
+    const std::pair<QWidget*, const char*> dialogs[] = {
+        {windows->dbpassform.get(), "Adatbázis jelszó"},
+        {windows->dbpasschange.get(), "Adatbázis jelszó cseréje"},
+        {windows->Search.get(), "Keresés"},
+        {windows->ItemAdd.get(), "Bejegyzés hozzáadása"},
+        {windows->ItemEdit.get(), "Bejegyzés módosítása"},
+        {windows->ItemErase.get(), "Bejegyzés törlésének jóváhagyása"},
+        {windows->NewDB.get(), "Új adatbázis létrehozása"},
+        {windows->dbchanged.get(), "Adatbázis változás"},
+        {windows->Options.get(), "Beállítások"},
+    };
+    form.show();
+    form.setEnabled(false);
+    for (const auto& [dialog, caption] : dialogs) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(caption));
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        dialog->show();
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), form.windowHandle());
+        dialog->hide();
+    }
+}
+
+namespace {
+QMimeData* FileDrop(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+void Drop(QWidget* target, const QMimeData* data)
+{
+    const QPointF point(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+} // namespace
+
+TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
+{
+    const QString longPath =
+        QStringLiteral("/tmp/") + QString(300, QLatin1Char('h')) + QStringLiteral("/adatbázis.tvx");
+    const std::unique_ptr<QMimeData> data(FileDrop({QStringLiteral("/tmp/első.tvx"), longPath}));
+    form.show();
+    for (QWidget* target : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
+        form.Db.DbFileName.clear();
+        Drop(target, data.get());
+        EXPECT_EQ(form.Db.DbFileName, longPath);
+    }
+    EXPECT_TRUE(form.ComboBox1->currentText().isEmpty()); // not pasted into the name list
+
+    const std::unique_ptr<QMimeData> text(new QMimeData);
+    text->setText(QStringLiteral("/tmp/szöveg.tvx"));
+    form.Db.DbFileName.clear();
+    Drop(&form, text.get());
+    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Nevjegy->trigger();
+    TAboutBox& about = *windows->AboutBox;
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.pos(), form.pos() + QPoint(27, 50));
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(about.isEnabled());
+    EXPECT_EQ(about.windowHandle()->transientParent(), form.windowHandle());
+
+    emit about.HomePageClicked();
+    EXPECT_EQ(services.OpenedUrls, QStringList{AppInfo::HomePage()});
+
+    about.close();
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
+}
