@@ -34,7 +34,8 @@ public:
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not
-    // registered resolves to nothing, and runs then fail with "... - Algorithms not set.".
+    // registered resolves to nothing: without a block cipher or chaining model runs fail with
+    // "... - Algorithms not set."; without a stream cipher no key is made, so they fail with "... - Wrong mode.".
     void SetCryptoLibrary(TCryptographicLibrary* Value);
     void SetStreamCipherId(const std::string& Value);
     void SetBlockCipherId(const std::string& Value);
