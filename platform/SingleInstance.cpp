@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace {
 constexpr int ConnectTimeoutMs = 1000;
@@ -13,6 +14,12 @@ QString TSingleInstance::DefaultServerName()
     const QString overridden = qEnvironmentVariable("TITOKVAR_INSTANCE_NAME");
     if (!overridden.isEmpty())
         return overridden;
+#ifdef Q_OS_UNIX
+    // The user's own runtime folder: nobody else can take the name or leave a socket in the way.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/titokvar3plus");
+#endif
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");

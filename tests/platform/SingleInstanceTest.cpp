@@ -44,9 +44,11 @@ TEST(SingleInstance, NameIsPerUserAndOverridable)
 {
     const QByteArray saved = qgetenv("TITOKVAR_INSTANCE_NAME");
     qunsetenv("TITOKVAR_INSTANCE_NAME");
-    EXPECT_TRUE(TSingleInstance::DefaultServerName().endsWith(qEnvironmentVariable("USER")));
+    const QString perUser = TSingleInstance::DefaultServerName();
+    EXPECT_FALSE(perUser.isEmpty());
     qputenv("TITOKVAR_INSTANCE_NAME", "other-name");
     EXPECT_EQ(TSingleInstance::DefaultServerName(), QStringLiteral("other-name"));
+    EXPECT_NE(perUser, QStringLiteral("other-name"));
     if (saved.isNull())
         qunsetenv("TITOKVAR_INSTANCE_NAME");
     else
