@@ -23,8 +23,6 @@ namespace {
 constexpr int ClientWidth = 316;
 constexpr int ClientHeight = 354;
 constexpr int TimerMainInterval = 4000;
-constexpr int DefaultWindowLeft = 150;
-constexpr int DefaultWindowTop = 150;
 
 // PngImageList1: 0 and 1 the eye greyed and normal, 2 and 3 the clipboard greyed and normal.
 const QString PngImageList1[] = {
@@ -157,18 +155,6 @@ void TForm1::FormCreate()
     TimerMain->start();
 }
 
-// The settings store comes with its own issue; until then every start uses the first-start values.
-void TForm1::ReadSettings()
-{
-    move(DefaultWindowLeft, DefaultWindowTop);
-    StartCount = 1;
-    if (DbOption.isEmpty())
-        DbOption = QStringLiteral("Nem");
-}
-
-// The settings store comes with its own issue.
-void TForm1::WriteSettings() {}
-
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -199,12 +185,6 @@ void TForm1::FormShow()
         OpenDatabaseFile();
 }
 
-// Filled in by the database-saving issue: refuses while DbSaved is 0 and asks about the changes.
-bool TForm1::FormCloseQuery()
-{
-    return true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!FormCloseQuery()) {
@@ -225,13 +205,6 @@ void TForm1::KilepesClick()
 {
     close();
 }
-
-// Filled in by the database-opening issue: checks the file named by Db.DbFileName and asks for its
-// password.
-void TForm1::OpenDatabaseFile() {}
-
-// Filled in by the database-opening issue: empties the table and the window, no database open.
-void TForm1::BezarasClick() {}
 
 // Our choice where several files are dropped at once: only the last one is opened, so the password
 // prompt and the file it belongs to always match. Paths arrive whole, however long.
