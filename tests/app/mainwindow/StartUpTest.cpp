@@ -12,6 +12,7 @@
 #include "dialogs/item_edit.h"
 #include "dialogs/item_erase.h"
 #include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 
 #include <QAction>
@@ -266,4 +267,17 @@ TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
     about.close();
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
+}
+
+TEST_F(MainWindowTest, TabGoesThroughTheFieldsInTheWindowsOrder)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ComboBox1->setFocus();
+    const QWidget* order[] = {form.LabeledEditURL,     form.LabeledEditPass, form.LabeledEditEmail,
+                              form.LabeledEditComment, form.LabeledEditName, form.ComboBox1};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
