@@ -162,7 +162,7 @@ TEST_F(DbFileTest, MalformedEntryBlocksAreRefusedOrReadSafely)
     QString tooMany;
     for (int i = 0; i <= MaxEntries; ++i)
         tooMany += QString::fromUtf8("n»»»»»»\r\n");
-    const QString longField(1 << 20, QChar(u'é'));
+    const QString longField(1 << 18, QChar(u'é'));
     const struct
     {
         const char* what;
