@@ -23,7 +23,8 @@ template <typename Take> void ForEachLine(QStringView text, Take take)
     }
 }
 
-// The six fields of one record line; a line with fewer separators leaves the rest empty.
+// The six fields of one record line. On a damaged line with fewer separators the text after the last one
+// still fills the next field, so nothing is dropped, and the fields after it stay empty.
 TEntry ParseRecordLine(QStringView line)
 {
     std::array<QString, 6> fields;
@@ -104,6 +105,7 @@ bool ParseRecordText(QStringView text, QList<TEntry>& records)
     ForEachLine(text, [&](QStringView line) {
         if (line.isEmpty())
             return true;
+        // More records than the table holds: refused as a whole rather than silently cut.
         if (records.size() == MaxEntries) {
             withinLimit = false;
             return false;
