@@ -4,6 +4,7 @@
 #include "app/AsciiCase.h"
 #include "app/MenuItemHint.h"
 #include "app/Unit1Texts.h"
+#include "dialogs/MailMenu.h"
 #include "platform/ClickableImage.h"
 #include "platform/Clipboard.h"
 #include "platform/LabeledEdit.h"
@@ -79,6 +80,7 @@ void TForm1::SetupControls()
     LabelPage = form.LabelPage;
     TimerMain = new QTimer(this);
     TimerMain->setInterval(TimerMainInterval);
+    PopupMenuMail = std::make_unique<TPopupMenuMail>();
 
     FajlMenu = form.FajlMenu;
     SzerkesztesMenu = form.SzerkesztesMenu;
@@ -121,6 +123,11 @@ void TForm1::ConnectHandlers()
     connect(UgrasAzOldalra, &QAction::triggered, this, &TForm1::UgrasAzOldalraClick);
     connect(Honlap, &QAction::triggered, this, &TForm1::HonlapClick);
     connect(Nevjegy, &QAction::triggered, this, &TForm1::NevjegyClick);
+    connect(BejegyzesHozzadasa, &QAction::triggered, this, &TForm1::BejegyzesHozzadasaClick);
+    connect(BejegyzesSzerkesztese, &QAction::triggered, this, &TForm1::BejegyzesSzerkeszteseClick);
+    connect(BejegyzesTorlese, &QAction::triggered, this, &TForm1::BejegyzesTorleseClick);
+    connect(Kereses, &QAction::triggered, this, &TForm1::KeresesClick);
+    connect(PopupMenuMail.get(), &QMenu::triggered, this, &TForm1::MailInsert);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
     connect(ImageEye, &TClickableImage::MouseDown, this, &TForm1::ImageEyeMouseDown);

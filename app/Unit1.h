@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -20,6 +21,7 @@ class TLabeledEdit;
 class TMenuItemHint;
 class TPicture;
 class TPlatformServices;
+class TPopupMenuMail;
 class TSortableComboBox;
 
 // The main window. It owns the program's state; every dialog is built with a reference to it and reads
@@ -108,6 +110,16 @@ public:
     // commands switched on.
     void ShowLoadedEntries();
     void BuildMailMenu();
+
+    // The entry dialogs, the search window and the e-mail suggestions.
+    void BejegyzesHozzadasaClick();
+    void BejegyzesSzerkeszteseClick();
+    void BejegyzesTorleseClick();
+    void KeresesClick();
+    // The suggestion menu of the dialogs' e-mail fields; its Tag says which field a chosen address fills.
+    std::unique_ptr<TPopupMenuMail> PopupMenuMail;
+    // Every suggestion's click handler: writes the chosen address into the field of the target code.
+    void MailInsert(QAction* sender);
 
     // Password reveal, clipboard copy, site jump, home page, about box.
     void ImageEyeMouseDown();

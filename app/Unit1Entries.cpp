@@ -98,6 +98,3 @@ void TForm1::ShowLoadedEntries()
     BuildMailMenu();
     SetDatabaseControls(true);
 }
-
-// Filled in by the e-mail suggestion issue: rebuilds the suggestion menu from the table.
-void TForm1::BuildMailMenu() {}

@@ -1,0 +1,100 @@
+#include "dialogs/MailMenu.h"
+
+#include "store/Entries.h"
+
+#include <QAction>
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+const char* const MailPicture = ":/images/4-email__16px.svg";
+
+bool IsAddressCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
+}
+} // namespace
+
+bool LooksLikeEmail(const QString& text)
+{
+    bool atSeen = false;
+    bool dotAfterAt = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('@')) {
+            if (atSeen)
+                return false;
+            atSeen = true;
+        } else if (c == QLatin1Char('.')) {
+            dotAfterAt = dotAfterAt || atSeen;
+        } else if (!IsAddressCharacter(c)) {
+            return false;
+        }
+    }
+    return dotAfterAt && !text.endsWith(QLatin1Char('.'));
+}
+
+QStringList MailAddresses(const TEntryTable& table, const QCollator& collator)
+{
+    QStringList found;
+    for (int position = 1; position <= table.EntryCount; ++position) {
+        const TEntry& entry = table[position];
+        for (const QString* field :
+             {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment}) {
+            if (LooksLikeEmail(*field))
+                found.append(*field);
+        }
+    }
+    // One sort key each and a stable sort: among equal addresses the first met comes first and stays.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(found.size());
+    for (const QString& address : found)
+        keys.push_back(collator.sortKey(address));
+    std::vector<int> order(found.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+
+    QStringList addresses;
+    int previous = -1;
+    for (const int index : order) {
+        if (previous >= 0 && keys[previous].compare(keys[index]) == 0)
+            continue;
+        addresses.append(found[index]);
+        previous = index;
+    }
+    return addresses;
+}
+
+TPopupMenuMail::TPopupMenuMail()
+{
+    // No parent: the menu opens over dialogs while the main window that owns it is disabled.
+    connect(this, &QMenu::aboutToShow, this, &TPopupMenuMail::BuildItems);
+}
+
+void TPopupMenuMail::SetAddresses(QStringList addresses)
+{
+    FAddresses = std::move(addresses);
+    FItemsStale = true;
+}
+
+void TPopupMenuMail::PopupAt(const QPoint& globalPos)
+{
+    if (!FAddresses.isEmpty())
+        popup(globalPos);
+}
+
+void TPopupMenuMail::BuildItems()
+{
+    if (!FItemsStale)
+        return;
+    FItemsStale = false;
+    clear();
+    const QIcon picture(QString::fromLatin1(MailPicture));
+    for (int i = 0; i < FAddresses.size(); ++i) {
+        QAction* item = addAction(picture, FAddresses[i]);
+        item->setData(i);
+    }
+}

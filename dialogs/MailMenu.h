@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMenu>
+#include <QStringList>
+
+class QCollator;
+class TEntryTable;
+
+// The address test of the suggestion menu: ASCII letters, digits, '-', '.', '_' and exactly one '@',
+// with a '.' somewhere after the '@' and no '.' at the end.
+bool LooksLikeEmail(const QString& text);
+
+// Every field text of positions 1..EntryCount (all six fields, the password too) that looks like an
+// address, sorted by `collator`; of texts the collator finds equal only the first met is kept.
+QStringList MailAddresses(const TEntryTable& table, const QCollator& collator);
+
+// Which field a chosen address goes into; the codes equal the receiving fields' tags.
+namespace MailTarget {
+inline constexpr int None = 0;
+inline constexpr int ItemAddName = 11;
+inline constexpr int ItemAddEmail = 22;
+inline constexpr int ItemEditName = 111;
+inline constexpr int ItemEditEmail = 222;
+} // namespace MailTarget
+
+// The e-mail suggestion menu: one item per known address, captioned with it, its index as data. The
+// address list is replaced eagerly; the items are made only when the menu is about to show, so a
+// change of the table costs no menu work while nobody looks. Chosen items arrive through triggered().
+class TPopupMenuMail : public QMenu
+{
+    Q_OBJECT
+
+public:
+    TPopupMenuMail();
+
+    // The target code: the field the next chosen address goes into; MailTarget::None for none.
+    int Tag = MailTarget::None;
+
+    void SetAddresses(QStringList addresses);
+    const QStringList& Addresses() const { return FAddresses; }
+    // Opens the menu at a screen position; with no address known nothing opens.
+    void PopupAt(const QPoint& globalPos);
+
+private:
+    void BuildItems();
+
+    QStringList FAddresses;
+    bool FItemsStale = true;
+};
