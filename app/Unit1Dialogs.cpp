@@ -1,18 +1,91 @@
 // The entry dialogs, the search window and the e-mail suggestions, as the main window opens them.
 #include "app/Unit1.h"
 
+#include "app/ApplicationWindows.h"
+#include "dialogs/EntryDialogTexts.h"
 #include "dialogs/MailMenu.h"
+#include "dialogs/Search_form11.h"
+#include "dialogs/item_add.h"
+#include "dialogs/item_edit.h"
+#include "dialogs/item_erase.h"
+#include "platform/LabeledEdit.h"
+#include "platform/PlatformServices.h"
 #include "platform/SortableComboBox.h"
 
 #include <QAction>
 
-void TForm1::BejegyzesHozzadasaClick() {}
+namespace {
+constexpr int MessageTop = 100; // every message of these commands is 100 pixels below the window's top
 
-void TForm1::BejegyzesSzerkeszteseClick() {}
+QLineEdit* MailTargetField(const TApplicationWindows& windows, int code)
+{
+    switch (code) {
+    case MailTarget::ItemAddName:
+        return windows.ItemAdd->LabeledEditName;
+    case MailTarget::ItemAddEmail:
+        return windows.ItemAdd->LabeledEditEmail;
+    case MailTarget::ItemEditName:
+        return windows.ItemEdit->LabeledEditName;
+    case MailTarget::ItemEditEmail:
+        return windows.ItemEdit->LabeledEditEmail;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
 
-void TForm1::BejegyzesTorleseClick() {}
+void TForm1::BejegyzesHozzadasaClick()
+{
+    if (!Db.IsOpen()) {
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(5, MessageTop));
+        return;
+    }
+    if (Entries.EntryCount >= MaxEntries) {
+        Services.ShowMessage(EntryDialogTexts::TableFull, pos() + QPoint(20, MessageTop));
+        return;
+    }
+    Windows.ItemAdd->Open();
+}
 
-void TForm1::KeresesClick() {}
+void TForm1::BejegyzesSzerkeszteseClick()
+{
+    if (!Db.IsOpen()) {
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        return;
+    }
+    const bool nothingShown =
+        ComboBox1->currentText().isEmpty() && LabeledEditURL->text().isEmpty() && LabeledEditName->text().isEmpty();
+    if (nothingShown || Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount) {
+        Services.ShowMessage(EntryDialogTexts::NothingToEdit, pos() + QPoint(20, MessageTop));
+        return;
+    }
+    Windows.ItemEdit->Open();
+}
+
+void TForm1::BejegyzesTorleseClick()
+{
+    if (Db.DbFileName.isEmpty() || !Db.IsOpen()) {
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        return;
+    }
+    if (ComboBox1->count() == 0) {
+        Services.ShowMessage(EntryDialogTexts::NothingToDelete, pos() + QPoint(60, MessageTop));
+        return;
+    }
+    // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
+    if (Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount)
+        return;
+    Windows.ItemErase->Open();
+}
+
+void TForm1::KeresesClick()
+{
+    if (!Db.IsOpen()) {
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        return;
+    }
+    Windows.Search->Open();
+}
 
 void TForm1::BuildMailMenu()
 {
@@ -21,6 +94,9 @@ void TForm1::BuildMailMenu()
 
 void TForm1::MailInsert(QAction* sender)
 {
-    Q_UNUSED(sender);
+    QLineEdit* field = MailTargetField(Windows, PopupMenuMail->Tag);
+    const int index = sender->data().toInt();
+    if (field != nullptr && index >= 0 && index < PopupMenuMail->Addresses().size())
+        field->setText(PopupMenuMail->Addresses()[index]);
     PopupMenuMail->Tag = MailTarget::None;
 }

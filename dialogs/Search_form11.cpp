@@ -1,5 +1,175 @@
 #include "dialogs/Search_form11.h"
 
 #include "app/Unit1.h"
+#include "dialogs/SearchResults.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "ui_Search_form11.h"
 
-TSearch::TSearch(TForm1& form1) : TOwnedDialog(form1, QStringLiteral("Keresés")), FForm1(form1) {}
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+const QString StatusText = QStringLiteral("Keresés eredménye:");
+const QString StatusCountSuffix = QStringLiteral(" találat");
+const QString StatusHint = QStringLiteral("A találatok száma");
+const QString StatusCountHint = QStringLiteral("A találatok száma: ");
+const QColor FoundColour(166, 202, 240);
+const QColor PlainColour(Qt::white);
+constexpr int ColumnWidths[] = {115, 36, 95, 200};
+constexpr int RowHeight = 17;
+constexpr int WindowTop = 20; // below the main window's top
+
+void SetBackground(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour); // every colour group: the main window is disabled meanwhile
+    control->setPalette(palette);
+}
+} // namespace
+
+int FullScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? 0 : screen->availableGeometry().width();
+}
+
+TSearch::TSearch(TForm1& form1)
+    : TMainWindowDialog(form1, QStringLiteral("Keresés")), ui(std::make_unique<Ui::TSearch>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    LabelSearch = ui->LabelSearch;
+    CheckBoxWord = ui->CheckBoxWord;
+    CheckBoxCase = ui->CheckBoxCase;
+    CheckBoxPasswords = ui->CheckBoxPasswords;
+    ListView1 = ui->ListView1;
+    ButtonCancel = ui->ButtonCancel;
+    ButtonSearch = ui->ButtonSearch;
+    LabelStatus = ui->LabelStatus;
+    SetupResultList();
+    connect(ButtonSearch, &QPushButton::clicked, this, &TSearch::ButtonSearchClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TSearch::ButtonCancelClick);
+}
+
+TSearch::~TSearch() = default;
+
+// A report list: whole rows, grid lines, read-only, headers that cannot be clicked.
+void TSearch::SetupResultList()
+{
+    FResults = new TSearchResultModel(FForm1.Entries, this);
+    ListView1->setModel(FResults);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(RowHeight);
+    ListView1->horizontalHeader()->setSectionsClickable(false);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < static_cast<int>(std::size(ColumnWidths)); ++column)
+        ListView1->setColumnWidth(column, ColumnWidths[column]);
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+}
+
+void TSearch::Open()
+{
+    // Both windows side by side: the main window moves left when the search window would leave the screen.
+    const int screenWidth = FullScreenWidth();
+    const int mainWidth = FForm1.frameGeometry().width();
+    if (screenWidth < FForm1.x() + mainWidth + frameGeometry().width())
+        FForm1.move(screenWidth - mainWidth - frameGeometry().width(), FForm1.y());
+    ShowOverMainWindow(mainWidth, WindowTop);
+    LabelSearch->setFocus();
+    LabelStatus->setText(StatusText);
+}
+
+void TSearch::ButtonSearchClick()
+{
+    if (!LabelSearch->text().isEmpty()) {
+        const TSearchOptions options{CheckBoxWord->isChecked(), CheckBoxCase->isChecked(),
+                                     CheckBoxPasswords->isChecked()};
+        std::vector<TSearchHit> hits = FindInEntries(FForm1.Entries, LabelSearch->text(), options);
+        SearchTerm = SearchedTerm(LabelSearch->text(), options);
+        HitCount = static_cast<int>(hits.size());
+        FResults->SetHits(std::move(hits));
+        LabelStatus->setText(StatusText + QLatin1Char(' ') + QString::number(HitCount) + StatusCountSuffix);
+        LabelSearch->selectAll();
+        LabelSearch->setFocus();
+    }
+    if (FResults->rowCount() > 0) {
+        LabelStatus->setToolTip(StatusCountHint + QString::number(HitCount));
+    } else {
+        LabelStatus->setToolTip(StatusHint);
+        LabelSearch->setFocus();
+    }
+}
+
+void TSearch::ListView1Click()
+{
+    if (HitCount == 0)
+        return;
+    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+    int row = selected.isEmpty() ? FResults->rowCount() - 1 : selected.first().row();
+    if (selected.isEmpty())
+        ListView1->selectRow(row);
+    const TSearchHit& hit = FResults->Hit(row);
+    FForm1.ComboBox1->setCurrentIndex(hit.Page - 1);
+    FForm1.ComboBox1Select();
+    HighlightField(&hit.Field);
+}
+
+void TSearch::HighlightField(const TEntryField* field)
+{
+    QWidget* const controls[EntryFieldCount] = {FForm1.ComboBox1,        FForm1.LabeledEditURL,
+                                                FForm1.LabeledEditName,  FForm1.LabeledEditPass,
+                                                FForm1.LabeledEditEmail, FForm1.LabeledEditComment};
+    for (int f = 1; f <= EntryFieldCount; ++f) {
+        const bool found = field != nullptr && static_cast<int>(*field) == f;
+        SetBackground(controls[f - 1], found ? FoundColour : PlainColour);
+    }
+}
+
+void TSearch::ButtonCancelClick()
+{
+    ClearSearch();
+    close();
+}
+
+void TSearch::ClearSearch()
+{
+    SearchTerm.clear();
+    FResults->SetHits({});
+    LabelStatus->setText(StatusText);
+    LabelStatus->setToolTip(StatusHint);
+    HighlightField(nullptr);
+    HitCount = 0;
+    LabelSearch->clear();
+    LabelSearch->setFocus();
+}
+
+void TSearch::FormClose()
+{
+    // The main window's right edge goes to the screen's edge when the search window reached past it.
+    const int screenWidth = FullScreenWidth();
+    if (x() + frameGeometry().width() >= screenWidth)
+        FForm1.move(screenWidth - FForm1.frameGeometry().width(), FForm1.y());
+    ClearSearch();
+    TMainWindowDialog::FormClose();
+}
+
+bool TSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool keyUp = watched == ListView1 && event->type() == QEvent::KeyRelease;
+    const bool click = watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (keyUp || click)
+        ListView1Click();
+    return TMainWindowDialog::eventFilter(watched, event);
+}

@@ -1,17 +1,66 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dialogs/MainWindowDialog.h"
 
-class TForm1;
+#include <memory>
 
-// The search window; filled in by its own issue.
-class TSearch : public TOwnedDialog
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TLabeledEdit;
+class TSearchResultModel;
+enum class TEntryField;
+
+namespace Ui {
+class TSearch;
+}
+
+// The search window, to the right of the main window. Every occurrence of the term is a row; choosing a
+// row shows its entry in the main window with the found field coloured. The three options are kept
+// between searches and openings; term, rows and colouring are cleared on every close.
+class TSearch : public TMainWindowDialog
 {
     Q_OBJECT
 
 public:
     explicit TSearch(TForm1& form1);
+    ~TSearch() override;
+
+    // Controls.
+    TLabeledEdit* LabelSearch = nullptr;
+    QCheckBox* CheckBoxWord = nullptr;
+    QCheckBox* CheckBoxCase = nullptr;
+    QCheckBox* CheckBoxPasswords = nullptr;
+    QTableView* ListView1 = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonSearch = nullptr;
+    QLabel* LabelStatus = nullptr;
+
+    // The term as searched for (folded unless the search is case-sensitive), and the rows it gave.
+    QString SearchTerm;
+    int HitCount = 0;
+
+    // The opening once the main window's check has passed: both windows placed side by side, shown.
+    void Open();
+    void ButtonSearchClick();
+    // Shows the chosen row's entry in the main window; runs on a click and on every key release in the list.
+    void ListView1Click();
+    void ButtonCancelClick();
+    void ClearSearch();
+
+protected:
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TForm1& FForm1;
+    void SetupResultList();
+    // Colours the main window's control of `field` sky blue and the other five white; no field: all white.
+    void HighlightField(const TEntryField* field);
+
+    std::unique_ptr<Ui::TSearch> ui;
+    TSearchResultModel* FResults = nullptr;
 };
+
+// The screen width the windows are fitted into: the primary screen's available width.
+int FullScreenWidth();

@@ -1,17 +1,31 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dialogs/EntryDialog.h"
 
-class TForm1;
+#include <memory>
 
-// Adding an entry; filled in by its own issue.
-class TItemAdd : public TOwnedDialog
+namespace Ui {
+class TItemAdd;
+}
+
+// Adding an entry: six fields, stored at the end of the table, then the table re-sorts itself and the
+// main window shows the new entry. The fields are emptied on every close; the password's masking stays.
+class TItemAdd : public TEntryDialog
 {
     Q_OBJECT
 
 public:
     explicit TItemAdd(TForm1& form1);
+    ~TItemAdd() override;
+
+    // The opening once the main window's checks have passed: caption, place, show, focus.
+    void Open();
+
+protected:
+    QString InputError() const override;
+    void StoreEntry(const TEntry& entry) override;
+    void FormClose() override;
 
 private:
-    TForm1& FForm1;
+    std::unique_ptr<Ui::TItemAdd> ui;
 };

@@ -1,17 +1,31 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dialogs/EntryDialog.h"
 
-class TForm1;
+#include <memory>
 
-// Editing the shown entry; filled in by its own issue.
-class TItemEdit : public TOwnedDialog
+namespace Ui {
+class TItemEdit;
+}
+
+// Editing the entry the main window shows: the fields are filled on every opening, OK writes them back,
+// the table re-sorts itself and the main window shows the entry at its new place.
+class TItemEdit : public TEntryDialog
 {
     Q_OBJECT
 
 public:
     explicit TItemEdit(TForm1& form1);
+    ~TItemEdit() override;
+
+    // The opening once the main window's checks have passed: place, show, fill from CurrentEntry, focus.
+    void Open();
+
+protected:
+    QString InputError() const override;
+    void StoreEntry(const TEntry& entry) override;
 
 private:
-    TForm1& FForm1;
+    std::unique_ptr<Ui::TItemEdit> ui;
+    int FPosition = 0; // the table position the fields were filled from
 };

@@ -1,8 +1,54 @@
 #include "dialogs/item_erase.h"
 
 #include "app/Unit1.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "ui_item_erase.h"
+
+namespace {
+constexpr int DialogLeft = 18;
+constexpr int DialogTop = 50;
+} // namespace
 
 TItemErase::TItemErase(TForm1& form1)
-    : TOwnedDialog(form1, QStringLiteral("Bejegyzés törlésének jóváhagyása")), FForm1(form1)
+    : TEntryFieldsDialog(form1, QStringLiteral("Bejegyzés törlésének jóváhagyása")),
+      ui(std::make_unique<Ui::TItemErase>())
 {
+    ui->setupUi(this);
+    setFixedSize(size());
+    LabelSzoveg = ui->LabelSzoveg;
+    TakeControls(*ui);
+}
+
+TItemErase::~TItemErase() = default;
+
+void TItemErase::Open()
+{
+    ShowOverMainWindow(DialogLeft, DialogTop);
+    GroupBox1->setTitle(DatabaseFileName());
+    ShowEntry(FForm1.Entries[FForm1.Entries.CurrentEntry]);
+    // Our choice: the focus starts on Mégse, so that Enter keeps the entry as the default button promises.
+    CancelBtn->setFocus();
+}
+
+void TItemErase::OKBtnClick()
+{
+    TEntryTable& entries = FForm1.Entries;
+    const int position = entries.CurrentEntry;
+    if (position < 1 || position > entries.EntryCount) { // the command checked it; nothing to delete
+        reject();
+        return;
+    }
+    FForm1.ComboBox1->removeItem(position - 1);
+    entries.Remove(position);
+    FForm1.setEnabled(true);
+    // The entry that followed the deleted one, or the new last one; an empty table is only marked changed.
+    QString neighbour;
+    if (entries.EntryCount > 0)
+        neighbour = entries[position <= entries.EntryCount ? position : position - 1].Name;
+    FForm1.SortEntries(neighbour);
+    FForm1.ComboBox1Select();
+    FForm1.ComboBox1->setFocus();
+    accept();
 }

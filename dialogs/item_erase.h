@@ -1,17 +1,29 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dialogs/EntryDialog.h"
 
-class TForm1;
+#include <memory>
 
-// Deleting the shown entry after a question; filled in by its own issue.
-class TItemErase : public TOwnedDialog
+namespace Ui {
+class TItemErase;
+}
+
+// Deleting the entry the main window shows, after a question with the entry's fields read-only. Mégse is
+// both the default and the cancel button, so Enter and Esc keep the entry.
+class TItemErase : public TEntryFieldsDialog
 {
     Q_OBJECT
 
 public:
     explicit TItemErase(TForm1& form1);
+    ~TItemErase() override;
+
+    QLabel* LabelSzoveg = nullptr;
+
+    // The opening once the main window's checks have passed: place, show, fill from CurrentEntry.
+    void Open();
+    void OKBtnClick() override;
 
 private:
-    TForm1& FForm1;
+    std::unique_ptr<Ui::TItemErase> ui;
 };

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
+#include "dialogs/Search_form11.h"
+#include "dialogs/item_add.h"
+#include "dialogs/item_edit.h"
+#include "dialogs/item_erase.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "support/FakeServices.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// An entry whose other fields are made from its name.
+inline TEntry MakeEntry(const QString& name, const QString& url = {}, const QString& comment = {})
+{
+    return {name,
+            url,
+            name + QStringLiteral("-user"),
+            name + QStringLiteral("-jelszó"),
+            name + QStringLiteral("@example.com"),
+            comment};
+}
+
+inline std::vector<TEntry> EntriesNamed(const QStringList& names)
+{
+    std::vector<TEntry> entries;
+    for (const QString& name : names)
+        entries.push_back(MakeEntry(name, name + QStringLiteral(".hu")));
+    return entries;
+}
+
+// A fresh program (all windows) on the fake desktop, the main window shown at a known place.
+class DialogsTest : public testing::Test
+{
+protected:
+    DialogsTest()
+        : windows(std::make_unique<TApplicationWindows>(services)), form(*windows->Form1), add(*windows->ItemAdd),
+          edit(*windows->ItemEdit), erase(*windows->ItemErase), search(*windows->Search)
+    {
+        form.move(100, 50);
+        form.show();
+    }
+
+    // As if a database file had been opened: the table filled, the password known, the load finished.
+    void OpenWith(const std::vector<TEntry>& entries, const QString& fileName = QStringLiteral("/tmp/mappa/minta.tvx"))
+    {
+        form.Db.DbFileName = fileName;
+        form.Db.DbPassword = QStringLiteral("jelszo");
+        for (const TEntry& entry : entries)
+            form.Entries.Append(entry);
+        form.ShowLoadedEntries();
+    }
+
+    // Selects a list item as the user does, by the main window's selection handler.
+    void Choose(int index)
+    {
+        form.ComboBox1->setCurrentIndex(index);
+        form.ComboBox1Select();
+    }
+
+    QPoint FromMainWindow(int left, int top) const { return form.pos() + QPoint(left, top); }
+
+    // The main window shows `position` as its selected entry, list and table agreeing.
+    void ExpectShown(int position)
+    {
+        EXPECT_EQ(form.Entries.CurrentEntry, position);
+        EXPECT_EQ(form.ComboBox1->currentIndex(), position - 1);
+        EXPECT_EQ(form.LabelPage->text(), QStringLiteral("%1 / %2").arg(position).arg(form.Entries.EntryCount));
+        EXPECT_EQ(form.LabeledEditURL->text(), form.Entries[position].URL);
+        EXPECT_EQ(form.ComboBox1->Items(), form.Entries.Names());
+    }
+
+    // The database was changed and not saved: the flag and the bold caption with " *".
+    void ExpectMarkedChanged()
+    {
+        EXPECT_EQ(form.Db.DbSaved, 0);
+        EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("minta.tvx *"));
+        EXPECT_TRUE(form.GroupBoxMain->font().bold());
+    }
+
+    // The dialog is closed and the main window takes input again.
+    void ExpectClosed(const QDialog& dialog)
+    {
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(form.isEnabled());
+    }
+
+    TFakeServices services;
+    std::unique_ptr<TApplicationWindows> windows;
+    TForm1& form;
+    TItemAdd& add;
+    TItemEdit& edit;
+    TItemErase& erase;
+    TSearch& search;
+};

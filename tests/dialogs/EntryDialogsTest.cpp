@@ -1,0 +1,160 @@
+// What the add, edit and delete dialogs and the search window have in common.
+#include "DialogsFixture.h"
+
+#include "platform/ClickableImage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+const QString NoDatabase = QStringLiteral("Nincs megnyitva adatbázis!");
+const QString ShowHint = QStringLiteral("Rákattintva megmutatja a jelszót");
+const QString HideHint = QStringLiteral("Rákattintva elrejti a jelszót");
+} // namespace
+
+TEST_F(DialogsTest, WithoutAnOpenDatabaseNoDialogOpens)
+{
+    struct Case
+    {
+        std::function<void()> command;
+        const QDialog* dialog;
+        QPoint offset;
+    };
+    const Case cases[] = {
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, {5, 100}},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, {80, 100}},
+        {[&] { form.BejegyzesTorleseClick(); }, &erase, {80, 100}},
+        {[&] { form.KeresesClick(); }, &search, {80, 100}},
+    };
+    for (const Case& c : cases) {
+        services.Messages.clear();
+        c.command();
+        EXPECT_FALSE(c.dialog->isVisible());
+        ASSERT_EQ(services.Messages.size(), 1u);
+        EXPECT_EQ(services.Messages[0].Text, NoDatabase);
+        EXPECT_EQ(services.Messages[0].TopLeft, FromMainWindow(c.offset.x(), c.offset.y()));
+    }
+
+    // A new database not saved yet takes additions and edits, but no deletion.
+    OpenWith({MakeEntry(QStringLiteral("alfa"))}, QString());
+    services.Messages.clear();
+    form.BejegyzesTorleseClick();
+    EXPECT_FALSE(erase.isVisible());
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, NoDatabase);
+    form.BejegyzesSzerkeszteseClick();
+    EXPECT_TRUE(edit.isVisible());
+}
+
+TEST_F(DialogsTest, DialogsOpenAtTheirPlacesWithTheDatabaseNameAndTheirSizes)
+{
+    OpenWith({MakeEntry(QStringLiteral("alfa"))});
+    struct Case
+    {
+        std::function<void()> command;
+        QDialog* dialog;
+        QGroupBox* frame;
+        QPoint offset;
+        QSize size;
+    };
+    const Case cases[] = {
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, add.GroupBox1, {5, 50}, {305, 300}},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, edit.GroupBox1, {0, 30}, {305, 300}},
+        {[&] { form.BejegyzesTorleseClick(); }, &erase, erase.GroupBox1, {18, 50}, {266, 276}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
+        c.command();
+        ASSERT_TRUE(c.dialog->isVisible());
+        EXPECT_EQ(c.dialog->pos(), FromMainWindow(c.offset.x(), c.offset.y()));
+        EXPECT_EQ(c.dialog->size(), c.size);
+        EXPECT_EQ(c.frame->title(), QStringLiteral("minta.tvx"));
+        EXPECT_EQ(c.dialog->parentWidget(), nullptr); // usable while the main window is disabled
+        EXPECT_TRUE(c.dialog->isEnabled());
+        c.dialog->close();
+        ExpectClosed(*c.dialog);
+        EXPECT_EQ(form.focusWidget(), form.ComboBox1);
+    }
+    EXPECT_TRUE(add.LabeledEditPageName->font().bold()); // the add dialog types in bold, the edit dialog not
+    EXPECT_FALSE(edit.LabeledEditPageName->font().bold());
+    EXPECT_EQ(add.LabeledEditName->property("tag").toInt(), 11);
+    EXPECT_EQ(add.LabeledEditEmail->property("tag").toInt(), 22);
+    EXPECT_EQ(edit.LabeledEditName->property("tag").toInt(), 111);
+    EXPECT_EQ(edit.LabeledEditEmail->property("tag").toInt(), 222);
+}
+
+TEST_F(DialogsTest, TheEyeTogglesTheMaskAndKeepsItsStateBetweenOpenings)
+{
+    OpenWith({MakeEntry(QStringLiteral("alfa"))});
+    struct Case
+    {
+        std::function<void()> command;
+        QDialog* dialog;
+        QLineEdit* password;
+        TClickableImage* eye;
+    };
+    const Case cases[] = {
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, add.LabeledEditPass, add.ImageEye},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, edit.LabeledEditPass, edit.ImageEye},
+        {[&] { form.BejegyzesTorleseClick(); }, &erase, erase.LabeledEditPass, erase.ImageEye},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
+        c.command();
+        EXPECT_EQ(c.password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(c.eye->toolTip(), ShowHint);
+        QTest::mouseClick(c.eye, Qt::LeftButton);
+        EXPECT_EQ(c.password->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(c.eye->toolTip(), HideHint);
+        c.dialog->close();
+
+        c.command();
+        EXPECT_EQ(c.password->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(c.eye->toolTip(), HideHint);
+        QTest::mouseClick(c.eye, Qt::LeftButton);
+        EXPECT_EQ(c.password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(c.eye->toolTip(), ShowHint);
+        c.dialog->close();
+    }
+}
+
+// The database file separates fields with "»": the dialogs refuse it, say so, and keep the dialog open.
+TEST_F(DialogsTest, AFieldSeparatorInAnyFieldIsRefusedInTheDialog)
+{
+    OpenWith(EntriesNamed({"alfa"}));
+    for (TEntryDialog* dialog : std::initializer_list<TEntryDialog*>{&add, &edit}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        for (TLabeledEdit* field : {dialog->LabeledEditPageName, dialog->LabeledEditURL, dialog->LabeledEditName,
+                                    dialog->LabeledEditPass, dialog->LabeledEditEmail, dialog->LabeledEditComment}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            if (dialog == &add)
+                form.BejegyzesHozzadasaClick();
+            else
+                form.BejegyzesSzerkeszteseClick();
+            dialog->LabeledEditPageName->setText(QStringLiteral("béta"));
+            field->setText(QStringLiteral("egy»kettő"));
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->LabelInputError->isVisible());
+            EXPECT_TRUE(dialog->LabelInputError->text().contains(QChar(0x00BB)));
+            EXPECT_EQ(dialog->focusWidget(), field);
+            EXPECT_EQ(field->text(), QStringLiteral("egy»kettő")); // the user's text stays to be corrected
+            EXPECT_EQ(form.Entries.Names(), QStringList{"alfa"});
+            EXPECT_EQ(form.Entries[1].URL, QStringLiteral("alfa.hu"));
+
+            field->setText(QStringLiteral("egy kettő")); // corrected: the error goes, OK stores
+            EXPECT_FALSE(dialog->LabelInputError->isVisible());
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            for (int i = 1; i <= form.Entries.EntryCount; ++i) {
+                const TEntry& e = form.Entries[i];
+                EXPECT_FALSE((e.Name + e.URL + e.UserName + e.Password + e.Email + e.Comment).contains(QChar(0x00BB)));
+            }
+            form.Entries.Clear(); // back to the one entry "alfa" for the next field
+            OpenWith(EntriesNamed({"alfa"}));
+        }
+    }
+}

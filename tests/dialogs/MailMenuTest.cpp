@@ -1,0 +1,154 @@
+#include "DialogsFixture.h"
+
+#include "dialogs/MailMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+
+namespace {
+TEntry WithAddresses(const char* name, const char* userName, const char* password, const char* email,
+                     const char* comment)
+{
+    return {QString::fromUtf8(name),     {},
+            QString::fromUtf8(userName), QString::fromUtf8(password),
+            QString::fromUtf8(email),    QString::fromUtf8(comment)};
+}
+
+std::vector<TEntry> EntriesWithAddresses()
+{
+    return {
+        WithAddresses("bolt", "Anna@Mail.hu", "", "anna@mail.hu", "nem cím"),
+        WithAddresses("posta", "", "", "ZOLI@x.hu", "bela@x.hu"),
+        WithAddresses("tár", "", "cecil@x.hu", "zoli@x.hu", ""),
+    };
+}
+
+// Right mouse button on a field, as the user opens its context menu.
+void RightClick(QWidget* field)
+{
+    const QPoint inside(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &event);
+}
+
+void ChooseItem(QMenu* menu, const QString& address)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->text() == address) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu item " << address.toStdString();
+}
+} // namespace
+
+TEST(LooksLikeEmail, AcceptsOnlyTheAddressShape)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"anna@mail.hu", true},     {"@.a", true}, // nothing needed before the '@' or between it and the dot
+        {"a-b_c.d@mail.hu-", true}, {"ab..cd@ef..gh", true},
+        {"anna@mailhu", false},     {"anna.mail.hu", false},
+        {"anna@mail@x.hu", false},  {"anna@mail.hu.", false},
+        {"anna@mail.hu ", false},   {"ánna@mail.hu", false},
+        {"anna+1@mail.hu", false},  {"", false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(LooksLikeEmail(QString::fromUtf8(text)), expected) << text;
+}
+
+TEST_F(DialogsTest, TheMenuOffersEveryStoredAddressOnceSortedWithoutRegardToCase)
+{
+    OpenWith(EntriesWithAddresses());
+    // Spelled as first met: the user name before the e-mail of one entry, the lower entry before a higher.
+    EXPECT_EQ(form.PopupMenuMail->Addresses(), (QStringList{"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
+    EXPECT_TRUE(form.PopupMenuMail->actions().isEmpty()); // items are made when the menu shows
+
+    form.BejegyzesSzerkeszteseClick(); // the first entry's addresses change
+    edit.LabeledEditName->setText(QStringLiteral("anna"));
+    edit.LabeledEditEmail->setText(QStringLiteral("anna@uj.hu"));
+    QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
+    EXPECT_EQ(form.PopupMenuMail->Addresses(), (QStringList{"anna@uj.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
+}
+
+TEST_F(DialogsTest, AChosenAddressReplacesTheEmailFieldItWasOpenedFrom)
+{
+    OpenWith(EntriesWithAddresses());
+    struct Case
+    {
+        std::function<void()> command;
+        TEntryDialog* dialog;
+        int target;
+    };
+    const Case cases[] = {
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, 22},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, 222},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        c.command();
+        c.dialog->LabeledEditEmail->setText(QStringLiteral("régi szöveg"));
+        RightClick(c.dialog->LabeledEditEmail);
+        ASSERT_TRUE(form.PopupMenuMail->isVisible());
+        EXPECT_EQ(form.PopupMenuMail->Tag, c.target);
+        EXPECT_EQ(form.PopupMenuMail->actions().size(), 4);
+
+        ChooseItem(form.PopupMenuMail.get(), QStringLiteral("cecil@x.hu"));
+        EXPECT_FALSE(form.PopupMenuMail->isVisible());
+        EXPECT_EQ(c.dialog->LabeledEditEmail->text(), QStringLiteral("cecil@x.hu"));
+        EXPECT_EQ(form.PopupMenuMail->Tag, MailTarget::None);
+        c.dialog->close();
+    }
+}
+
+TEST_F(DialogsTest, MailInsertFillsTheFieldOfTheTargetCode)
+{
+    OpenWith(EntriesWithAddresses());
+    form.BejegyzesSzerkeszteseClick();
+    QAction second;
+    second.setData(1); // "bela@x.hu"
+    struct Case
+    {
+        int code;
+        QLineEdit* field;
+    };
+    const Case cases[] = {
+        {11, add.LabeledEditName},
+        {22, add.LabeledEditEmail},
+        {111, edit.LabeledEditName},
+        {222, edit.LabeledEditEmail},
+        {0, nullptr},
+        {12, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QLineEdit* fields[] = {add.LabeledEditName, add.LabeledEditEmail, edit.LabeledEditName, edit.LabeledEditEmail};
+        for (QLineEdit* field : fields)
+            field->setText(QStringLiteral("előtte"));
+        form.PopupMenuMail->Tag = c.code;
+        form.MailInsert(&second);
+        for (QLineEdit* field : fields)
+            EXPECT_EQ(field->text(), field == c.field ? QStringLiteral("bela@x.hu") : QStringLiteral("előtte"));
+        EXPECT_EQ(form.PopupMenuMail->Tag, MailTarget::None);
+    }
+}
+
+TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
+{
+    OpenWith(EntriesWithAddresses());
+    form.BejegyzesHozzadasaClick();
+    QTest::keyClicks(add.LabeledEditName, QStringLiteral("x"));
+    EXPECT_EQ(form.PopupMenuMail->Tag, 11);                                      // set on every change of the user name
+    EXPECT_EQ(add.LabeledEditName->contextMenuPolicy(), Qt::DefaultContextMenu); // its own edit menu stays
+    EXPECT_EQ(add.LabeledEditEmail->contextMenuPolicy(), Qt::CustomContextMenu);
+    add.close();
+
+    form.Entries.Clear();
+    OpenWith({MakeEntry(QStringLiteral("cím nélkül"))}); // its e-mail is "cím nélkül@example.com": no address
+    EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
+    form.BejegyzesHozzadasaClick();
+    RightClick(add.LabeledEditEmail);
+    EXPECT_FALSE(form.PopupMenuMail->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // and no other menu either
+}
