@@ -119,6 +119,12 @@ void TForm1::SetupMenu()
 
 void TForm1::ConnectHandlers()
 {
+    connect(UjAdatbazis, &QAction::triggered, this, &TForm1::UjAdatbazisClick);
+    connect(Megnyitas, &QAction::triggered, this, &TForm1::MegnyitasClick);
+    connect(Bezaras, &QAction::triggered, this, &TForm1::BezarasClick);
+    connect(Mentes, &QAction::triggered, this, &TForm1::Mentes_Click);
+    connect(Mentesmaskent, &QAction::triggered, this, &TForm1::MentesmaskentClick);
+    connect(AdatbazisJelszoModositas, &QAction::triggered, this, &TForm1::AdatbazisJelszoModositasClick);
     connect(Kilepes, &QAction::triggered, this, &TForm1::KilepesClick);
     connect(UgrasAzOldalra, &QAction::triggered, this, &TForm1::UgrasAzOldalraClick);
     connect(Honlap, &QAction::triggered, this, &TForm1::HonlapClick);

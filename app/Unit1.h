@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cipher/Codec.h"
+#include "dbfile/FileAccess.h"
+#include "platform/PlatformServices.h"
 #include "store/Entries.h"
 
 #include <QMainWindow>
@@ -44,6 +46,7 @@ public:
     QString DbDefaultName;
     TPlatformServices& Services;
     TApplicationWindows& Windows;
+    TSaveHooks DbSaveHooks; // empty in the program; a test makes saves fail part-way through it
 
     // Controls.
     TPicture* ImageBackground = nullptr;
@@ -98,8 +101,30 @@ public:
     void WriteSettings();
 
     // Opening and closing a database.
+    void MegnyitasClick();
     void OpenDatabaseFile();
+    // After the right password: fills the table and the list from the file's entry lines. False when
+    // the file cannot be a database (more records than the table holds); the table is then left empty.
+    bool LoadEntries();
     void BezarasClick();
+
+    // Saving, a new database and the password change.
+    enum class TSaveResult
+    {
+        Saved,
+        Cancelled, // the file dialog was cancelled: nothing written, nothing changed
+        Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
+    };
+    TSaveResult Mentes_Click();
+    TSaveResult MentesmaskentClick();
+    void UjAdatbazisClick();
+    void AdatbazisJelszoModositasClick();
+    // Top-left corner of a message or dialog placed relative to this window.
+    QPoint FromTopLeft(int left, int top) const { return QPoint(x() + left, y() + top); }
+    // The group box caption and its type: bold marks unsaved changes.
+    void SetGroupCaption(const QString& caption, bool bold);
+    // Empties the table, the list and the entry fields; the position reads "- / -".
+    void ClearEntryView();
 
     // The list and the shown entry.
     void SetDatabaseControls(bool on);
@@ -147,12 +172,14 @@ private:
     bool FilterNameListEvent(QEvent* event);
     void ShowPosition(int index);
     void ShowEntryFields(const TEntry& entry);
-    void SetGroupCaption(const QString& caption, bool bold);
+    TSaveResult SaveAsChosen();
+    TSaveResult SaveTo(const QString& fileName);
 
     QStringList FCommandLine;
     bool FShown = false;
     QString FCommentHint; // the comment field's own hint, shown again when no comment is
     std::vector<QAction*> FDatabaseActions;
+    TFileDialogOptions FSaveDialog; // kept as the last save left it
 };
 
 // The local files among dropped data, as native paths.

@@ -1,15 +1,183 @@
-// Opening, closing and leaving an open database, as the main window does them.
+// Opening, closing and saving the database, a new database and the password change, as the main
+// window starts them.
 #include "app/Unit1.h"
 
-// Filled in by the database-opening issue: checks the file named by Db.DbFileName and asks for its
-// password.
-void TForm1::OpenDatabaseFile() {}
+#include "app/ApplicationWindows.h"
+#include "dbfile/DbFile.h"
+#include "dbfile/NewDBandPass.h"
+#include "dbfile/db_changed.h"
+#include "dbfile/dbpass_change.h"
+#include "dbfile/dbpass_form.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
 
-// Filled in by the database-opening issue: empties the table and the window, no database open.
-void TForm1::BezarasClick() {}
+#include <QFileInfo>
+#include <QLabel>
 
-// Filled in by the database-saving issue: refuses while DbSaved is 0 and asks about the changes.
+namespace {
+// The messages of the database commands. Line breaks are carriage returns.
+const char* const MissingText = "Az adatbázis nem található!";
+const char* const NotValidText = "Nem érvényes adatbázis fájl!";
+const char* const UnreadableText = "Az adatbázis fájl nem olvasható!";
+const char* const SaveFailedText = "Az adatbázis mentése nem sikerült!";
+const char* const NoDatabaseText = "Nincs megnyitva adatbázis!";
+const char* const FileFilter = ".tvx fájl|*.tvx";
+const char* const FileSuffix = "tvx";
+
+QString Lines(const char* first, const QString& second)
+{
+    return QString::fromUtf8(first) + QLatin1Char('\r') + second;
+}
+
+QString FileNamePart(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+} // namespace
+
+void TForm1::MegnyitasClick()
+{
+    TFileDialogOptions options; // the current folder, no file name
+    options.Filter = QString::fromUtf8(FileFilter);
+    options.DefaultSuffix = QString::fromUtf8(FileSuffix);
+    const QString path = Services.GetOpenFileName(options);
+    if (path.isEmpty())
+        return;
+    BezarasClick();
+    Db.DbFileName = path;
+    OpenDatabaseFile();
+}
+
+void TForm1::OpenDatabaseFile()
+{
+    QString reason;
+    const TDbReadStatus status = ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason);
+    if (status == TDbReadStatus::Missing) {
+        Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
+        setEnabled(true);
+        return;
+    }
+    setEnabled(false);
+    DbDialogs::WipeText(Db.DbPassword);
+    if (status != TDbReadStatus::Ok) {
+        // A file that exists but cannot be read says why; the old program ended with the system's error.
+        const QString text = status == TDbReadStatus::Unreadable
+                                 ? Lines(UnreadableText, Db.DbFileName + QLatin1Char('\r') + reason)
+                                 : Lines(NotValidText, FileNamePart(Db.DbFileName));
+        Services.ShowMessage(text, FromTopLeft(10, 100));
+        setEnabled(true);
+        return;
+    }
+    Windows.dbpassform->ShowFor(Db.DbFileName, FromTopLeft(50, 100));
+}
+
+bool TForm1::LoadEntries()
+{
+    const TDbReadStatus status = LoadEntryBlock(Codec, Db.DbPassword, Db.DbFileLines, Entries);
+    Db.DbFileLines.clear();
+    Db.VerificationBlock.clear();
+    if (status != TDbReadStatus::Ok) {
+        // More records than the table holds: the program never writes such a file, so it is refused
+        // whole instead of being cut short, and no database is open.
+        Services.ShowMessage(Lines(NotValidText, FileNamePart(Db.DbFileName)), FromTopLeft(10, 100));
+        DbDialogs::WipeText(Db.DbPassword);
+        ClearEntryView();
+        SetGroupCaption(QString(), false);
+        SetDatabaseControls(false);
+        return false;
+    }
+    ShowLoadedEntries();
+    return true;
+}
+
+void TForm1::BezarasClick()
+{
+    ClearEntryView();
+    SetGroupCaption(QString(), false);
+    Db.DbFileName.clear();
+    DbDialogs::WipeText(Db.DbPassword);
+    Db.DbSaved = 1;
+    SetDatabaseControls(false);
+}
+
+void TForm1::ClearEntryView()
+{
+    Entries.Clear();
+    ComboBox1->clear();
+    ComboBox1Select(); // an empty list: empty fields, "- / -"
+    LabeledEditComment->setToolTip(FCommentHint);
+}
+
+TForm1::TSaveResult TForm1::Mentes_Click()
+{
+    if (Db.DbFileName.isEmpty())
+        return SaveAsChosen();
+    return SaveTo(Db.DbFileName);
+}
+
+TForm1::TSaveResult TForm1::MentesmaskentClick()
+{
+    FSaveDialog.Directory.clear(); // the current folder
+    FSaveDialog.FileName.clear();
+    return SaveAsChosen();
+}
+
+TForm1::TSaveResult TForm1::SaveAsChosen()
+{
+    FSaveDialog.Filter = QString::fromUtf8(FileFilter);
+    FSaveDialog.DefaultSuffix = QString::fromUtf8(FileSuffix);
+    const QString path = Services.GetSaveFileName(FSaveDialog);
+    if (path.isEmpty())
+        return TSaveResult::Cancelled;
+    FSaveDialog.FileName = path;
+    return SaveTo(path);
+}
+
+// The file is replaced only once the new one is whole. A failure is reported and changes nothing:
+// the old file, the file name and the unsaved mark stay, so the user can try again or elsewhere.
+TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
+{
+    QString reason;
+    if (!SaveDatabaseFile(Codec, Db.DbPassword, Entries, fileName, reason, DbSaveHooks)) {
+        Services.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
+        return TSaveResult::Failed;
+    }
+    Db.DbFileName = fileName;
+    Db.DbSaved = 1;
+    SetGroupCaption(FileNamePart(fileName), false);
+    SetDatabaseControls(true);
+    setEnabled(true);
+    return TSaveResult::Saved;
+}
+
 bool TForm1::FormCloseQuery()
 {
-    return true;
+    if (Db.DbSaved == 1)
+        return true;
+    setEnabled(false);
+    Windows.dbchanged->show(); // it places itself and keeps the focus off its buttons
+    return false;
+}
+
+void TForm1::UjAdatbazisClick()
+{
+    TNewDB& dialog = *Windows.NewDB;
+    dialog.move(FromTopLeft(25, 100));
+    dialog.show();
+    dialog.LabeledEditPass1->setFocus();
+    setEnabled(false);
+}
+
+void TForm1::AdatbazisJelszoModositasClick()
+{
+    if (!Db.IsOpen()) {
+        Services.ShowMessage(QString::fromUtf8(NoDatabaseText), FromTopLeft(80, 100));
+        return;
+    }
+    Tdbpasschange& dialog = *Windows.dbpasschange;
+    dialog.Labeldbname->setText(FileNamePart(Db.DbFileName));
+    dialog.move(FromTopLeft(30, 50));
+    dialog.show();
+    setEnabled(false);
+    dialog.LabeledEditOldPass->setFocus();
 }

@@ -1,5 +1,106 @@
 #include "dbfile/NewDBandPass.h"
 
+#include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
+#include "dbfile/dbpass_form.h"
+#include "dialogs/item_add.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "ui_NewDBandPass.h"
 
-TNewDB::TNewDB(TForm1& form1) : TOwnedDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1) {}
+#include <QGroupBox>
+
+namespace {
+// The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
+const char* const MismatchText = "A  két jelszó nem egyezik"; // two blanks, as the program always wrote it
+const char* const NoPasswordText = "Nincs megadva jelszó";
+// The main window's caption for a database that has no file yet.
+const char* const NoFileCaption = "NINCS / ÜRES";
+} // namespace
+
+TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1)
+{
+    Ui::TNewDB form;
+    form.setupUi(this);
+    setFixedSize(size());
+    GroupBox1 = form.GroupBox1;
+    LabelPass1 = form.LabelPass1;
+    LabeledEditPass1 = form.LabeledEditPass1;
+    ImageEye1 = form.ImageEye1;
+    LabeledEditPass2 = form.LabeledEditPass2;
+    ImageEye2 = form.ImageEye2;
+    LabelPasswordHint = form.LabelPasswordHint;
+    OKButton = form.OKButton;
+    CancelBtn = form.CancelBtn;
+    for (TClickableImage* eye : {ImageEye1, ImageEye2})
+        eye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
+    DbDialogs::SetTextColour(*LabelPasswordHint, Qt::red);
+    SetDefaultButton(OKButton);
+
+    connect(OKButton, &QPushButton::clicked, this, &TNewDB::OKButtonClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TNewDB::CancelBtnClick);
+    // Only the first field clears the message: correcting the second alone leaves it standing.
+    connect(LabeledEditPass1, &QLineEdit::textChanged, this, &TNewDB::LabeledEditPass1Change);
+    DbDialogs::ConnectReveal(*ImageEye1, *LabeledEditPass1);
+    DbDialogs::ConnectReveal(*ImageEye2, *LabeledEditPass2);
+}
+
+void TNewDB::OKButtonClick()
+{
+    if (LabeledEditPass1->text() != LabeledEditPass2->text()) {
+        ShowHint(QString::fromUtf8(MismatchText), LabeledEditPass2);
+        return;
+    }
+    if (LabeledEditPass1->text().isEmpty()) {
+        DbDialogs::EmptyPasswordField(*LabeledEditPass1);
+        DbDialogs::EmptyPasswordField(*LabeledEditPass2);
+        ShowHint(QString::fromUtf8(NoPasswordText), LabeledEditPass1);
+        return;
+    }
+    StartEmptyDatabase();
+}
+
+void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
+{
+    LabelPasswordHint->setText(text);
+    LabelPasswordHint->repaint();
+    focus->setFocus();
+}
+
+// The open database goes without a question; the fields keep their text for the next time.
+void TNewDB::StartEmptyDatabase()
+{
+    FForm1.ClearEntryView();
+    FForm1.GroupBoxMain->setTitle(QString::fromUtf8(NoFileCaption)); // bold or regular stays as it was
+    FForm1.Db.DbFileName.clear();
+    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    FForm1.Db.DbPassword = LabeledEditPass1->text();
+    FForm1.Windows.ItemAdd->move(FForm1.FromTopLeft(0, 70));
+    hide(); // not a close: the main window takes over without the focus moving to the list
+    FForm1.setEnabled(true);
+    FForm1.MentesmaskentClick();
+}
+
+void TNewDB::CancelBtnClick()
+{
+    LabelPasswordHint->clear();
+    QDialog::reject();
+}
+
+// Our choice: the close box cancels like "Mégse", so no stale message greets the next showing.
+void TNewDB::reject()
+{
+    CancelBtnClick();
+}
+
+void TNewDB::FormClose()
+{
+    FForm1.setEnabled(true);
+    FForm1.ComboBox1->setFocus();
+}
+
+void TNewDB::LabeledEditPass1Change()
+{
+    LabelPasswordHint->clear();
+}

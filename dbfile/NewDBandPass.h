@@ -1,17 +1,44 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dbfile/dbpass_form.h"
 
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TClickableImage;
 class TForm1;
+class TLabeledEdit;
 
-// Creating a new database; filled in by its own issue.
-class TNewDB : public TOwnedDialog
+// Asks twice for the password of a new, empty database, then lets the user name its file.
+class TNewDB : public TDbDialog
 {
     Q_OBJECT
 
 public:
     explicit TNewDB(TForm1& form1);
 
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LabelPass1 = nullptr;
+    TLabeledEdit* LabeledEditPass1 = nullptr;
+    TClickableImage* ImageEye1 = nullptr;
+    TLabeledEdit* LabeledEditPass2 = nullptr;
+    TClickableImage* ImageEye2 = nullptr;
+    QLabel* LabelPasswordHint = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void OKButtonClick();
+    void CancelBtnClick();
+    void FormClose() override;
+    void LabeledEditPass1Change();
+
+public slots:
+    // Esc and the close box cancel, as the "Mégse" button does.
+    void reject() override;
+
 private:
+    void ShowHint(const QString& text, TLabeledEdit* focus);
+    void StartEmptyDatabase();
+
     TForm1& FForm1;
 };

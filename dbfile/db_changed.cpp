@@ -1,5 +1,68 @@
 #include "dbfile/db_changed.h"
 
 #include "app/Unit1.h"
+#include "ui_db_changed.h"
 
-Tdbchanged::Tdbchanged(TForm1& form1) : TOwnedDialog(form1, QStringLiteral("Adatbázis változás")), FForm1(form1) {}
+#include <QKeyEvent>
+
+Tdbchanged::Tdbchanged(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis változás")), FForm1(form1)
+{
+    Ui::Tdbchanged form;
+    form.setupUi(this);
+    setFixedSize(size());
+    LabelFigyelem = form.LabelFigyelem;
+    LabelSzoveg = form.LabelSzoveg;
+    ButtonIgen = form.ButtonIgen;
+    ButtonNem = form.ButtonNem;
+    // The question must be answered with a click: no button is default, so Enter presses nothing,
+    // and the focus starts on the window itself, so Space presses nothing either.
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(ButtonIgen, &QPushButton::clicked, this, &Tdbchanged::ButtonIgenClick);
+    connect(ButtonNem, &QPushButton::clicked, this, &Tdbchanged::ButtonNemClick);
+}
+
+void Tdbchanged::showEvent(QShowEvent* event)
+{
+    FormActivate();
+    TDbDialog::showEvent(event);
+    setFocus();
+}
+
+void Tdbchanged::FormActivate()
+{
+    move(FForm1.FromTopLeft(30, 70));
+}
+
+void Tdbchanged::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        ButtonNemClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return; // no default answer
+    TDbDialog::keyPressEvent(event);
+}
+
+void Tdbchanged::ButtonIgenClick()
+{
+    // A cancelled or failed save leaves the prompt up, as a refused close would show it again.
+    if (FForm1.Mentes_Click() != TForm1::TSaveResult::Saved)
+        return;
+    accept();
+    FForm1.close();
+}
+
+void Tdbchanged::ButtonNemClick()
+{
+    FForm1.Db.DbSaved = 1;
+    reject();
+    FForm1.close();
+}
+
+// However the prompt closes; the close box alone leaves the changes unsaved and the program running.
+void Tdbchanged::FormClose()
+{
+    FForm1.setEnabled(true);
+}

@@ -1,8 +1,102 @@
 #include "dbfile/dbpass_change.h"
 
 #include "app/Unit1.h"
+#include "dbfile/dbpass_form.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
+#include "ui_dbpass_change.h"
+
+#include <QGroupBox>
+
+namespace {
+// The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
+const char* const WrongOldText = "Régi jelszó hibás";
+const char* const MismatchText = "A két jelszó nem egyezik";
+const char* const NoPasswordText = "Nincs megadva jelszó";
+} // namespace
 
 Tdbpasschange::Tdbpasschange(TForm1& form1)
-    : TOwnedDialog(form1, QStringLiteral("Adatbázis jelszó cseréje")), FForm1(form1)
+    : TDbDialog(form1, QStringLiteral("Adatbázis jelszó cseréje")), FForm1(form1)
 {
+    // A title bar without buttons; Esc and "Mégse" close it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::Tdbpasschange form;
+    form.setupUi(this);
+    setFixedSize(size());
+    GroupBox1 = form.GroupBox1;
+    LabeldbNameX = form.LabeldbNameX;
+    Labeldbname = form.Labeldbname;
+    LabeledEditOldPass = form.LabeledEditOldPass;
+    ImageEyeOld = form.ImageEyeOld;
+    LabeledEditNewPass1 = form.LabeledEditNewPass1;
+    ImageEyeNew1 = form.ImageEyeNew1;
+    LabeledEditNewPass2 = form.LabeledEditNewPass2;
+    ImageEyeNew2 = form.ImageEyeNew2;
+    LabelStatus = form.LabelStatus;
+    ButtonOk = form.ButtonOk;
+    ButtonMegse = form.ButtonMegse;
+    DbDialogs::SetTextColour(*LabelStatus, Qt::red);
+    SetDefaultButton(ButtonOk);
+
+    connect(ButtonOk, &QPushButton::clicked, this, &Tdbpasschange::ButtonOkClick);
+    connect(ButtonMegse, &QPushButton::clicked, this, &Tdbpasschange::ButtonMegseClick);
+    const std::pair<TClickableImage*, TLabeledEdit*> eyes[] = {
+        {ImageEyeOld, LabeledEditOldPass}, {ImageEyeNew1, LabeledEditNewPass1}, {ImageEyeNew2, LabeledEditNewPass2}};
+    for (const auto& [eye, field] : eyes) {
+        eye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
+        DbDialogs::ConnectReveal(*eye, *field);
+    }
+}
+
+void Tdbpasschange::ButtonOkClick()
+{
+    if (LabeledEditOldPass->text() != FForm1.Db.DbPassword) {
+        Refuse(QString::fromUtf8(WrongOldText), {LabeledEditOldPass});
+        return;
+    }
+    if (LabeledEditNewPass1->text() != LabeledEditNewPass2->text()) {
+        Refuse(QString::fromUtf8(MismatchText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        return;
+    }
+    if (LabeledEditNewPass1->text().isEmpty()) {
+        Refuse(QString::fromUtf8(NoPasswordText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        return;
+    }
+    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    FForm1.Db.DbPassword = LabeledEditNewPass1->text();
+    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse".
+    if (FForm1.Mentes_Click() != TForm1::TSaveResult::Failed)
+        accept();
+}
+
+// The red colour and the message stay until the dialog closes; typing does not clear them.
+void Tdbpasschange::Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields)
+{
+    LabeledEditOldPass->setFocus();
+    ResetFields();
+    for (TLabeledEdit* field : wrongFields)
+        DbDialogs::SetFieldColour(*field, Qt::red);
+    LabelStatus->setText(status);
+}
+
+void Tdbpasschange::ResetFields()
+{
+    for (TLabeledEdit* field : {LabeledEditOldPass, LabeledEditNewPass1, LabeledEditNewPass2})
+        DbDialogs::EmptyPasswordField(*field);
+}
+
+void Tdbpasschange::ButtonMegseClick()
+{
+    reject();
+}
+
+void Tdbpasschange::FormClose()
+{
+    for (TLabeledEdit* field : {LabeledEditOldPass, LabeledEditNewPass1, LabeledEditNewPass2})
+        DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
+    LabelStatus->clear();
+    ResetFields();
+    FForm1.setEnabled(true);
+    FForm1.ComboBox1->setFocus();
 }

@@ -1,17 +1,42 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dbfile/dbpass_form.h"
 
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TClickableImage;
 class TForm1;
+class TLabeledEdit;
 
-// Changing the database password; filled in by its own issue.
-class Tdbpasschange : public TOwnedDialog
+// Replaces the password of the open database and saves it under the new one at once.
+class Tdbpasschange : public TDbDialog
 {
     Q_OBJECT
 
 public:
     explicit Tdbpasschange(TForm1& form1);
 
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LabeldbNameX = nullptr;
+    QLabel* Labeldbname = nullptr;
+    TLabeledEdit* LabeledEditOldPass = nullptr;
+    TClickableImage* ImageEyeOld = nullptr;
+    TLabeledEdit* LabeledEditNewPass1 = nullptr;
+    TClickableImage* ImageEyeNew1 = nullptr;
+    TLabeledEdit* LabeledEditNewPass2 = nullptr;
+    TClickableImage* ImageEyeNew2 = nullptr;
+    QLabel* LabelStatus = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonMegse = nullptr;
+
+    void ButtonOkClick();
+    void ButtonMegseClick();
+    void FormClose() override;
+
 private:
+    void Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields);
+    void ResetFields();
+
     TForm1& FForm1;
 };

@@ -1,5 +1,151 @@
 #include "dbfile/dbpass_form.h"
 
 #include "app/Unit1.h"
+#include "cipher/SecureWipe.h"
+#include "dbfile/DbFile.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "ui_dbpass_form.h"
 
-Tdbpassform::Tdbpassform(TForm1& form1) : TOwnedDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1) {}
+#include <QFileInfo>
+
+namespace {
+// The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
+const char* const EmptyPasswordText = "A jelszó üres";
+const char* const WrongPasswordText = "Hibás jelszó";
+} // namespace
+
+namespace DbDialogs {
+void ConnectReveal(TClickableImage& eye, QLineEdit& field)
+{
+    QObject::connect(&eye, &TClickableImage::MouseDown, &field, [&field] { field.setEchoMode(QLineEdit::Normal); });
+    QObject::connect(&eye, &TClickableImage::MouseUp, &field, [&field] { field.setEchoMode(QLineEdit::Password); });
+}
+
+void EmptyPasswordField(QLineEdit& field)
+{
+    field.setText(QString()); // unlike clear(), setText() also drops the undo history
+}
+
+void WipeText(QString& text)
+{
+    if (!text.isEmpty())
+        SecureWipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    text.clear();
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+void SetFieldColour(QLineEdit& field, const QColor& colour)
+{
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, colour);
+    field.setPalette(palette);
+}
+} // namespace DbDialogs
+
+void TDbDialog::setVisible(bool visible)
+{
+    TOwnedDialog::setVisible(visible);
+    if (visible && FDefaultButton != nullptr)
+        FDefaultButton->setDefault(true);
+}
+
+void TDbDialog::done(int result)
+{
+    const bool wasVisible = isVisible();
+    TOwnedDialog::done(result);
+    if (wasVisible)
+        FormClose();
+}
+
+Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1)
+{
+    Ui::Tdbpassform form;
+    form.setupUi(this);
+    setFixedSize(size());
+    LabelDatabase = form.LabelDatabase;
+    LabelDBname = form.LabelDBname;
+    LabeledEditPass = form.LabeledEditPass;
+    ImageEye = form.ImageEye;
+    LabelError = form.LabelError;
+    ButtonOk = form.ButtonOk;
+    ButtonMegse = form.ButtonMegse;
+    ImageEye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
+    DbDialogs::SetTextColour(*LabelError, Qt::red);
+    SetDefaultButton(ButtonOk);
+
+    connect(ButtonOk, &QPushButton::clicked, this, &Tdbpassform::ButtonOkClick);
+    connect(ButtonMegse, &QPushButton::clicked, this, &Tdbpassform::ButtonMegseClick);
+    connect(LabeledEditPass, &QLineEdit::textEdited, this, &Tdbpassform::LabeledEditPassKeyPress);
+    DbDialogs::ConnectReveal(*ImageEye, *LabeledEditPass);
+}
+
+void Tdbpassform::ShowFor(const QString& dbFileName, const QPoint& topLeft)
+{
+    LabelDBname->setText(QFileInfo(dbFileName).fileName());
+    LabelDBname->setToolTip(dbFileName);
+    move(topLeft);
+    show();
+    LabeledEditPass->setFocus();
+}
+
+void Tdbpassform::ButtonOkClick()
+{
+    const QString password = LabeledEditPass->text();
+    if (password.isEmpty()) {
+        RefusePassword(QString::fromUtf8(EmptyPasswordText));
+        return;
+    }
+    if (!CheckDatabasePassword(FForm1.Codec, password, FForm1.Db.VerificationBlock)) {
+        RefusePassword(QString::fromUtf8(WrongPasswordText));
+        return;
+    }
+    FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);
+    FForm1.Db.DbPassword = password;
+    DbDialogs::EmptyPasswordField(*LabeledEditPass);
+    FForm1.setEnabled(true);
+    accept();
+    // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
+    // replaces the copy of an earlier good one.
+    if (FForm1.LoadEntries())
+        CopyToBackup(FForm1.Db.DbFileName); // a failed copy does not stop the open
+}
+
+void Tdbpassform::RefusePassword(const QString& error)
+{
+    LabelError->setText(error);
+    DbDialogs::EmptyPasswordField(*LabeledEditPass);
+    LabeledEditPass->setFocus();
+}
+
+void Tdbpassform::ButtonMegseClick()
+{
+    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    FForm1.Db.VerificationBlock.clear();
+    FForm1.Db.DbFileLines.clear();
+    QDialog::reject();
+}
+
+void Tdbpassform::reject()
+{
+    ButtonMegseClick();
+}
+
+void Tdbpassform::FormClose()
+{
+    DbDialogs::EmptyPasswordField(*LabeledEditPass);
+    LabelError->clear();
+    LabelDBname->setToolTip(QString());
+    FForm1.setEnabled(true);
+}
+
+void Tdbpassform::LabeledEditPassKeyPress()
+{
+    LabelError->clear();
+}

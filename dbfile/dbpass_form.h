@@ -2,16 +2,83 @@
 
 #include "platform/OwnedDialog.h"
 
-class TForm1;
+#include <QColor>
+#include <QPoint>
 
-// The password prompt of an open database; filled in by the database-opening issue.
-class Tdbpassform : public TOwnedDialog
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TClickableImage;
+class TForm1;
+class TLabeledEdit;
+
+// Small pieces the database windows share.
+namespace DbDialogs {
+// While a mouse button is held on `eye` the field shows its text; releasing masks it again.
+void ConnectReveal(TClickableImage& eye, QLineEdit& field);
+// Empties a password field together with its undo history, which would still hold the typed text.
+void EmptyPasswordField(QLineEdit& field);
+// Overwrites a secret text before dropping it.
+void WipeText(QString& text);
+void SetTextColour(QWidget& widget, const QColor& colour);
+// The edit's background: red marks a wrong field, the window colour is the normal one.
+void SetFieldColour(QLineEdit& field, const QColor& colour);
+} // namespace DbDialogs
+
+// A database window whose FormClose runs however it closes: by a button, Esc or the close box.
+class TDbDialog : public TOwnedDialog
+{
+    Q_OBJECT
+
+public:
+    using TOwnedDialog::TOwnedDialog;
+
+    virtual void FormClose() = 0;
+
+    // Showing also makes the default button the one Enter presses again: a reused dialog would
+    // otherwise hand that role to the button that had the focus when it was last closed.
+    void setVisible(bool visible) override;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void SetDefaultButton(QPushButton* button) { FDefaultButton = button; }
+
+private:
+    QPushButton* FDefaultButton = nullptr;
+};
+
+// The password prompt of a database being opened.
+class Tdbpassform : public TDbDialog
 {
     Q_OBJECT
 
 public:
     explicit Tdbpassform(TForm1& form1);
 
+    QLabel* LabelDatabase = nullptr;
+    QLabel* LabelDBname = nullptr;
+    TLabeledEdit* LabeledEditPass = nullptr;
+    TClickableImage* ImageEye = nullptr;
+    QLabel* LabelError = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonMegse = nullptr;
+
+    // Shows the prompt for `dbFileName` with its top-left corner at `topLeft`.
+    void ShowFor(const QString& dbFileName, const QPoint& topLeft);
+
+    void ButtonOkClick();
+    void ButtonMegseClick();
+    void FormClose() override;
+    void LabeledEditPassKeyPress();
+
+public slots:
+    // Esc and the close box cancel, as the "Mégse" button does.
+    void reject() override;
+
 private:
+    void RefusePassword(const QString& error);
+
     TForm1& FForm1;
 };

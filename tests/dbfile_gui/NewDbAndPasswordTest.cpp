@@ -1,0 +1,226 @@
+#include "DbWindowFixture.h"
+
+#include "dbfile/NewDBandPass.h"
+#include "dbfile/dbpass_change.h"
+#include "dialogs/item_add.h"
+#include "platform/ClickableImage.h"
+#include "platform/SortableComboBox.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+const QString NewPassword = QString::fromUtf8("új jelszó");
+
+void Type(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    TypeText(field, text);
+}
+
+bool IsRed(const QLineEdit* field)
+{
+    return field->palette().color(QPalette::Base) == QColor(Qt::red);
+}
+
+class DbOpenWindowTest : public DbWindowTest
+{
+protected:
+    DbOpenWindowTest()
+    {
+        WriteDatabase(DbPath, Password, ThreeEntries);
+        Open(DbPath, Password);
+    }
+
+    const QString DbPath = Path(QStringLiteral("adatok.tvx"));
+};
+} // namespace
+
+TEST_F(DbOpenWindowTest, NewDatabaseRefusesMismatchedOrEmptyPasswordsAndCancelChangesNothing)
+{
+    TNewDB& dialog = *windows->NewDB;
+    form.UjAdatbazis->trigger();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.pos(), MainAt(25, 100));
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditPass1);
+
+    Type(dialog.LabeledEditPass1, QStringLiteral("Alma"));
+    Type(dialog.LabeledEditPass2, QStringLiteral("alma"));
+    QTest::keyClick(dialog.LabeledEditPass2, Qt::Key_Return);
+    EXPECT_EQ(dialog.LabelPasswordHint->text(), QString::fromUtf8("A  két jelszó nem egyezik"));
+    EXPECT_EQ(dialog.LabeledEditPass1->text(), QStringLiteral("Alma")); // both keep their text
+    EXPECT_EQ(dialog.LabeledEditPass2->text(), QStringLiteral("alma"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditPass2);
+    QTest::keyClick(dialog.LabeledEditPass2, Qt::Key_X); // only the first field clears the message
+    EXPECT_FALSE(dialog.LabelPasswordHint->text().isEmpty());
+    QTest::keyClick(dialog.LabeledEditPass1, Qt::Key_X);
+    EXPECT_TRUE(dialog.LabelPasswordHint->text().isEmpty());
+
+    dialog.LabeledEditPass1->clear();
+    dialog.LabeledEditPass2->clear();
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.LabelPasswordHint->text(), QString::fromUtf8("Nincs megadva jelszó"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditPass1);
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::keyClick(dialog.LabeledEditPass1, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.LabelPasswordHint->text().isEmpty());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.Db.DbPassword, Password);
+    EXPECT_EQ(form.Db.DbFileName, DbPath);
+    EXPECT_EQ(form.ComboBox1->count(), 3);
+    EXPECT_TRUE(services.DialogCalls.size() == 1u); // only the open
+}
+
+TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
+{
+    TNewDB& dialog = *windows->NewDB;
+    const auto create = [&](const QString& answer) {
+        form.UjAdatbazis->trigger();
+        if (!answer.isEmpty())
+            services.FileAnswers.push_back(answer);
+        QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_TRUE(services.DialogCalls.back().Save);
+        EXPECT_EQ(form.Db.DbPassword, NewPassword);
+        EXPECT_EQ(form.Db.DbFileName, answer);
+        EXPECT_EQ(form.Entries.EntryCount, 0);
+        EXPECT_EQ(form.ComboBox1->count(), 0);
+        EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
+        EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
+        EXPECT_EQ(windows->ItemAdd->pos(), MainAt(0, 70));
+    };
+    MarkUnsaved();
+    dialog.LabeledEditPass1->setText(NewPassword);
+    dialog.LabeledEditPass2->setText(NewPassword);
+    create(QString()); // the save dialog is cancelled: a database without a file
+    EXPECT_EQ(form.GroupBoxMain->title(), QString::fromUtf8("NINCS / ÜRES"));
+    EXPECT_TRUE(CaptionBold()); // the type is left as it was
+    EXPECT_EQ(form.Db.DbSaved, 0);
+
+    const QString target = Path(QStringLiteral("uj.tvx"));
+    create(target); // the fields still hold the passwords
+    EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("uj.tvx"));
+    EXPECT_FALSE(CaptionBold());
+    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_TRUE(form.Mentes->isEnabled());
+    EXPECT_EQ(ReadBytes(target).count('\n'), 2); // the marker and the verification block
+    EXPECT_EQ(ReadDatabase(target, NewPassword), QList<TEntry>());
+}
+
+TEST_F(DbWindowTest, PasswordChangeNeedsAnOpenDatabase)
+{
+    form.AdatbazisJelszoModositasClick();
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages.back().Text, QString::fromUtf8("Nincs megnyitva adatbázis!"));
+    EXPECT_EQ(services.Messages.back().TopLeft, MainAt(80, 100));
+    EXPECT_FALSE(windows->dbpasschange->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(DbOpenWindowTest, PasswordChangeRefusalsEmptyEveryFieldAndMarkTheWrongOnes)
+{
+    Tdbpasschange& dialog = *windows->dbpasschange;
+    const QByteArray original = ReadBytes(DbPath);
+    const struct
+    {
+        QString Old, New1, New2;
+        const char* Status;
+        bool OldRed, NewRed;
+    } cases[] = {
+        {QString::fromUtf8("titkos jelszó"), NewPassword, NewPassword, "Régi jelszó hibás", true, false},
+        {Password, NewPassword, QString::fromUtf8("új jelszó "), "A két jelszó nem egyezik", false, true},
+        {Password, {}, {}, "Nincs megadva jelszó", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Status);
+        form.AdatbazisJelszoModositas->trigger();
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.pos(), MainAt(30, 50));
+        EXPECT_EQ(dialog.Labeldbname->text(), QStringLiteral("adatok.tvx"));
+        EXPECT_FALSE(form.isEnabled());
+        EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditOldPass);
+        Type(dialog.LabeledEditOldPass, c.Old);
+        Type(dialog.LabeledEditNewPass1, c.New1);
+        Type(dialog.LabeledEditNewPass2, c.New2);
+        QTest::keyClick(dialog.LabeledEditNewPass2, Qt::Key_Return);
+
+        EXPECT_EQ(dialog.LabelStatus->text(), QString::fromUtf8(c.Status));
+        for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
+            EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(IsRed(dialog.LabeledEditOldPass), c.OldRed);
+        EXPECT_EQ(IsRed(dialog.LabeledEditNewPass1), c.NewRed);
+        EXPECT_EQ(IsRed(dialog.LabeledEditNewPass2), c.NewRed);
+        EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditOldPass);
+        QTest::keyClick(dialog.LabeledEditOldPass, Qt::Key_A); // typing leaves the message
+        EXPECT_EQ(dialog.LabelStatus->text(), QString::fromUtf8(c.Status));
+        EXPECT_EQ(form.Db.DbPassword, Password);
+        EXPECT_EQ(ReadBytes(DbPath), original);
+
+        QTest::keyClick(dialog.LabeledEditOldPass, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_TRUE(dialog.LabelStatus->text().isEmpty());
+        for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
+            EXPECT_TRUE(field->text().isEmpty() && !IsRed(field));
+    }
+}
+
+TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialog)
+{
+    Tdbpasschange& dialog = *windows->dbpasschange;
+    const QByteArray original = ReadBytes(DbPath);
+    form.AdatbazisJelszoModositas->trigger();
+    const auto submit = [&] {
+        Type(dialog.LabeledEditOldPass, form.Db.DbPassword);
+        Type(dialog.LabeledEditNewPass1, NewPassword);
+        Type(dialog.LabeledEditNewPass2, NewPassword);
+        QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
+    };
+
+    form.DbSaveHooks.BeforeCommit = [] { return false; };
+    submit();
+    EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_EQ(form.Db.DbPassword, NewPassword);
+    EXPECT_EQ(ReadBytes(DbPath), original);
+
+    form.DbSaveHooks = {};
+    for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
+        field->clear();
+    submit();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
+    EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
+    EXPECT_EQ(ReadDatabase(Path(QStringLiteral("adatok.bak")), Password), ThreeEntries); // the copy made at opening
+}
+
+TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)
+{
+    const Tdbpassform& prompt = *windows->dbpassform;
+    const TNewDB& newDb = *windows->NewDB;
+    const Tdbpasschange& change = *windows->dbpasschange;
+    const std::pair<TClickableImage*, QLineEdit*> pairs[] = {
+        {prompt.ImageEye, prompt.LabeledEditPass},         {newDb.ImageEye1, newDb.LabeledEditPass1},
+        {newDb.ImageEye2, newDb.LabeledEditPass2},         {change.ImageEyeOld, change.LabeledEditOldPass},
+        {change.ImageEyeNew1, change.LabeledEditNewPass1}, {change.ImageEyeNew2, change.LabeledEditNewPass2},
+    };
+    for (const auto& [eye, field] : pairs) {
+        SCOPED_TRACE(eye->objectName().toStdString());
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(eye, button);
+            EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+            QTest::mouseRelease(eye, button);
+            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        }
+        for (const QLineEdit* other : {prompt.LabeledEditPass, newDb.LabeledEditPass2, change.LabeledEditNewPass1})
+            EXPECT_TRUE(other == field || other->echoMode() == QLineEdit::Password);
+    }
+}

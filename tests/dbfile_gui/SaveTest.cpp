@@ -1,0 +1,210 @@
+#include "DbWindowFixture.h"
+
+#include "dbfile/db_changed.h"
+#include "platform/SortableComboBox.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <functional>
+
+namespace {
+class DbSaveWindowTest : public DbWindowTest
+{
+protected:
+    DbSaveWindowTest()
+    {
+        WriteDatabase(DbPath, Password, ThreeEntries);
+        Open(DbPath, Password);
+    }
+
+    // The table as the window holds it, in its order.
+    QList<TEntry> Shown() const { return Records(form.Entries); }
+
+    const QString DbPath = Path(QStringLiteral("adatok.tvx"));
+};
+} // namespace
+
+TEST_F(DbSaveWindowTest, SaveRewritesTheFileEachTimeAndClearsTheUnsavedMark)
+{
+    MarkUnsaved();
+    EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+    EXPECT_TRUE(CaptionBold());
+    const std::size_t dialogs = services.DialogCalls.size();
+
+    QList<QByteArray> saved;
+    for (int i = 0; i < 2; ++i) {
+        form.Mentes->trigger();
+        saved << ReadBytes(DbPath);
+    }
+    EXPECT_EQ(services.DialogCalls.size(), dialogs); // the file has a name: no dialog
+    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx"));
+    EXPECT_FALSE(CaptionBold());
+    EXPECT_NE(saved[0], saved[1]); // a fresh nonce every time
+    for (const QByteArray& bytes : saved) {
+        WriteBytes(Path(QStringLiteral("masolat.tvx")), bytes);
+        EXPECT_EQ(ReadDatabase(Path(QStringLiteral("masolat.tvx")), Password), Shown());
+    }
+}
+
+TEST_F(DbSaveWindowTest, SaveAsWritesTheChosenFileWhichLaterSavesUse)
+{
+    const QByteArray original = ReadBytes(DbPath);
+    MarkUnsaved();
+    form.Mentesmaskent->trigger(); // cancelled: nothing changes
+    EXPECT_EQ(form.Db.DbFileName, DbPath);
+    EXPECT_EQ(form.Db.DbSaved, 0);
+    EXPECT_TRUE(CaptionBold());
+    const TFakeServices::TDialogCall& dialog = services.DialogCalls.back();
+    EXPECT_TRUE(dialog.Save);
+    EXPECT_EQ(dialog.Options.Filter, QString::fromUtf8(".tvx fájl|*.tvx"));
+    EXPECT_EQ(dialog.Options.DefaultSuffix, QStringLiteral("tvx"));
+    EXPECT_TRUE(dialog.Options.Directory.isEmpty() && dialog.Options.FileName.isEmpty());
+
+    const QString other = Path(QStringLiteral("masik.tvx"));
+    services.FileAnswers.push_back(other);
+    form.Mentesmaskent->trigger();
+    EXPECT_EQ(form.Db.DbFileName, other);
+    EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("masik.tvx"));
+    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(ReadDatabase(other, Password), Shown());
+
+    MarkUnsaved();
+    const QByteArray first = ReadBytes(other);
+    form.Mentes->trigger();
+    EXPECT_NE(ReadBytes(other), first);
+    EXPECT_EQ(ReadBytes(DbPath), original);
+}
+
+TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
+{
+    const struct
+    {
+        const char* What;
+        TSaveHooks Hooks;
+        QString SaveAsTarget; // empty: "Mentés" to the open file
+    } cases[] = {
+        {"disk full while writing", {.BeforeWrite = [](qint64) { return false; }}, {}},
+        {"replacing the file fails", {.BeforeCommit = [] { return false; }}, {}},
+        {"folder gone", {}, DbPath + QStringLiteral("/uj.tvx")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QByteArray original = ReadBytes(DbPath);
+        MarkUnsaved();
+        form.DbSaveHooks = c.Hooks;
+        const std::size_t before = services.Messages.size();
+        if (c.SaveAsTarget.isEmpty()) {
+            form.Mentes->trigger();
+        } else {
+            services.FileAnswers.push_back(c.SaveAsTarget);
+            form.Mentesmaskent->trigger();
+        }
+        ASSERT_EQ(services.Messages.size(), before + 1);
+        const TFakeServices::TMessage& message = services.Messages.back();
+        EXPECT_TRUE(message.Text.startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
+        EXPECT_GT(message.Text.size(), QString::fromUtf8("Az adatbázis mentése nem sikerült!\r").size()); // and why
+        EXPECT_EQ(message.TopLeft, MainAt(10, 100));
+        EXPECT_EQ(ReadBytes(DbPath), original);
+        EXPECT_EQ(form.Db.DbSaved, 0);
+        EXPECT_EQ(form.Db.DbFileName, DbPath);
+        EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+        EXPECT_TRUE(CaptionBold());
+        EXPECT_TRUE(form.isEnabled());
+
+        form.DbSaveHooks = {}; // the user tries again
+        form.Mentes->trigger();
+        EXPECT_EQ(form.Db.DbSaved, 1);
+        EXPECT_EQ(ReadDatabase(DbPath, Password), Shown());
+    }
+}
+
+TEST_F(DbSaveWindowTest, LeavingWithoutChangesAsksNothing)
+{
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(windows->dbchanged->isVisible());
+}
+
+TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
+{
+    Tdbchanged& prompt = *windows->dbchanged;
+    const QString newFile = Path(QStringLiteral("uj.tvx"));
+    const auto withoutName = [&](const std::function<void()>& answer) {
+        return [&, answer] {
+            form.Db.DbFileName.clear(); // a new database whose first save was abandoned
+            answer();
+        };
+    };
+    const auto igen = [&] { QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton); };
+    const struct
+    {
+        const char* What;
+        std::function<void()> Answer;
+        bool Ends;
+        bool PromptStays;
+        bool Saved; // the file holds the changed table
+    } cases[] = {
+        {"Igen", igen, true, false, true},
+        {"Igen, a name asked first", withoutName([&] {
+             services.FileAnswers.push_back(newFile);
+             igen();
+         }),
+         true, false, true},
+        {"Igen, file dialog cancelled", withoutName(igen), false, true, false},
+        {"Nem", [&] { QTest::mouseClick(prompt.ButtonNem, Qt::LeftButton); }, true, false, false},
+        {"Esc", [&] { QTest::keyClick(&prompt, Qt::Key_Escape); }, true, false, false},
+        {"close box", [&] { prompt.close(); }, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        form.BezarasClick();
+        WriteDatabase(DbPath, Password, ThreeEntries);
+        form.show();
+        Open(DbPath, Password);
+        form.Entries.Remove(3); // an entry was deleted
+        form.ComboBox1->removeItem(2);
+        MarkUnsaved();
+        const QByteArray before = ReadBytes(DbPath);
+
+        EXPECT_FALSE(form.close());
+        ASSERT_TRUE(prompt.isVisible());
+        EXPECT_EQ(prompt.pos(), MainAt(30, 70));
+        EXPECT_FALSE(form.isEnabled());
+
+        c.Answer();
+        EXPECT_EQ(form.isVisible(), !c.Ends);
+        EXPECT_EQ(prompt.isVisible(), c.PromptStays);
+        EXPECT_EQ(form.isEnabled(), !c.PromptStays);
+        EXPECT_EQ(form.Db.DbSaved, c.Ends ? 1 : 0);
+        if (c.Saved)
+            EXPECT_EQ(ReadDatabase(form.Db.DbFileName, Password), Shown());
+        else
+            EXPECT_EQ(ReadBytes(DbPath), before);
+        prompt.close();
+    }
+}
+
+TEST_F(DbSaveWindowTest, EnterAndSpaceDoNotAnswerTheUnsavedPrompt)
+{
+    Tdbchanged& prompt = *windows->dbchanged;
+    MarkUnsaved();
+    const QByteArray before = ReadBytes(DbPath);
+    EXPECT_FALSE(form.close());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    for (QPushButton* button : {prompt.ButtonIgen, prompt.ButtonNem})
+        EXPECT_FALSE(button->isDefault() || button->autoDefault());
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->window(), &prompt);
+        EXPECT_EQ(qobject_cast<QPushButton*>(focus), nullptr);
+        QTest::keyClick(focus, key);
+        EXPECT_TRUE(prompt.isVisible());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.Db.DbSaved, 0);
+    }
+    EXPECT_EQ(ReadBytes(DbPath), before);
+    prompt.close();
+}
