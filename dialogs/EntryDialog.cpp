@@ -12,11 +12,22 @@
 namespace {
 const QChar FieldSeparator(0x00BB);
 const QString SeparatorRefused = QStringLiteral("A » jel nem használható");
+const QString LineBreakRefused = QStringLiteral("A sortörés nem használható");
 const QColor ErrorColour(Qt::red);
 
 int TagOf(const QWidget* field)
 {
     return field->property("tag").toInt();
+}
+
+// What the file cannot keep in a field: the separator, or a line break that came in with pasted text.
+QString UnstorableText(const QString& text)
+{
+    if (text.contains(FieldSeparator))
+        return SeparatorRefused;
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return LineBreakRefused;
+    return {};
 }
 } // namespace
 
@@ -85,19 +96,20 @@ void TEntryDialog::OKBtnClick()
         LabeledEditPageName->setFocus();
         return;
     }
-    if (RefuseSeparator())
+    if (RefuseUnstorable())
         return;
     StoreEntry(FieldsEntry());
 }
 
-bool TEntryDialog::RefuseSeparator()
+bool TEntryDialog::RefuseUnstorable()
 {
     for (TLabeledEdit* field : Fields()) {
-        if (!field->text().contains(FieldSeparator))
+        const QString error = UnstorableText(field->text());
+        if (error.isEmpty())
             continue;
         // On the line of the field's label, ending where the field ends.
         const QLabel* label = field->EditLabel();
-        LabelInputError->setText(SeparatorRefused);
+        LabelInputError->setText(error);
         LabelInputError->setGeometry(label->geometry().right() + 1, label->y(),
                                      field->geometry().right() - label->geometry().right(), label->height());
         LabelInputError->show();

@@ -120,41 +120,48 @@ TEST_F(DialogsTest, TheEyeTogglesTheMaskAndKeepsItsStateBetweenOpenings)
     }
 }
 
-// The database file separates fields with "»": the dialogs refuse it, say so, and keep the dialog open.
-TEST_F(DialogsTest, AFieldSeparatorInAnyFieldIsRefusedInTheDialog)
+// The database file separates fields with "»" and entries with line breaks (which come in with pasted
+// text): the dialogs refuse both, say which, and keep the dialog open.
+TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
 {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("egy»kettő"), QStringLiteral("»")},
+        {QStringLiteral("egy\nkettő"), QStringLiteral("sortörés")},
+        {QStringLiteral("egy\r\nkettő"), QStringLiteral("sortörés")},
+    };
     OpenWith(EntriesNamed({"alfa"}));
     for (TEntryDialog* dialog : std::initializer_list<TEntryDialog*>{&add, &edit}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         for (TLabeledEdit* field : {dialog->LabeledEditPageName, dialog->LabeledEditURL, dialog->LabeledEditName,
                                     dialog->LabeledEditPass, dialog->LabeledEditEmail, dialog->LabeledEditComment}) {
             SCOPED_TRACE(field->objectName().toStdString());
-            if (dialog == &add)
-                form.BejegyzesHozzadasaClick();
-            else
-                form.BejegyzesSzerkeszteseClick();
-            dialog->LabeledEditPageName->setText(QStringLiteral("béta"));
-            field->setText(QStringLiteral("egy»kettő"));
-            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+            for (const auto& [text, named] : cases) {
+                if (dialog == &add)
+                    form.BejegyzesHozzadasaClick();
+                else
+                    form.BejegyzesSzerkeszteseClick();
+                dialog->LabeledEditPageName->setText(QStringLiteral("béta"));
+                field->setText(text);
+                QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
 
-            EXPECT_TRUE(dialog->isVisible());
-            EXPECT_TRUE(dialog->LabelInputError->isVisible());
-            EXPECT_TRUE(dialog->LabelInputError->text().contains(QChar(0x00BB)));
-            EXPECT_EQ(dialog->focusWidget(), field);
-            EXPECT_EQ(field->text(), QStringLiteral("egy»kettő")); // the user's text stays to be corrected
-            EXPECT_EQ(form.Entries.Names(), QStringList{"alfa"});
-            EXPECT_EQ(form.Entries[1].URL, QStringLiteral("alfa.hu"));
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_TRUE(dialog->LabelInputError->isVisible());
+                EXPECT_TRUE(dialog->LabelInputError->text().contains(named));
+                EXPECT_EQ(dialog->focusWidget(), field);
+                EXPECT_EQ(field->text(), text); // the user's text stays to be corrected
+                EXPECT_EQ(form.Entries.Names(), QStringList{"alfa"});
+                EXPECT_EQ(form.Entries[1].URL, QStringLiteral("alfa.hu"));
+                EXPECT_EQ(form.Db.DbSaved, 1);
 
-            field->setText(QStringLiteral("egy kettő")); // corrected: the error goes, OK stores
-            EXPECT_FALSE(dialog->LabelInputError->isVisible());
-            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-            EXPECT_FALSE(dialog->isVisible());
-            for (int i = 1; i <= form.Entries.EntryCount; ++i) {
-                const TEntry& e = form.Entries[i];
-                EXPECT_FALSE((e.Name + e.URL + e.UserName + e.Password + e.Email + e.Comment).contains(QChar(0x00BB)));
+                field->setText(QStringLiteral("egy kettő")); // corrected: the error goes, OK stores
+                EXPECT_FALSE(dialog->LabelInputError->isVisible());
+                QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+                EXPECT_FALSE(dialog->isVisible());
+                EXPECT_EQ(form.Db.DbSaved, 0);
+                form.Entries.Clear(); // back to the one entry "alfa"
+                form.Db.DbSaved = 1;
+                OpenWith(EntriesNamed({"alfa"}));
             }
-            form.Entries.Clear(); // back to the one entry "alfa" for the next field
-            OpenWith(EntriesNamed({"alfa"}));
         }
     }
 }

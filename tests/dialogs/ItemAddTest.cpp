@@ -52,6 +52,8 @@ TEST_F(DialogsTest, AddStoresTheEntryAsTypedAndShowsItInTheSortedList)
     }
     // The table is in the list's order, so a save writes it sorted.
     EXPECT_EQ(form.Entries.Names(), (QStringList{"   ", "alfa.hu", "bravo", "charlie", "delta", "Echo", "Zulu"}));
+    form.BejegyzesSzerkeszteseClick(); // an edit right after opens the new entry
+    EXPECT_EQ(edit.LabeledEditPageName->text(), QStringLiteral("Zulu"));
 }
 
 TEST_F(DialogsTest, AddWithoutNameAndURLIsRefusedUntilOneIsGiven)
