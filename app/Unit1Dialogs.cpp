@@ -37,11 +37,11 @@ QLineEdit* MailTargetField(const TApplicationWindows& windows, int code)
 void TForm1::BejegyzesHozzadasaClick()
 {
     if (!Db.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(5, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(5, MessageTop));
         return;
     }
     if (Entries.EntryCount >= MaxEntries) {
-        Services.ShowMessage(EntryDialogTexts::TableFull, pos() + QPoint(20, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::TableFull, FromTopLeft(20, MessageTop));
         return;
     }
     Windows.ItemAdd->Open();
@@ -50,13 +50,13 @@ void TForm1::BejegyzesHozzadasaClick()
 void TForm1::BejegyzesSzerkeszteseClick()
 {
     if (!Db.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     const bool nothingShown =
         ComboBox1->currentText().isEmpty() && LabeledEditURL->text().isEmpty() && LabeledEditName->text().isEmpty();
     if (nothingShown || Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount) {
-        Services.ShowMessage(EntryDialogTexts::NothingToEdit, pos() + QPoint(20, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
     Windows.ItemEdit->Open();
@@ -65,11 +65,11 @@ void TForm1::BejegyzesSzerkeszteseClick()
 void TForm1::BejegyzesTorleseClick()
 {
     if (Db.DbFileName.isEmpty() || !Db.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     if (ComboBox1->count() == 0) {
-        Services.ShowMessage(EntryDialogTexts::NothingToDelete, pos() + QPoint(60, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NothingToDelete, FromTopLeft(60, MessageTop));
         return;
     }
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
@@ -81,7 +81,7 @@ void TForm1::BejegyzesTorleseClick()
 void TForm1::KeresesClick()
 {
     if (!Db.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, pos() + QPoint(80, MessageTop));
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     Windows.Search->Open();

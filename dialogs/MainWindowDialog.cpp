@@ -22,7 +22,7 @@ void TMainWindowDialog::done(int result)
 
 void TMainWindowDialog::ShowOverMainWindow(int left, int top)
 {
-    move(FForm1.x() + left, FForm1.y() + top);
+    move(FForm1.FromTopLeft(left, top));
     show();
     FForm1.setEnabled(false);
 }

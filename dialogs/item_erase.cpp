@@ -1,6 +1,7 @@
 #include "dialogs/item_erase.h"
 
 #include "app/Unit1.h"
+#include "app/Unit1Texts.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -43,11 +44,15 @@ void TItemErase::OKBtnClick()
     FForm1.ComboBox1->removeItem(position - 1);
     entries.Remove(position);
     FForm1.setEnabled(true);
-    // The entry that followed the deleted one, or the new last one; an empty table is only marked changed.
-    QString neighbour;
-    if (entries.EntryCount > 0)
-        neighbour = entries[position <= entries.EntryCount ? position : position - 1].Name;
-    FForm1.SortEntries(neighbour);
+    if (entries.EntryCount > 0) {
+        // The entry that followed the deleted one, or the new last one.
+        FForm1.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
+    } else {
+        // Nothing left to sort: the emptied list stays as it is, the database is marked changed.
+        FForm1.Db.DbSaved = 0;
+        FForm1.SetGroupCaption(DatabaseFileName() + Unit1Texts::UnsavedMark, true);
+        FForm1.BuildMailMenu();
+    }
     FForm1.ComboBox1Select();
     FForm1.ComboBox1->setFocus();
     accept();

@@ -1,5 +1,7 @@
 #include "DialogsFixture.h"
 
+#include "dialogs/MailMenu.h"
+
 TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
 {
     struct Case
@@ -38,6 +40,7 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
             EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
             EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
             EXPECT_TRUE(form.ComboBox1->currentText().isEmpty());
+            EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
         } else {
             EXPECT_EQ(form.ComboBox1->currentText(), QString::fromUtf8(c.selected));
             ExpectShown(form.Entries.CurrentEntry);
