@@ -34,14 +34,13 @@ void Tdbchanged::FormActivate()
     move(FForm1.FromTopLeft(30, 70));
 }
 
+// Esc answers "Nem"; the close box, which also goes through reject(), only returns to the program.
 void Tdbchanged::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel)) {
         ButtonNemClick();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return; // no default answer
     TDbDialog::keyPressEvent(event);
 }
 
