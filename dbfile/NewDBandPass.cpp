@@ -42,8 +42,10 @@ TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis 
     connect(CancelBtn, &QPushButton::clicked, this, &TNewDB::CancelBtnClick);
     // Only the first field clears the message: correcting the second alone leaves it standing.
     connect(LabeledEditPass1, &QLineEdit::textChanged, this, &TNewDB::LabeledEditPass1Change);
-    DbDialogs::ConnectReveal(*ImageEye1, *LabeledEditPass1);
-    DbDialogs::ConnectReveal(*ImageEye2, *LabeledEditPass2);
+    connect(ImageEye1, &TClickableImage::MouseDown, this, &TNewDB::ImageEye1MouseDown);
+    connect(ImageEye1, &TClickableImage::MouseUp, this, &TNewDB::ImageEye1MouseUp);
+    connect(ImageEye2, &TClickableImage::MouseDown, this, &TNewDB::ImageEye2MouseDown);
+    connect(ImageEye2, &TClickableImage::MouseUp, this, &TNewDB::ImageEye2MouseUp);
 }
 
 void TNewDB::OKButtonClick()
@@ -103,4 +105,24 @@ void TNewDB::FormClose()
 void TNewDB::LabeledEditPass1Change()
 {
     LabelPasswordHint->clear();
+}
+
+void TNewDB::ImageEye1MouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass1, true);
+}
+
+void TNewDB::ImageEye1MouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass1, false);
+}
+
+void TNewDB::ImageEye2MouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass2, true);
+}
+
+void TNewDB::ImageEye2MouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass2, false);
 }

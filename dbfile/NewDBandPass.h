@@ -31,6 +31,10 @@ public:
     void CancelBtnClick();
     void FormClose() override;
     void LabeledEditPass1Change();
+    void ImageEye1MouseDown();
+    void ImageEye1MouseUp();
+    void ImageEye2MouseDown();
+    void ImageEye2MouseUp();
 
 public slots:
     // Esc and the close box cancel, as the "Mégse" button does.

@@ -41,12 +41,14 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 
     connect(ButtonOk, &QPushButton::clicked, this, &Tdbpasschange::ButtonOkClick);
     connect(ButtonMegse, &QPushButton::clicked, this, &Tdbpasschange::ButtonMegseClick);
-    const std::pair<TClickableImage*, TLabeledEdit*> eyes[] = {
-        {ImageEyeOld, LabeledEditOldPass}, {ImageEyeNew1, LabeledEditNewPass1}, {ImageEyeNew2, LabeledEditNewPass2}};
-    for (const auto& [eye, field] : eyes) {
+    for (TClickableImage* eye : {ImageEyeOld, ImageEyeNew1, ImageEyeNew2})
         eye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
-        DbDialogs::ConnectReveal(*eye, *field);
-    }
+    connect(ImageEyeOld, &TClickableImage::MouseDown, this, &Tdbpasschange::ImageEyeOldMouseDown);
+    connect(ImageEyeOld, &TClickableImage::MouseUp, this, &Tdbpasschange::ImageEyeOldMouseUp);
+    connect(ImageEyeNew1, &TClickableImage::MouseDown, this, &Tdbpasschange::ImageEyeNew1MouseDown);
+    connect(ImageEyeNew1, &TClickableImage::MouseUp, this, &Tdbpasschange::ImageEyeNew1MouseUp);
+    connect(ImageEyeNew2, &TClickableImage::MouseDown, this, &Tdbpasschange::ImageEyeNew2MouseDown);
+    connect(ImageEyeNew2, &TClickableImage::MouseUp, this, &Tdbpasschange::ImageEyeNew2MouseUp);
 }
 
 void Tdbpasschange::ButtonOkClick()
@@ -99,4 +101,34 @@ void Tdbpasschange::FormClose()
     ResetFields();
     FForm1.setEnabled(true);
     FForm1.ComboBox1->setFocus();
+}
+
+void Tdbpasschange::ImageEyeOldMouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditOldPass, true);
+}
+
+void Tdbpasschange::ImageEyeOldMouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditOldPass, false);
+}
+
+void Tdbpasschange::ImageEyeNew1MouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditNewPass1, true);
+}
+
+void Tdbpasschange::ImageEyeNew1MouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditNewPass1, false);
+}
+
+void Tdbpasschange::ImageEyeNew2MouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditNewPass2, true);
+}
+
+void Tdbpasschange::ImageEyeNew2MouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditNewPass2, false);
 }

@@ -33,6 +33,12 @@ public:
     void ButtonOkClick();
     void ButtonMegseClick();
     void FormClose() override;
+    void ImageEyeOldMouseDown();
+    void ImageEyeOldMouseUp();
+    void ImageEyeNew1MouseDown();
+    void ImageEyeNew1MouseUp();
+    void ImageEyeNew2MouseDown();
+    void ImageEyeNew2MouseUp();
 
 private:
     void Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields);

@@ -16,10 +16,9 @@ const char* const WrongPasswordText = "Hibás jelszó";
 } // namespace
 
 namespace DbDialogs {
-void ConnectReveal(TClickableImage& eye, QLineEdit& field)
+void ShowInClear(QLineEdit& field, bool clear)
 {
-    QObject::connect(&eye, &TClickableImage::MouseDown, &field, [&field] { field.setEchoMode(QLineEdit::Normal); });
-    QObject::connect(&eye, &TClickableImage::MouseUp, &field, [&field] { field.setEchoMode(QLineEdit::Password); });
+    field.setEchoMode(clear ? QLineEdit::Normal : QLineEdit::Password); // repaints the field
 }
 
 void EmptyPasswordField(QLineEdit& field)
@@ -83,7 +82,8 @@ Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatb
     connect(ButtonOk, &QPushButton::clicked, this, &Tdbpassform::ButtonOkClick);
     connect(ButtonMegse, &QPushButton::clicked, this, &Tdbpassform::ButtonMegseClick);
     connect(LabeledEditPass, &QLineEdit::textEdited, this, &Tdbpassform::LabeledEditPassKeyPress);
-    DbDialogs::ConnectReveal(*ImageEye, *LabeledEditPass);
+    connect(ImageEye, &TClickableImage::MouseDown, this, &Tdbpassform::ImageEyeMouseDown);
+    connect(ImageEye, &TClickableImage::MouseUp, this, &Tdbpassform::ImageEyeMouseUp);
 }
 
 void Tdbpassform::ShowFor(const QString& dbFileName, const QPoint& topLeft)
@@ -148,4 +148,14 @@ void Tdbpassform::FormClose()
 void Tdbpassform::LabeledEditPassKeyPress()
 {
     LabelError->clear();
+}
+
+void Tdbpassform::ImageEyeMouseDown()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass, true);
+}
+
+void Tdbpassform::ImageEyeMouseUp()
+{
+    DbDialogs::ShowInClear(*LabeledEditPass, false);
 }

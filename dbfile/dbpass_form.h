@@ -14,8 +14,8 @@ class TLabeledEdit;
 
 // Small pieces the database windows share.
 namespace DbDialogs {
-// While a mouse button is held on `eye` the field shows its text; releasing masks it again.
-void ConnectReveal(TClickableImage& eye, QLineEdit& field);
+// The eye pictures: the field shows its text while a mouse button is held on the eye, "*" otherwise.
+void ShowInClear(QLineEdit& field, bool clear);
 // Empties a password field together with its undo history, which would still hold the typed text.
 void EmptyPasswordField(QLineEdit& field);
 // Overwrites a secret text before dropping it.
@@ -72,6 +72,8 @@ public:
     void ButtonMegseClick();
     void FormClose() override;
     void LabeledEditPassKeyPress();
+    void ImageEyeMouseDown();
+    void ImageEyeMouseUp();
 
 public slots:
     // Esc and the close box cancel, as the "Mégse" button does.
