@@ -87,6 +87,7 @@ void TForm1::KeresesClick()
     Windows.Search->Open();
 }
 
+// In the name list's order: the system locale, without regard to case.
 void TForm1::BuildMailMenu()
 {
     PopupMenuMail->SetAddresses(MailAddresses(Entries, ComboBox1->Collator()));

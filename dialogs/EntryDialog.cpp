@@ -72,6 +72,7 @@ void TEntryDialog::ConnectControls()
     LabelInputError->hide();
 
     // Only the suggestions: the usual cut, copy and paste menu is not offered in the e-mail field.
+    // Our choice: the user-name field keeps its usual edit menu, as a user right-clicking a name expects.
     LabeledEditEmail->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LabeledEditEmail, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         LabeledEditEmailContextPopup();

@@ -90,8 +90,8 @@ protected:
     void FormClose() override;
 
 private:
-    // The database file separates fields with "»" and entries with line breaks: a field holding one is
-    // refused, named in the dialog over the field, which takes the focus.
+    // Our choice: the database file separates fields with "»" and entries with line breaks, so a field
+    // holding one is refused, named in the dialog over the field, which takes the focus.
     bool RefuseUnstorable();
     QList<TLabeledEdit*> Fields() const;
 };

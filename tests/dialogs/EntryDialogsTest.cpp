@@ -165,3 +165,26 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
         }
     }
 }
+
+TEST_F(DialogsTest, TabWalksEachWindowInItsOrder)
+{
+    // The widgets Tab reaches from `first`, in order, until it comes back.
+    const auto tabChain = [](QWidget* first) {
+        QStringList names{first->objectName()};
+        for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith(QLatin1String("qt_")) &&
+                !w->objectName().isEmpty())
+                names << w->objectName();
+        }
+        return names;
+    };
+    const QStringList entryOrder{"LabeledEditPageName", "LabeledEditURL",     "LabeledEditName", "LabeledEditPass",
+                                 "LabeledEditEmail",    "LabeledEditComment", "OKBtn",           "CancelBtn"};
+    EXPECT_EQ(tabChain(add.LabeledEditPageName), entryOrder);
+    EXPECT_EQ(tabChain(edit.LabeledEditPageName), entryOrder);
+    EXPECT_EQ(tabChain(erase.OKBtn), (QStringList{"OKBtn", "CancelBtn", "LabeledEditPageName", "LabeledEditURL",
+                                                  "LabeledEditName", "LabeledEditPass", "LabeledEditEmail"}));
+    // The hidden Mégse under the result list is no tab stop.
+    EXPECT_EQ(tabChain(search.LabelSearch), (QStringList{"LabelSearch", "CheckBoxWord", "CheckBoxCase", "ListView1",
+                                                         "ButtonSearch", "CheckBoxPasswords"}));
+}
