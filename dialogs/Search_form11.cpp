@@ -116,7 +116,7 @@ void TSearch::ListView1Click()
     if (HitCount == 0)
         return;
     const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
-    int row = selected.isEmpty() ? FResults->rowCount() - 1 : selected.first().row();
+    const int row = selected.isEmpty() ? FResults->rowCount() - 1 : selected.first().row();
     if (selected.isEmpty())
         ListView1->selectRow(row);
     const TSearchHit& hit = FResults->Hit(row);
