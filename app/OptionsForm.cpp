@@ -1,5 +1,153 @@
 #include "app/OptionsForm.h"
 
 #include "app/Unit1.h"
+#include "platform/PlatformServices.h"
+#include "ui_OptionsForm.h"
 
-TOptions::TOptions(TForm1& form1) : TOwnedDialog(form1, QStringLiteral("Beállítások")), FForm1(form1) {}
+#include <QFileInfo>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+// The dialog's texts, kept together.
+const QString Caption = u"Beállítások"_s;
+const QString RadioGroup1Text = u"Utoljára használt adatbázis automatikus megnyitása"_s;
+const QString IgenText = u"Igen"_s;
+const QString NemText = u"Nem"_s;
+const QString DefaultText = u"Alapértelmezett adatbázis megnyitása"_s;
+const QString TallozText = u"Tallóz"_s;
+const QString OKText = u"OK"_s;
+const QString MegseText = u"Mégse"_s;
+const QString TvxFilter = u".tvx fájl|*.tvx"_s;
+
+// The stored choices.
+const QString OptionIgen = u"Igen"_s;
+const QString OptionNem = u"Nem"_s;
+const QString OptionDefault = u"Default"_s;
+
+constexpr int ClientWidth = 321;
+constexpr int ClientHeight = 158;
+const QPoint OffsetFromMainWindow(10, 50);
+} // namespace
+
+TOptions::TOptions(TForm1& form1) : TOwnedDialog(form1, Caption), FForm1(form1)
+{
+    SetupControls();
+    connect(RadioButtonIgen, &QRadioButton::clicked, this, &TOptions::RadioButtonIgenClick);
+    connect(RadioButtonNem, &QRadioButton::clicked, this, &TOptions::RadioButtonNemClick);
+    connect(RadioButtonDefault, &QRadioButton::clicked, this, &TOptions::RadioButtonDefaultClick);
+    connect(ButtonTalloz, &QPushButton::clicked, this, &TOptions::ButtonTallozClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &TOptions::ButtonOKClick);
+    connect(ButtonMegse, &QPushButton::clicked, this, &TOptions::ButtonMegseClick);
+}
+
+void TOptions::SetupControls()
+{
+    Ui::TOptions form;
+    form.setupUi(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    RadioGroup1 = form.RadioGroup1;
+    RadioButtonIgen = form.RadioButtonIgen;
+    RadioButtonNem = form.RadioButtonNem;
+    RadioButtonDefault = form.RadioButtonDefault;
+    EditdbName = form.EditdbName;
+    ButtonTalloz = form.ButtonTalloz;
+    ButtonOK = form.ButtonOK;
+    ButtonMegse = form.ButtonMegse;
+
+    RadioGroup1->setTitle(RadioGroup1Text);
+    RadioButtonIgen->setText(IgenText);
+    RadioButtonNem->setText(NemText);
+    RadioButtonDefault->setText(DefaultText);
+    ButtonTalloz->setText(TallozText);
+    ButtonOK->setText(OKText);
+    ButtonMegse->setText(MegseText);
+    // No default button: Enter confirms nothing, Esc cancels.
+}
+
+void TOptions::ShowOptions()
+{
+    ButtonTalloz->setEnabled(false);
+    move(FForm1.pos() + OffsetFromMainWindow);
+    show();
+    if (FForm1.DbOption == OptionDefault) {
+        if (!FForm1.DbDefaultName.isEmpty()) {
+            CheckFromCode(RadioButtonDefault);
+            EditdbName->setText(QFileInfo(FForm1.DbDefaultName).fileName());
+            ButtonTalloz->setEnabled(true);
+        } else {
+            FForm1.DbOption = OptionNem; // no default database to open: stored at the next write
+        }
+    }
+    if (FForm1.DbOption == OptionIgen)
+        CheckFromCode(RadioButtonIgen);
+    if (FForm1.DbOption == OptionNem)
+        CheckFromCode(RadioButtonNem);
+    FForm1.setEnabled(false);
+}
+
+void TOptions::CheckFromCode(QRadioButton* button)
+{
+    button->setChecked(true);
+    if (button == RadioButtonIgen)
+        RadioButtonIgenClick();
+    else if (button == RadioButtonNem)
+        RadioButtonNemClick();
+    else
+        RadioButtonDefaultClick();
+}
+
+void TOptions::RadioButtonIgenClick()
+{
+    ButtonTalloz->setEnabled(false);
+}
+
+void TOptions::RadioButtonNemClick()
+{
+    ButtonTalloz->setEnabled(false);
+}
+
+void TOptions::RadioButtonDefaultClick()
+{
+    ButtonTalloz->setEnabled(RadioButtonDefault->isChecked());
+}
+
+// The new default database counts at once; "Mégse" does not take it back.
+void TOptions::ButtonTallozClick()
+{
+    TFileDialogOptions options;
+    options.Filter = TvxFilter;
+    const QString fileName = FForm1.Services.GetOpenFileName(options);
+    if (fileName.isEmpty())
+        return;
+    FForm1.DbDefaultName = fileName;
+    EditdbName->setText(QFileInfo(fileName).fileName());
+}
+
+void TOptions::ButtonOKClick()
+{
+    if (RadioButtonIgen->isChecked())
+        FForm1.DbOption = OptionIgen;
+    else if (RadioButtonNem->isChecked())
+        FForm1.DbOption = OptionNem;
+    else if (RadioButtonDefault->isChecked())
+        FForm1.DbOption = OptionDefault;
+    FForm1.WriteSettings();
+    close();
+}
+
+void TOptions::ButtonMegseClick()
+{
+    close();
+}
+
+void TOptions::done(int result)
+{
+    TOwnedDialog::done(result);
+    FormClose();
+}
+
+void TOptions::FormClose()
+{
+    FForm1.setEnabled(true);
+}

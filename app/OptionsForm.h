@@ -2,9 +2,14 @@
 
 #include "platform/OwnedDialog.h"
 
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class TForm1;
 
-// The settings dialog; filled in by the settings issue.
+// The settings dialog: the automatic open at start-up and the default database. Shown without a modal
+// loop while the main window is disabled; closing it in any way enables the main window again.
 class TOptions : public TOwnedDialog
 {
     Q_OBJECT
@@ -12,6 +17,35 @@ class TOptions : public TOwnedDialog
 public:
     explicit TOptions(TForm1& form1);
 
+    // Controls.
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* RadioButtonIgen = nullptr;
+    QRadioButton* RadioButtonNem = nullptr;
+    QRadioButton* RadioButtonDefault = nullptr;
+    QLineEdit* EditdbName = nullptr;
+    QPushButton* ButtonTalloz = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonMegse = nullptr;
+
+    // Shows the dialog beside the main window with the current choice checked, the main window disabled.
+    void ShowOptions();
+
+    void ButtonOKClick();
+    void ButtonMegseClick();
+    void ButtonTallozClick();
+    void RadioButtonIgenClick();
+    void RadioButtonNemClick();
+    void RadioButtonDefaultClick();
+    void FormClose();
+
+public slots:
+    // Every way of closing ends here: OK, "Mégse", Esc and the close box.
+    void done(int result) override;
+
 private:
+    void SetupControls();
+    // Checks `button` from code, running its click handler as a user's click does.
+    void CheckFromCode(QRadioButton* button);
+
     TForm1& FForm1;
 };

@@ -129,6 +129,9 @@ void TForm1::ConnectHandlers()
     connect(UgrasAzOldalra, &QAction::triggered, this, &TForm1::UgrasAzOldalraClick);
     connect(Honlap, &QAction::triggered, this, &TForm1::HonlapClick);
     connect(Nevjegy, &QAction::triggered, this, &TForm1::NevjegyClick);
+    connect(Beallitasok, &QAction::triggered, this, &TForm1::BeallitasokClick);
+    connect(menueTXT, &QAction::triggered, this, &TForm1::menueTXTClick);
+    connect(menuiTXT, &QAction::triggered, this, &TForm1::menuiTXTClick);
     connect(BejegyzesHozzadasa, &QAction::triggered, this, &TForm1::BejegyzesHozzadasaClick);
     connect(BejegyzesSzerkesztese, &QAction::triggered, this, &TForm1::BejegyzesSzerkeszteseClick);
     connect(BejegyzesTorlese, &QAction::triggered, this, &TForm1::BejegyzesTorleseClick);
@@ -189,13 +192,7 @@ void TForm1::FormShow()
         OpenDatabaseFile();
         return;
     }
-    // Our choice: "Igen" (open the last used database) opens it, as the option's caption promises.
-    const bool openDefault = DbOption == QLatin1String("Default") && !DbDefaultName.isEmpty();
-    const bool openLast = DbOption == QLatin1String("Igen") && !Db.DbFileName.isEmpty();
-    if (openDefault)
-        Db.DbFileName = DbDefaultName;
-    if (openDefault || openLast)
-        OpenDatabaseFile();
+    OpenStartDatabase();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

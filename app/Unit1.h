@@ -88,6 +88,8 @@ public:
     QAction* Nevjegy = nullptr;
     QAction* menuiTXT = nullptr;
     QAction* menueTXT = nullptr;
+    // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
+    QAction* DefaultDatabaseItem = nullptr;
 
     // Start-up and shutdown.
     void FormCreate();
@@ -99,6 +101,14 @@ public:
     void WMDropFiles(const QStringList& paths);
     void ReadSettings();
     void WriteSettings();
+    // Started without arguments: opens the database the settings ask for, if any.
+    void OpenStartDatabase();
+    void BeallitasokClick();
+    void DEFAULT_DB_OPEN();
+
+    // The hidden text export and import.
+    void menueTXTClick();
+    void menuiTXTClick();
 
     // Opening and closing a database.
     void MegnyitasClick();
@@ -167,6 +177,7 @@ protected:
 private:
     void SetupControls();
     void SetupMenu();
+    void AddDefaultDatabaseItem();
     void ConnectHandlers();
     bool IsEnabledMenuShortcut(const QKeySequence& keys) const;
     bool FilterNameListEvent(QEvent* event);

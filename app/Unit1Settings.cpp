@@ -1,19 +1,100 @@
-// Reading and writing the main window's settings.
+// Reading and writing the main window's settings, the Options dialog and the default database.
 #include "app/Unit1.h"
 
-namespace {
-constexpr int DefaultWindowLeft = 150;
-constexpr int DefaultWindowTop = 150;
-} // namespace
+#include "app/ApplicationWindows.h"
+#include "app/OptionsForm.h"
+#include "app/Settings.h"
+#include "platform/PlatformServices.h"
 
-// The settings store comes with its own issue; until then every start uses the first-start values.
-void TForm1::ReadSettings()
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int ClientWidth = 316;
+constexpr int ClientHeight = 354;
+const QString DefaultDbHint = u"Alapértelmezett adatbázis megnyitása"_s;
+const QString DefaultDbPicture = u":/images/1-favorite__16px.svg"_s;
+const QString SettingsNotWritten = u"A beállítások mentése nem sikerült: "_s;
+
+// The whole desktop, every monitor included.
+QRect DesktopGeometry()
 {
-    move(DefaultWindowLeft, DefaultWindowTop);
-    StartCount = 1;
-    if (DbOption.isEmpty())
-        DbOption = QStringLiteral("Nem");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->virtualGeometry() : QRect();
 }
 
-// The settings store comes with its own issue.
-void TForm1::WriteSettings() {}
+// A menu caption that shows the text as it is: "&" would mark an accelerator key.
+QString MenuCaption(QString text)
+{
+    return text.replace(u'&', u"&&"_s);
+}
+} // namespace
+
+void TForm1::ReadSettings()
+{
+    const TStoredSettings stored = TSettingsStore().Read();
+    const QRect desktop = DesktopGeometry();
+    move(PlacedEdge(stored.WindowLeft, ClientWidth, desktop.width()),
+         PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
+    Db.DbFileName = stored.DbBase;
+    StartCount = CountedStart(stored.Start);
+    DbOption = stored.DbOption.isEmpty() ? u"Nem"_s : stored.DbOption;
+    DbDefaultName = stored.DbDefaultName;
+    if (!DbDefaultName.isEmpty() && QFileInfo(DbDefaultName).isFile())
+        AddDefaultDatabaseItem();
+}
+
+// Made only at start-up: a default chosen later gets its item at the next start.
+void TForm1::AddDefaultDatabaseItem()
+{
+    DefaultDatabaseItem = new QAction(QIcon(DefaultDbPicture), MenuCaption(QFileInfo(DbDefaultName).fileName()), this);
+    DefaultDatabaseItem->setStatusTip(DefaultDbHint);
+    connect(DefaultDatabaseItem, &QAction::triggered, this, &TForm1::DEFAULT_DB_OPEN);
+    FajlMenu->insertAction(Bezaras, DefaultDatabaseItem);
+}
+
+// A failed write is told to the user and nothing more: the program still closes.
+void TForm1::WriteSettings()
+{
+    TStoredSettings values;
+    values.WindowLeft = QString::number(pos().x());
+    values.WindowTop = QString::number(pos().y());
+    values.DbBase = Db.DbFileName;
+    values.Start = QString::number(StartCount);
+    values.DbOption = DbOption;
+    values.DbDefaultName = DbDefaultName;
+    TSettingsStore store;
+    QString reason;
+    if (!store.Write(values, reason))
+        Services.ShowMessage(SettingsNotWritten + reason + u"\r"_s + store.Location(), FromTopLeft(20, 100));
+}
+
+void TForm1::BeallitasokClick()
+{
+    Windows.Options->ShowOptions();
+}
+
+void TForm1::DEFAULT_DB_OPEN()
+{
+    BezarasClick();
+    Db.DbFileName = DbDefaultName;
+    OpenDatabaseFile();
+}
+
+// Started without arguments: "Default" opens the default database (a missing one is reported by the
+// open). Our choice for "Igen": open the last used database, but only when it still exists, silently
+// skipping one that was moved or deleted since.
+void TForm1::OpenStartDatabase()
+{
+    if (DbOption == u"Default"_s && !DbDefaultName.isEmpty()) {
+        Db.DbFileName = DbDefaultName;
+        OpenDatabaseFile();
+    } else if (DbOption == u"Igen"_s && !Db.DbFileName.isEmpty() && QFileInfo(Db.DbFileName).isFile()) {
+        OpenDatabaseFile();
+    }
+}

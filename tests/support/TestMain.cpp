@@ -1,4 +1,6 @@
 // Test entry point: a QApplication on the offscreen platform, settings and home kept away from the user's.
+#include "support/SettingsSandbox.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
+
+    testing::UnitTest::GetInstance()->listeners().Append(new TSettingsSandboxPerTest);
 
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,85 @@
+#include "app/Settings.h"
+
+#include <limits>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int DefaultEdge = 150;
+const QString DefaultImportPassword = u"kapu"_s;
+
+const QString KeyWindowLeft = u"windowleft"_s;
+const QString KeyWindowTop = u"windowtop"_s;
+const QString KeyDbBase = u"dbase"_s;
+const QString KeyStart = u"start"_s;
+const QString KeyDbOption = u"dboption"_s;
+const QString KeyDbDefaultName = u"dbdefaultname"_s;
+const QString KeyImportPassword = u"importpassword"_s;
+
+QString StatusText(QSettings::Status status)
+{
+    return status == QSettings::AccessError ? u"a beállítások helye nem írható"_s : u"a beállítások formátuma hibás"_s;
+}
+} // namespace
+
+TSettingsStore::TSettingsStore() : FSettings(QSettings::NativeFormat, QSettings::UserScope, u"Brightfold"_s, u"Zarka"_s)
+{
+}
+
+QString TSettingsStore::Value(const QString& key) const
+{
+    return FSettings.value(key).toString();
+}
+
+TStoredSettings TSettingsStore::Read() const
+{
+    TStoredSettings values;
+    values.WindowLeft = Value(KeyWindowLeft);
+    values.WindowTop = Value(KeyWindowTop);
+    values.DbBase = Value(KeyDbBase);
+    values.Start = Value(KeyStart);
+    values.DbOption = Value(KeyDbOption);
+    values.DbDefaultName = Value(KeyDbDefaultName);
+    return values;
+}
+
+bool TSettingsStore::Write(const TStoredSettings& values, QString& reason)
+{
+    FSettings.setValue(KeyWindowLeft, values.WindowLeft);
+    FSettings.setValue(KeyWindowTop, values.WindowTop);
+    FSettings.setValue(KeyDbBase, values.DbBase);
+    FSettings.setValue(KeyStart, values.Start);
+    FSettings.setValue(KeyDbOption, values.DbOption);
+    FSettings.setValue(KeyDbDefaultName, values.DbDefaultName);
+    FSettings.sync();
+    if (FSettings.status() == QSettings::NoError)
+        return true;
+    reason = StatusText(FSettings.status());
+    return false;
+}
+
+QString TSettingsStore::ImportPassword() const
+{
+    const QString password = Value(KeyImportPassword);
+    return password.isEmpty() ? DefaultImportPassword : password;
+}
+
+// Our choice: a value that is not a decimal integer counts as missing.
+int DecimalOrDefault(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+int PlacedEdge(const QString& stored, int extent, int desktopExtent)
+{
+    const qint64 edge = DecimalOrDefault(stored, 0);
+    return edge > 0 && edge + extent < desktopExtent ? static_cast<int>(edge) : DefaultEdge;
+}
+
+int CountedStart(const QString& stored)
+{
+    const int count = DecimalOrDefault(stored, 0);
+    return count < std::numeric_limits<int>::max() ? count + 1 : count; // the count stops at the top
+}

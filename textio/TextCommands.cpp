@@ -1,0 +1,71 @@
+// The main window's hidden text export and import commands.
+#include "app/Unit1.h"
+
+#include "app/Settings.h"
+#include "dbfile/dbpass_form.h"
+#include "platform/PlatformServices.h"
+#include "textio/TextExport.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString ExportDone = u"Az exportálás elkészült:"_s;
+const QString ExportedCount = u"Exportált elemek száma: "_s;
+const QString ExportFailed = u"Az exportálás nem sikerült:"_s;
+const QString ImportDone = u"Az importálás elkészült."_s;
+const QString ImportedCount = u"Importált elemek száma: "_s;
+const QString TemporaryPassword = u"Az ideiglenes jelszó: "_s;
+const QString NotImportedCount = u"Nem importált elemek száma (a %1-es korlát miatt): "_s;
+const QString ImportFailed = u"Az importálás nem sikerült:"_s;
+const QString TxtFilter = u".txt fájl (*.txt)|*.txt"_s;
+
+QString Lines(const QStringList& lines)
+{
+    return lines.join(u'\r');
+}
+} // namespace
+
+// The export goes beside the database file, never onto it.
+void TForm1::menueTXTClick()
+{
+    if (Db.DbFileName.isEmpty() || Db.DbPassword.isEmpty())
+        return;
+    QString exportPath;
+    QString reason;
+    if (!ExportEntries(Entries, Db.DbFileName, exportPath, reason)) {
+        Services.ShowMessageCentred(Lines({ExportFailed, exportPath, reason}));
+        return;
+    }
+    Services.ShowMessageCentred(Lines({ExportDone, exportPath, ExportedCount + QString::number(Entries.EntryCount)}));
+}
+
+// The imported records follow those already in the table, up to the table's limit. The table then
+// counts as an open database under the import password ("importpassword" in the settings).
+void TForm1::menuiTXTClick()
+{
+    TFileDialogOptions options;
+    options.Filter = TxtFilter;
+    const QString fileName = Services.GetOpenFileName(options);
+    if (fileName.isEmpty())
+        return;
+    const bool wasOpen = Db.IsOpen();
+    TImportCounts counts;
+    QString reason;
+    if (!ImportFile(fileName, Entries, counts, reason)) {
+        Services.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
+        return;
+    }
+    // Keeps list and table in the same order, also when the list is already sorted.
+    ShowLoadedEntries();
+    DbDialogs::WipeText(Db.DbPassword);
+    Db.DbPassword = TSettingsStore().ImportPassword();
+    // Imported with no database open: the first save asks for a name instead of writing over the
+    // last database, which the user did not open in this run.
+    if (!wasOpen)
+        Db.DbFileName.clear();
+    QStringList message = {ImportDone, ImportedCount + QString::number(Entries.EntryCount),
+                           TemporaryPassword + Db.DbPassword};
+    if (counts.NotImported > 0)
+        message << NotImportedCount.arg(MaxEntries) + QString::number(counts.NotImported);
+    Services.ShowMessageCentred(Lines(message));
+}
