@@ -224,3 +224,21 @@ TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)
             EXPECT_TRUE(other == field || other->echoMode() == QLineEdit::Password);
     }
 }
+
+TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndClosesWhenThatIsCancelled)
+{
+    Tdbpasschange& dialog = *windows->dbpasschange;
+    form.Db.DbFileName.clear(); // a new database whose first save was abandoned
+    form.AdatbazisJelszoModositas->trigger();
+    Type(dialog.LabeledEditOldPass, Password);
+    Type(dialog.LabeledEditNewPass1, NewPassword);
+    Type(dialog.LabeledEditNewPass2, NewPassword);
+    QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton); // the save dialog is cancelled
+
+    EXPECT_TRUE(services.DialogCalls.back().Save);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.Db.DbPassword, NewPassword);
+    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+    EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written
+}
