@@ -2,6 +2,8 @@
 #   make run   install what is missing, build, start the program (ARGS="--debug" etc. are passed on)
 #   make test  install what is missing, build, run every test headless through CTest
 # More: make build, make bench, make deps, make clean.
+# Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
+# built with AddressSanitizer and UndefinedBehaviorSanitizer).
 
 BUILD     ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -14,7 +16,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            fonts-dejavu-core
+            fonts-dejavu-core desktop-file-utils libxml2-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -53,3 +55,32 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# --- Robustness ---------------------------------------------------------------------------------------------
+
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ASAN_BUILD   ?= build-asan
+# Only the fuzz build needs clang and its libFuzzer runtime; make test does not.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+# A sanitizer finding ends the program with an error. Leaks in Qt's and the system's own libraries at exit
+# are suppressed by name (fuzz/lsan.supp); leaks in our code never are.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: fuzz test-asan
+
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DTITOKVAR_FUZZ=ON -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD)
+
+# The test programs run once while building (to list their tests), so the build needs the options too.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTITOKVAR_SANITIZE=ON -DTITOKVAR_WERROR=$(WERROR)
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
