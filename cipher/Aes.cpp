@@ -2,6 +2,8 @@
 
 #include "cipher/CodecError.h"
 
+#include <cstring>
+
 namespace {
 
 // --- Constant tables, all built at compile time ---
@@ -114,53 +116,108 @@ void Store(std::uint32_t x, std::uint8_t* p)
 
 // --- The portable block functions ---
 
-// Row r of the new column c comes from column c + r (ShiftRows).
-void PortableEncrypt(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out)
+// One column of a full round: row r comes from column c + r (ShiftRows) when enciphering, c - r when
+// deciphering; the caller passes the columns in that order.
+std::uint32_t Column(const TTable& table, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                     std::uint32_t roundKey)
 {
-    const std::uint32_t* rk = Key.EncryptionSchedule().data();
-    std::uint32_t s[4], t[4];
-    for (int c = 0; c < 4; ++c)
-        s[c] = Load(In + 4 * c) ^ rk[c];
-    for (int round = 1; round < Key.Rounds(); ++round) {
-        rk += 4;
-        for (int c = 0; c < 4; ++c)
-            t[c] = Te[0][Byte(s[c], 0)] ^ Te[1][Byte(s[(c + 1) & 3], 1)] ^ Te[2][Byte(s[(c + 2) & 3], 2)] ^
-                   Te[3][Byte(s[(c + 3) & 3], 3)] ^ rk[c];
-        for (int c = 0; c < 4; ++c)
-            s[c] = t[c];
-    }
-    rk += 4;
-    for (int c = 0; c < 4; ++c)
-        Store(Word(SBox[Byte(s[c], 0)], SBox[Byte(s[(c + 1) & 3], 1)], SBox[Byte(s[(c + 2) & 3], 2)],
-                   SBox[Byte(s[(c + 3) & 3], 3)]) ^
-                  rk[c],
-              Out + 4 * c);
+    return table[0][Byte(a, 0)] ^ table[1][Byte(b, 1)] ^ table[2][Byte(c, 2)] ^ table[3][Byte(d, 3)] ^ roundKey;
 }
 
-// The equivalent inverse cipher: row r of the new column c comes from column c - r (InvShiftRows).
+std::uint32_t LastColumn(const std::array<std::uint8_t, 256>& box, std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                         std::uint32_t d, std::uint32_t roundKey)
+{
+    return Word(box[Byte(a, 0)], box[Byte(b, 1)], box[Byte(c, 2)], box[Byte(d, 3)]) ^ roundKey;
+}
+
+// The state as four column words, enciphered in place; the rounds unrolled for the key size.
+template <int Rounds> void EncryptColumns(const std::uint32_t* rk, std::uint32_t s[4])
+{
+    std::uint32_t s0 = s[0] ^ rk[0], s1 = s[1] ^ rk[1], s2 = s[2] ^ rk[2], s3 = s[3] ^ rk[3];
+#pragma GCC unroll 14
+    for (int round = 1; round < Rounds; ++round) {
+        rk += 4;
+        const std::uint32_t t0 = Column(Te, s0, s1, s2, s3, rk[0]);
+        const std::uint32_t t1 = Column(Te, s1, s2, s3, s0, rk[1]);
+        const std::uint32_t t2 = Column(Te, s2, s3, s0, s1, rk[2]);
+        const std::uint32_t t3 = Column(Te, s3, s0, s1, s2, rk[3]);
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
+    }
+    rk += 4;
+    s[0] = LastColumn(SBox, s0, s1, s2, s3, rk[0]);
+    s[1] = LastColumn(SBox, s1, s2, s3, s0, rk[1]);
+    s[2] = LastColumn(SBox, s2, s3, s0, s1, rk[2]);
+    s[3] = LastColumn(SBox, s3, s0, s1, s2, rk[3]);
+}
+
+void EncryptColumns(const TAESKey& Key, std::uint32_t s[4])
+{
+    WithRounds(Key, [&](auto rounds) { EncryptColumns<decltype(rounds)::value>(Key.EncryptionSchedule().data(), s); });
+}
+
+void PortableEncrypt(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out)
+{
+    std::uint32_t s[4] = {Load(In), Load(In + 4), Load(In + 8), Load(In + 12)};
+    EncryptColumns(Key, s);
+    for (int c = 0; c < 4; ++c)
+        Store(s[c], Out + 4 * c);
+}
+
+// The equivalent inverse cipher.
 void PortableDecrypt(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out)
 {
     const std::uint32_t* rk = Key.DecryptionSchedule().data();
-    std::uint32_t s[4], t[4];
-    for (int c = 0; c < 4; ++c)
-        s[c] = Load(In + 4 * c) ^ rk[c];
+    std::uint32_t s0 = Load(In) ^ rk[0], s1 = Load(In + 4) ^ rk[1], s2 = Load(In + 8) ^ rk[2],
+                  s3 = Load(In + 12) ^ rk[3];
     for (int round = 1; round < Key.Rounds(); ++round) {
         rk += 4;
-        for (int c = 0; c < 4; ++c)
-            t[c] = Td[0][Byte(s[c], 0)] ^ Td[1][Byte(s[(c + 3) & 3], 1)] ^ Td[2][Byte(s[(c + 2) & 3], 2)] ^
-                   Td[3][Byte(s[(c + 1) & 3], 3)] ^ rk[c];
-        for (int c = 0; c < 4; ++c)
-            s[c] = t[c];
+        const std::uint32_t t0 = Column(Td, s0, s3, s2, s1, rk[0]);
+        const std::uint32_t t1 = Column(Td, s1, s0, s3, s2, rk[1]);
+        const std::uint32_t t2 = Column(Td, s2, s1, s0, s3, rk[2]);
+        const std::uint32_t t3 = Column(Td, s3, s2, s1, s0, rk[3]);
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
     }
     rk += 4;
-    for (int c = 0; c < 4; ++c)
-        Store(Word(InvSBox[Byte(s[c], 0)], InvSBox[Byte(s[(c + 3) & 3], 1)], InvSBox[Byte(s[(c + 2) & 3], 2)],
-                   InvSBox[Byte(s[(c + 1) & 3], 3)]) ^
-                  rk[c],
-              Out + 4 * c);
+    Store(LastColumn(InvSBox, s0, s3, s2, s1, rk[0]), Out);
+    Store(LastColumn(InvSBox, s1, s0, s3, s2, rk[1]), Out + 4);
+    Store(LastColumn(InvSBox, s2, s1, s0, s3, rk[2]), Out + 8);
+    Store(LastColumn(InvSBox, s3, s2, s1, s0, rk[3]), Out + 12);
 }
 
-constexpr TAESBlockFunctions Portable{&PortableEncrypt, &PortableDecrypt};
+// The chaining register stays in words from block to block; the data is XORed eight bytes at a time.
+template <int Rounds>
+void PortableEncryptOFB(const std::uint32_t* rk, std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out,
+                        std::size_t Blocks)
+{
+    std::uint32_t s[4] = {Load(CV), Load(CV + 4), Load(CV + 8), Load(CV + 12)};
+    std::uint8_t stream[16];
+    for (; Blocks > 0; --Blocks, In += 16, Out += 16) {
+        EncryptColumns<Rounds>(rk, s);
+        for (int c = 0; c < 4; ++c)
+            Store(s[c], stream + 4 * c);
+        for (int half = 0; half < 16; half += 8) {
+            std::uint64_t data, key;
+            std::memcpy(&data, In + half, 8);
+            std::memcpy(&key, stream + half, 8);
+            data ^= key;
+            std::memcpy(Out + half, &data, 8);
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        Store(s[c], CV + 4 * c);
+    SecureWipe(s, sizeof s);
+    SecureWipe(stream, sizeof stream);
+}
+
+void PortableEncryptOFB(const TAESKey& Key, std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out,
+                        std::size_t Blocks)
+{
+    WithRounds(Key, [&](auto rounds) {
+        PortableEncryptOFB<decltype(rounds)::value>(Key.EncryptionSchedule().data(), CV, In, Out, Blocks);
+    });
+}
+
+constexpr TAESBlockFunctions Portable{&PortableEncrypt, &PortableDecrypt, &PortableEncryptOFB};
 
 } // namespace
 
@@ -171,7 +228,8 @@ const TAESBlockFunctions& PortableAESFunctions()
 
 const TAESBlockFunctions& SelectedAESFunctions()
 {
-    return Portable;
+    static const TAESBlockFunctions& selected = HardwareAESFunctions() ? *HardwareAESFunctions() : Portable;
+    return selected;
 }
 
 // --- TAESKey ---
@@ -211,7 +269,9 @@ void TAESKey::Burn()
 
 // --- TAES ---
 
-TAES::TAES(int AKeySizeInBits) : FKeySize(AKeySizeInBits)
+TAES::TAES(int AKeySizeInBits) : TAES(AKeySizeInBits, SelectedAESFunctions()) {}
+
+TAES::TAES(int AKeySizeInBits, const TAESBlockFunctions& Functions) : FKeySize(AKeySizeInBits), FFunctions(&Functions)
 {
     if (FKeySize != 128 && FKeySize != 192 && FKeySize != 256)
         throw ECodecError("Invalid key size for AES.");
@@ -239,7 +299,7 @@ std::unique_ptr<TSymetricKey> TAES::GenerateKey(std::span<const std::uint8_t> Se
 
 std::unique_ptr<IBlockCodec> TAES::MakeBlockCodec(const TSymetricKey& Key) const
 {
-    return std::make_unique<TAESBlockCodec>(dynamic_cast<const TAESKey&>(Key));
+    return std::make_unique<TAESBlockCodec>(dynamic_cast<const TAESKey&>(Key), *FFunctions);
 }
 
 std::string TAES::SelfTest_Key() const

@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
+
+struct TAESBlockFunctions;
 
 // The algorithm descriptor for one key size; the registry holds one per size.
 class TAES : public IBlockCipher
 {
 public:
     explicit TAES(int AKeySizeInBits); // 128, 192 or 256, else "Invalid key size for AES."
+    // The same with the block functions its codecs use given (for tests and benchmarks of one path).
+    TAES(int AKeySizeInBits, const TAESBlockFunctions& Functions);
 
     std::string DisplayName() const override;
     std::string ProgId() const override; // "native.AES-256" and so on
@@ -27,6 +32,7 @@ public:
 
 private:
     int FKeySize;
+    const TAESBlockFunctions* FFunctions;
 };
 
 // The expanded key. Schedule words hold four key bytes each, the first byte in the low eight bits
@@ -56,15 +62,35 @@ private:
     std::array<std::uint32_t, 60> dw{};
 };
 
-// The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; a
-// hardware path chosen at run time can stand in for it.
+// Calls Action with the key's number of rounds as a compile-time constant (a std::integral_constant), so
+// that a loop over the rounds can be unrolled for each key size.
+template <typename TAction> void WithRounds(const TAESKey& Key, TAction Action)
+{
+    switch (Key.Rounds()) {
+    case 10:
+        return Action(std::integral_constant<int, 10>{});
+    case 12:
+        return Action(std::integral_constant<int, 12>{});
+    default:
+        return Action(std::integral_constant<int, 14>{});
+    }
+}
+
+// The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; the
+// processor's AES instructions stand in for it where they exist.
 struct TAESBlockFunctions
 {
     void (*Encrypt)(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out);
     void (*Decrypt)(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out);
+    // Output feedback over whole blocks, the chaining register CV carried across them: for each block
+    // CV = E(CV), then Out = In XOR CV. In and Out may be the same buffer.
+    void (*EncryptOFB)(const TAESKey& Key, std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out,
+                       std::size_t Blocks);
 };
 const TAESBlockFunctions& PortableAESFunctions();
-// The functions new block codecs use.
+// The AES-NI functions, or null when the processor (or the compiler) has none.
+const TAESBlockFunctions* HardwareAESFunctions();
+// The functions new block codecs use: the hardware ones when there are any.
 const TAESBlockFunctions& SelectedAESFunctions();
 
 class TAESBlockCodec : public IBlockCodec
@@ -81,6 +107,10 @@ public:
     void Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t* Ciphertext) override
     {
         FFunctions.Decrypt(FKey, Ciphertext, Plaintext);
+    }
+    void Encrypt_OFB(std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out, std::size_t Blocks) override
+    {
+        FFunctions.EncryptOFB(FKey, CV, In, Out, Blocks);
     }
     void Burn() override {} // the state lives only in registers during a block
 

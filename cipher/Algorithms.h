@@ -75,6 +75,9 @@ public:
     virtual void Encrypt_Block(const std::uint8_t* Plaintext, std::uint8_t* Ciphertext) = 0;
     virtual void Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t* Ciphertext) = 0;
     virtual void Burn() = 0;
+    // Output feedback over whole blocks: for each, CV = E(CV), then Out = In XOR CV (In and Out may be
+    // the same). One call for a run of blocks, so the codec can keep its key at hand across them.
+    virtual void Encrypt_OFB(std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out, std::size_t Blocks) = 0;
 };
 
 class IBlockCipher : public ICryptoAlgorithm
@@ -105,6 +108,8 @@ public:
     virtual void Burn() { SecureWipe(FCV.data(), FCV.size()); }
     virtual void Encrypt_Block(const std::uint8_t* Plaintext, std::uint8_t* Ciphertext) = 0;
     virtual void Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t* Ciphertext) = 0;
+    // Whole blocks in one call: Out = In XOR the next Blocks key-stream blocks (In and Out may be the same).
+    virtual void XorKeyStream(const std::uint8_t* In, std::uint8_t* Out, std::size_t Blocks) = 0;
 
 protected:
     TBytes FCV; // the chaining register, one block

@@ -37,8 +37,13 @@ std::u16string AnsiToUnicode(std::string_view bytes)
 
 #else
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -72,6 +77,16 @@ constexpr auto Reverse = [] {
     return table;
 }();
 
+// Every byte's character: ASCII as it is, the high half from the table.
+constexpr auto ByteToChar = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t i = 0; i < 128; ++i)
+        table[i] = static_cast<char16_t>(i);
+    for (std::size_t i = 0; i < HighHalf.size(); ++i)
+        table[128 + i] = HighHalf[i];
+    return table;
+}();
+
 bool IsHighSurrogate(char16_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -81,34 +96,82 @@ bool IsLowSurrogate(char16_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// Texts are mostly ASCII, and Base64 text is nothing else: its runs go sixteen characters at a time.
+// Each returns how many characters it converted from the start, stopping before a chunk that is not ASCII.
+std::size_t NarrowAscii(const char16_t* in, std::size_t size, char* out)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(a, b), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#else
+    (void)in, (void)size, (void)out;
+#endif
+    return i;
+}
+
+std::size_t WidenAscii(const char* in, std::size_t size, char16_t* out)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+    }
+#else
+    (void)in, (void)size, (void)out;
+#endif
+    return i;
+}
+
 } // namespace
 
 std::string UnicodeToAnsi(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size()); // never more bytes than code units; no reallocation leaves copies behind
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < ReverseSize && Reverse[c] != 0) {
-            out.push_back(static_cast<char>(Reverse[c]));
-        } else {
-            if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-                ++i;
-            out.push_back('?');
+    // Never more bytes than code units, so the text is written in place: no reallocation leaves copies behind.
+    std::string out(text.size(), '\0');
+    char* p = out.data();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t run = NarrowAscii(text.data() + i, size - i, p);
+        i += run;
+        p += run;
+        // The chunk that stopped the run, one character at a time.
+        for (const std::size_t end = std::min(size, i + 16); i < end;) {
+            const char16_t c = text[i++];
+            if (c < 0x80) {
+                *p++ = static_cast<char>(c);
+            } else if (c < ReverseSize && Reverse[c] != 0) {
+                *p++ = static_cast<char>(Reverse[c]);
+            } else {
+                if (IsHighSurrogate(c) && i < size && IsLowSurrogate(text[i]))
+                    ++i;
+                *p++ = '?';
+            }
         }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
 std::u16string AnsiToUnicode(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
-        out.push_back(byte < 0x80 ? char16_t{byte} : HighHalf[byte - 0x80]);
+    std::u16string out(bytes.size(), u'\0');
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        i += WidenAscii(bytes.data() + i, size - i, out.data() + i);
+        for (const std::size_t end = std::min(size, i + 16); i < end; ++i)
+            out[i] = ByteToChar[static_cast<unsigned char>(bytes[i])];
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "cipher/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -14,48 +15,90 @@ constexpr std::array<std::uint8_t, 256> DecodeTable = [] {
     return table;
 }();
 
+// Character j of a group, already shifted to its place in the 24 bits; anything outside the alphabet
+// (also "=") sets bit 24, which sends the group to the lenient decoding.
+using TShiftedTable = std::array<std::uint32_t, 256>;
+constexpr std::array<TShiftedTable, 4> ShiftedTables = [] {
+    std::array<TShiftedTable, 4> tables{};
+    for (int j = 0; j < 4; ++j)
+        for (int c = 0; c < 256; ++c)
+            tables[j][c] = DecodeTable[c] < 64 ? std::uint32_t{DecodeTable[c]} << (18 - 6 * j) : 1u << 24;
+    return tables;
+}();
+
+// A group with "=" or a foreign character: the bytes it completes, the foreign character counted as 255.
+int DecodeGroupLeniently(const char* group, std::uint8_t* bytes)
+{
+    bytes[0] = bytes[1] = bytes[2] = 0;
+    int completed = 0;
+    for (int j = 0; j < 4; ++j) {
+        if (group[j] == '=')
+            break;
+        const unsigned v = DecodeTable[static_cast<unsigned char>(group[j])];
+        // Character j holds the low bits of byte j - 1 and the high bits of byte j.
+        if (j > 0) {
+            bytes[j - 1] = static_cast<std::uint8_t>(bytes[j - 1] + (v >> (6 - 2 * j)));
+            completed = j;
+        }
+        if (j < 3)
+            bytes[j] = static_cast<std::uint8_t>(bytes[j] + (v << (2 + 2 * j)));
+    }
+    return completed;
+}
+
+// Two Base64 characters for each 12-bit value: half the lookups of one table of 64.
+constexpr auto CharacterPairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (std::size_t v = 0; v < pairs.size(); ++v)
+        pairs[v] = {Alphabet[v >> 6], Alphabet[v & 63]};
+    return pairs;
+}();
+
+void EncodeGroup(std::uint32_t group, char* out)
+{
+    std::memcpy(out, CharacterPairs[group >> 12].data(), 2);
+    std::memcpy(out + 2, CharacterPairs[group & 4095].data(), 2);
+}
+
 } // namespace
 
+// Written into a string of the final size: no growth, no copies left behind.
 std::string EncodeBase64(std::span<const std::uint8_t> Data)
 {
-    std::string out;
-    out.reserve((Data.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < Data.size(); i += 3) {
-        const std::size_t k = std::min<std::size_t>(3, Data.size() - i);
-        std::uint32_t group = std::uint32_t{Data[i]} << 16;
-        if (k > 1)
-            group |= std::uint32_t{Data[i + 1]} << 8;
-        if (k > 2)
-            group |= Data[i + 2];
-        for (std::size_t j = 0; j <= k; ++j)
-            out.push_back(Alphabet[(group >> (18 - 6 * j)) & 63]);
-        out.append(3 - k, '=');
+    std::string out((Data.size() + 2) / 3 * 4, '\0');
+    const std::uint8_t* in = Data.data();
+    char* p = out.data();
+    std::size_t left = Data.size();
+    for (; left >= 3; left -= 3, in += 3, p += 4)
+        EncodeGroup(std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2], p);
+    if (left > 0) {
+        EncodeGroup(std::uint32_t{in[0]} << 16 | (left > 1 ? std::uint32_t{in[1]} << 8 : 0u), p);
+        p[3] = '=';
+        if (left == 1)
+            p[2] = '=';
     }
     return out;
 }
 
 TBytes DecodeBase64(std::string_view Text)
 {
-    TBytes out;
     const std::size_t groups = Text.size() / 4;
-    out.reserve(3 * groups);
-    for (std::size_t g = 0; g < groups; ++g) {
-        std::uint8_t bytes[3] = {};
-        int completed = 0;
-        for (int j = 0; j < 4; ++j) {
-            const char c = Text[4 * g + static_cast<std::size_t>(j)];
-            if (c == '=')
-                break;
-            const unsigned v = DecodeTable[static_cast<unsigned char>(c)];
-            // Character j holds the low bits of byte j - 1 and the high bits of byte j.
-            if (j > 0) {
-                bytes[j - 1] = static_cast<std::uint8_t>(bytes[j - 1] + (v >> (6 - 2 * j)));
-                completed = j;
-            }
-            if (j < 3)
-                bytes[j] = static_cast<std::uint8_t>(bytes[j] + (v << (2 + 2 * j)));
+    TBytes out(3 * groups);
+    std::uint8_t* p = out.data();
+    const char* in = Text.data();
+    for (std::size_t g = 0; g < groups; ++g, in += 4) {
+        const std::uint32_t group =
+            ShiftedTables[0][static_cast<unsigned char>(in[0])] | ShiftedTables[1][static_cast<unsigned char>(in[1])] |
+            ShiftedTables[2][static_cast<unsigned char>(in[2])] | ShiftedTables[3][static_cast<unsigned char>(in[3])];
+        if (group < (1u << 24)) {
+            p[0] = static_cast<std::uint8_t>(group >> 16);
+            p[1] = static_cast<std::uint8_t>(group >> 8);
+            p[2] = static_cast<std::uint8_t>(group);
+            p += 3;
+        } else {
+            p += DecodeGroupLeniently(in, p);
         }
-        out.insert(out.end(), bytes, bytes + completed);
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }

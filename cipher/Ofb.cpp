@@ -18,3 +18,8 @@ void TOFBLink::Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t*)
     FCipher.Encrypt_Block(FCV.data(), Plaintext);
     std::memcpy(FCV.data(), Plaintext, FCV.size());
 }
+
+void TOFBLink::XorKeyStream(const std::uint8_t* In, std::uint8_t* Out, std::size_t Blocks)
+{
+    FCipher.Encrypt_OFB(FCV.data(), In, Out, Blocks);
+}

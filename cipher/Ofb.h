@@ -20,4 +20,6 @@ public:
     using TBlockChainLink::TBlockChainLink;
     void Encrypt_Block(const std::uint8_t* Plaintext, std::uint8_t* Ciphertext) override;
     void Decrypt_Block(std::uint8_t* Plaintext, const std::uint8_t* Ciphertext) override;
+    // The whole run inside the block codec, which may keep its key in registers across blocks.
+    void XorKeyStream(const std::uint8_t* In, std::uint8_t* Out, std::size_t Blocks) override;
 };

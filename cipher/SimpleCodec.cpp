@@ -15,6 +15,20 @@ std::span<const std::uint8_t> AsBytes(std::string_view Text)
     return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
 }
 
+// Calls Take with pieces of at most PieceSize code units. A surrogate pair stays in one piece, so
+// converting the pieces one by one gives the bytes of converting the whole text.
+template <typename TTake> void ForEachTextPiece(std::u16string_view Text, TTake Take)
+{
+    while (!Text.empty()) {
+        std::size_t length = std::min(PieceSize, Text.size());
+        const char16_t last = Text[length - 1];
+        if (length < Text.size() && length > 1 && last >= 0xD800 && last <= 0xDBFF)
+            --length;
+        Take(Text.substr(0, length));
+        Text.remove_prefix(length);
+    }
+}
+
 bool IsRunning(TCodecMode Mode)
 {
     return Mode == TCodecMode::cmEncrypting || Mode == TCodecMode::cmDecrypting;
@@ -231,26 +245,41 @@ void TSimpleCodec::End_DecryptMemory()
 void TSimpleCodec::EncryptString(std::u16string_view Plaintext, std::u16string& CipherText_Base64,
                                  const TEncoding& AEncoding)
 {
-    TBytes cipherBytes;
+    // One piece at a time: code page bytes, cipher bytes, Base64. Only the result is as long as the text.
+    TBytes cipherBytes; // the cipher bytes not yet in Base64: up to two between pieces
     Begin_EncryptMemory(cipherBytes);
-    std::string textBytes = AEncoding.GetBytes(Plaintext);
-    cipherBytes.reserve(8 + textBytes.size());
-    if (!textBytes.empty())
+    std::u16string result;
+    if (!Plaintext.empty())
+        result.reserve((8 + Plaintext.size() + 2) / 3 * 4); // exact unless surrogate pairs shorten the bytes
+    ForEachTextPiece(Plaintext, [&](std::u16string_view piece) {
+        std::string textBytes = AEncoding.GetBytes(piece);
         EncryptMemory(AsBytes(textBytes));
-    SecureWipe(textBytes);
+        SecureWipe(textBytes);
+        const auto whole = static_cast<std::ptrdiff_t>(cipherBytes.size() / 3 * 3);
+        result += AEncoding.GetString(EncodeBase64(std::span(cipherBytes).first(static_cast<std::size_t>(whole))));
+        cipherBytes.erase(cipherBytes.begin(), cipherBytes.begin() + whole);
+    });
     End_EncryptMemory();
-    CipherText_Base64 = AEncoding.GetString(EncodeBase64(cipherBytes));
+    result += AEncoding.GetString(EncodeBase64(cipherBytes));
+    CipherText_Base64 = std::move(result);
 }
 
 void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64,
                                  const TEncoding& AEncoding)
 {
-    const TBytes cipherBytes = DecodeBase64(AEncoding.GetBytes(CipherText_Base64));
+    // One piece at a time: Base64 bytes, cipher bytes, plain bytes. Only the plain text is held whole.
     TBytes plainBytes;
-    plainBytes.reserve(cipherBytes.size());
+    plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
     Begin_DecryptMemory(plainBytes);
-    if (!cipherBytes.empty())
-        DecryptMemory(cipherBytes);
+    std::string base64; // the Base64 bytes not yet decoded: up to three between pieces
+    ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) {
+        base64 += AEncoding.GetBytes(piece);
+        const std::size_t whole = base64.size() / 4 * 4;
+        const TBytes cipherBytes = DecodeBase64(std::string_view(base64).substr(0, whole));
+        if (!cipherBytes.empty())
+            DecryptMemory(cipherBytes);
+        base64.erase(0, whole);
+    });
     End_DecryptMemory();
     if (!plainBytes.empty())
         Plaintext = AEncoding.GetString({reinterpret_cast<const char*>(plainBytes.data()), plainBytes.size()});

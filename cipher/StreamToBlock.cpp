@@ -49,10 +49,23 @@ TEncryptorDecryptor::~TEncryptorDecryptor()
     FCodec->Burn();
 }
 
-void TEncryptorDecryptor::EmitBlock(const std::uint8_t* Data, std::size_t Count)
+TBlockChainLink& TEncryptorDecryptor::Link()
 {
     if (!FChainState)
         FChainState = FChaining.Make_Link(*FCodec, FIV);
+    return *FChainState;
+}
+
+void TEncryptorDecryptor::EmitBlocks(const std::uint8_t* Data, std::size_t Blocks)
+{
+    const std::size_t start = FEmissionStream.size();
+    FEmissionStream.resize(start + Blocks * FBlockLen);
+    Link().XorKeyStream(Data, FEmissionStream.data() + start, Blocks);
+}
+
+void TEncryptorDecryptor::EmitBlock(const std::uint8_t* Data, std::size_t Count)
+{
+    Link();
     // The key-stream block lands in FEmitBuffer; the data is XORed in here.
     if (FisEncrypting)
         FChainState->Encrypt_Block(Data, FEmitBuffer.data());
@@ -69,8 +82,10 @@ void TEncryptorDecryptor::Process(std::span<const std::uint8_t> Data)
     FDataCount += Data.size();
     while (!Data.empty()) {
         if (FLenBuffer == 0 && Data.size() >= FBlockLen) {
-            EmitBlock(Data.data(), FBlockLen);
-            Data = Data.subspan(FBlockLen);
+            // Every whole block at once, straight from the input into the output.
+            const std::size_t blocks = Data.size() / FBlockLen;
+            EmitBlocks(Data.data(), blocks);
+            Data = Data.subspan(blocks * FBlockLen);
             continue;
         }
         const std::size_t take = std::min(FBlockLen - FLenBuffer, Data.size());
@@ -78,7 +93,7 @@ void TEncryptorDecryptor::Process(std::span<const std::uint8_t> Data)
         FLenBuffer += take;
         Data = Data.subspan(take);
         if (FLenBuffer == FBlockLen) {
-            EmitBlock(FBuffer.data(), FBlockLen);
+            EmitBlocks(FBuffer.data(), 1);
             FLenBuffer = 0;
         }
     }

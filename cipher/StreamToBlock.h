@@ -53,6 +53,9 @@ protected:
     TBytes& FEmissionStream;
 
 private:
+    TBlockChainLink& Link();
+    // Whole blocks, in one call to the chaining link.
+    void EmitBlocks(const std::uint8_t* Data, std::size_t Blocks);
     void EmitBlock(const std::uint8_t* Data, std::size_t Count);
 
     const IBlockChainingModel& FChaining;

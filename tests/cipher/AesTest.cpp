@@ -1,4 +1,5 @@
-// AES known answers (FIPS-197, the descriptors' self-test strings) and OFB known answers (SP 800-38A).
+// AES known answers (FIPS-197, the descriptors' self-test strings) and OFB known answers (SP 800-38A)
+// and OpenSSL agreement, on the portable path and the AES-NI path alike.
 #include "cipher/Aes.h"
 #include "cipher/CodecError.h"
 #include "cipher/Ofb.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace CipherTest;
 
@@ -50,14 +52,15 @@ Bytes DecryptBlock(const TAES& aes, const Bytes& key, const Bytes& block)
 
 } // namespace
 
-TEST(Aes, Fips197KnownAnswersBothDirections)
+TEST(Aes, Fips197KnownAnswersBothDirectionsOnEveryPath)
 {
-    for (const KnownAnswer& answer : Fips197) {
-        SCOPED_TRACE(answer.key);
-        const TAES aes(answer.keySize);
-        EXPECT_EQ(ToHex(EncryptBlock(aes, FromHex(answer.key), FromHex(answer.plaintext))), answer.ciphertext);
-        EXPECT_EQ(ToHex(DecryptBlock(aes, FromHex(answer.key), FromHex(answer.ciphertext))), answer.plaintext);
-    }
+    for (const AesPath& path : AesPaths())
+        for (const KnownAnswer& answer : Fips197) {
+            SCOPED_TRACE(path.name + " " + answer.key);
+            const TAES aes(answer.keySize, *path.functions);
+            EXPECT_EQ(ToHex(EncryptBlock(aes, FromHex(answer.key), FromHex(answer.plaintext))), answer.ciphertext);
+            EXPECT_EQ(ToHex(DecryptBlock(aes, FromHex(answer.key), FromHex(answer.ciphertext))), answer.plaintext);
+        }
 }
 
 TEST(Aes, DescriptorsPassTheirSelfTests)
@@ -116,8 +119,9 @@ TEST(Aes, EncryptsInPlace)
     EXPECT_EQ(block, expected);
 }
 
-// SP 800-38A F.4.5 (encrypt) and F.4.6 (decrypt): the OFB link yields the key stream, the data is XORed in.
-TEST(Aes, Sp800_38aOfbAes256)
+// SP 800-38A F.4.5 (encrypt) and F.4.6 (decrypt), on every path: the OFB link yields the key stream block
+// by block, and a whole run of blocks in one call (in place) gives the same.
+TEST(Aes, Sp800_38aOfbAes256OnEveryPath)
 {
     const Bytes key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     const Bytes iv = FromHex("000102030405060708090a0b0c0d0e0f");
@@ -126,24 +130,65 @@ TEST(Aes, Sp800_38aOfbAes256)
     const Bytes cipher = FromHex("dc7e84bfda79164b7ecd8486985d3860 4febdc6740d20b3ac88f6ad82a4fb08d"
                                  "71ab47a086e86eedf39d1c5bba97c408 0126141d67f37be8538f5a8be740e484");
     ASSERT_EQ(plain.size(), 64u);
-    const TAES aes(256);
     const TOFB ofb;
-    auto aesKey = aes.GenerateKey(key);
-    auto codec = aes.MakeBlockCodec(*aesKey);
+    for (const AesPath& path : AesPaths()) {
+        SCOPED_TRACE(path.name);
+        const TAES aes(256, *path.functions);
+        auto aesKey = aes.GenerateKey(key);
+        auto codec = aes.MakeBlockCodec(*aesKey);
 
-    const auto run = [&](const Bytes& input, bool encrypting) {
-        auto link = ofb.Make_Link(*codec, iv);
-        Bytes out(input.size()), stream(16);
-        for (std::size_t offset = 0; offset < input.size(); offset += 16) {
-            if (encrypting)
-                link->Encrypt_Block(input.data() + offset, stream.data());
-            else
-                link->Decrypt_Block(stream.data(), input.data() + offset);
-            for (std::size_t i = 0; i < 16; ++i)
-                out[offset + i] = input[offset + i] ^ stream[i];
-        }
-        return out;
-    };
-    EXPECT_EQ(ToHex(run(plain, true)), ToHex(cipher));
-    EXPECT_EQ(ToHex(run(cipher, false)), ToHex(plain));
+        const auto blockByBlock = [&](const Bytes& input, bool encrypting) {
+            auto link = ofb.Make_Link(*codec, iv);
+            Bytes out(input.size()), stream(16);
+            for (std::size_t offset = 0; offset < input.size(); offset += 16) {
+                if (encrypting)
+                    link->Encrypt_Block(input.data() + offset, stream.data());
+                else
+                    link->Decrypt_Block(stream.data(), input.data() + offset);
+                for (std::size_t i = 0; i < 16; ++i)
+                    out[offset + i] = input[offset + i] ^ stream[i];
+            }
+            return out;
+        };
+        EXPECT_EQ(ToHex(blockByBlock(plain, true)), ToHex(cipher));
+        EXPECT_EQ(ToHex(blockByBlock(cipher, false)), ToHex(plain));
+
+        Bytes inPlace = plain;
+        ofb.Make_Link(*codec, iv)->XorKeyStream(inPlace.data(), inPlace.data(), 4);
+        EXPECT_EQ(ToHex(inPlace), ToHex(cipher));
+    }
+}
+
+// The OFB run of every path against OpenSSL, for every key size: any number of blocks, buffers at odd
+// addresses, and a run split in two carrying the chaining register gives the bytes of one run.
+TEST(Aes, OfbRunsAgreeWithOpenSslOnEveryPath)
+{
+    std::mt19937_64 random(11);
+    for (const AesPath& path : AesPaths())
+        for (int keySize : {128, 192, 256})
+            for (std::size_t blocks : {0u, 1u, 2u, 3u, 8u, 15u, 64u}) {
+                SCOPED_TRACE(path.name + " AES-" + std::to_string(keySize) + " blocks " + std::to_string(blocks));
+                const Bytes key = RandomBytes(random, static_cast<std::size_t>(keySize / 8));
+                const Bytes iv = RandomBytes(random, 16);
+                const Bytes plain = RandomBytes(random, 16 * blocks);
+                const TAES aes(keySize, *path.functions);
+                auto aesKey = aes.GenerateKey(key);
+                auto codec = aes.MakeBlockCodec(*aesKey);
+
+                Bytes in(plain.size() + 1), out(plain.size() + 3);
+                std::copy(plain.begin(), plain.end(), in.begin() + 1);
+                Bytes cv = iv;
+                const std::size_t first = blocks / 3;
+                codec->Encrypt_OFB(cv.data(), in.data() + 1, out.data() + 3, first);
+                codec->Encrypt_OFB(cv.data(), in.data() + 1 + 16 * first, out.data() + 3 + 16 * first, blocks - first);
+                EXPECT_EQ(ToHex(Bytes(out.begin() + 3, out.end())), ToHex(OpenSslAesOfb(key, iv, plain)));
+            }
+}
+
+TEST(Aes, HardwarePathIsChosenWhereThereIsOne)
+{
+    const TAESBlockFunctions* hardware = HardwareAESFunctions();
+    EXPECT_EQ(&SelectedAESFunctions(), hardware ? hardware : &PortableAESFunctions());
+    if (!hardware)
+        std::printf("This processor has no AES instructions: only the portable path was tested.\n");
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #ifndef _WIN32
 #include <iconv.h>
 #endif
@@ -15,6 +18,38 @@ TEST(AnsiCodePage, EveryByteConvertsBack)
     const std::u16string text = AnsiToUnicode(all);
     ASSERT_EQ(text.size(), 256u);
     EXPECT_EQ(UnicodeToAnsi(text), all);
+}
+
+// Long texts go through in chunks of ASCII. Whatever stands where, a text converts as its characters
+// do one by one: the fast runs must stop at the right place and the surrogate pairs stay whole.
+TEST(AnsiCodePage, LongTextsConvertAsTheirCharactersDo)
+{
+    const std::u16string pieces[] = {u"a",      u"Z",          u"~",      u"\u00E1", u"\u0151", u"\u20AC",
+                                     u"\u65E5", u"\U0001F600", u"\xD83D", u"\xDE00", u"\u007F", u"\u0080"};
+    std::mt19937 random(8);
+    for (int round = 0; round < 400; ++round) {
+        std::u16string text;
+        std::string expected;
+        const std::size_t count = random() % 80;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Mostly ASCII, as real texts are, so that long runs form.
+            const std::u16string& piece = pieces[random() % 4 == 0 ? random() % std::size(pieces) : 0];
+            if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF && piece[0] >= 0xDC00 &&
+                piece[0] <= 0xDFFF)
+                continue; // a lone high surrogate then a lone low one would make a pair
+            text += piece;
+            expected += UnicodeToAnsi(piece);
+        }
+        ASSERT_EQ(UnicodeToAnsi(text), expected) << round;
+
+        std::string bytes;
+        std::u16string widened;
+        for (std::size_t i = random() % 70; i > 0; --i) {
+            bytes.push_back(static_cast<char>(random() % 3 == 0 ? random() % 256 : 'a' + random() % 26));
+            widened += AnsiToUnicode(bytes.substr(bytes.size() - 1));
+        }
+        ASSERT_TRUE(AnsiToUnicode(bytes) == widened) << round;
+    }
 }
 
 #ifndef _WIN32

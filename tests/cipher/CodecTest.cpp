@@ -56,7 +56,7 @@ void ExpectKey(const std::u16string& password, const Bytes& expectedKey, const B
     ASSERT_EQ(cipher.size(), 8 + textBytes.size());
     const Bytes nonce(cipher.begin(), cipher.begin() + 8);
     EXPECT_EQ(ToHex(Bytes(cipher.begin() + 8, cipher.end())),
-              ToHex(OpenSslAes256Ofb(expectedKey, IvOfNonce(nonce), textBytes)));
+              ToHex(OpenSslAesOfb(expectedKey, IvOfNonce(nonce), textBytes)));
 }
 
 Bytes Utf16LittleEndian(const std::u16string& text)
@@ -276,7 +276,7 @@ TEST(CodecLarge, TwoMegabytesAgreeWithOpenSsl)
     const std::string textBytes = UnicodeToAnsi(text);
     ASSERT_EQ(cipher.size(), 8 + textBytes.size());
     EXPECT_TRUE(Bytes(cipher.begin() + 8, cipher.end()) ==
-                OpenSslAes256Ofb(Utf16LittleEndian(password), IvOfNonce(cipher), ToBytes(textBytes)));
+                OpenSslAesOfb(Utf16LittleEndian(password), IvOfNonce(cipher), ToBytes(textBytes)));
     EXPECT_TRUE(Decrypt(codec, result) == text);
 }
 

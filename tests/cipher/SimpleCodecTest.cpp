@@ -1,6 +1,7 @@
 // The codec engine: every misuse message, the mode lifecycle, and the registry's contents.
 #include "cipher/SimpleCodec.h"
 #include "cipher/Aes.h"
+#include "cipher/Base64.h"
 #include "cipher/CodecError.h"
 #include "cipher/CryptographicLibrary.h"
 #include "cipher/StreamToBlock.h"
@@ -188,6 +189,38 @@ TEST(SimpleCodec, RunsAreRepeatableUnderOneKey)
         engine.codec.DecryptString(text, cipher, AnsiEncoding);
         EXPECT_EQ(text, u"szöveg");
         EXPECT_EQ(engine.codec.Mode(), TCodecMode::cmIdle);
+    }
+}
+
+// Texts go through the engine in pieces of 1024 code units. A surrogate pair across a piece boundary, or
+// a character that is not Base64, must give the bytes that converting the whole text gives.
+TEST(SimpleCodec, PiecesOfTextGiveTheBytesOfTheWholeText)
+{
+    Engine engine;
+    const auto decryptBytes = [&](const TBytes& cipher) {
+        TBytes plain;
+        engine.codec.Begin_DecryptMemory(plain);
+        engine.codec.DecryptMemory(cipher);
+        engine.codec.End_DecryptMemory();
+        return std::string(plain.begin(), plain.end());
+    };
+    std::u16string base64;
+    engine.codec.EncryptString(std::u16string(3000, u'x'), base64, AnsiEncoding);
+    for (std::size_t position : {1022u, 1023u, 1024u, 2047u}) {
+        for (const char16_t* odd : {u"\U0001F600", u"é€"}) {
+            SCOPED_TRACE(position);
+            std::u16string text(2100, u'a');
+            text.insert(position, odd);
+            std::u16string cipher;
+            engine.codec.EncryptString(text, cipher, AnsiEncoding);
+            EXPECT_EQ(decryptBytes(DecodeBase64(UnicodeToAnsi(cipher))), UnicodeToAnsi(text));
+
+            std::u16string spoiled = base64;
+            spoiled.insert(position, odd);
+            std::u16string plain;
+            engine.codec.DecryptString(plain, spoiled, AnsiEncoding);
+            EXPECT_TRUE(plain == AnsiToUnicode(decryptBytes(DecodeBase64(UnicodeToAnsi(spoiled)))));
+        }
     }
 }
 

@@ -85,8 +85,7 @@ TEST_F(StreamToBlock, BodyIsStandardOfbWithTheNonceAsIv)
         const Bytes cipher = Encrypt(plain);
         const Bytes nonce(cipher.begin(), cipher.begin() + 8);
         EXPECT_EQ(nonce, LittleEndian(seed));
-        EXPECT_EQ(Bytes(cipher.begin() + 8, cipher.end()), OpenSslAes256Ofb(keyBytes, IvOfNonce(nonce), plain))
-            << length;
+        EXPECT_EQ(Bytes(cipher.begin() + 8, cipher.end()), OpenSslAesOfb(keyBytes, IvOfNonce(nonce), plain)) << length;
     }
 }
 
@@ -141,48 +140,61 @@ TEST_F(StreamToBlock, SuccessiveMessagesCarrySuccessiveStates)
     EXPECT_NE(Bytes(out.begin() + 8, out.begin() + 28), Bytes(out.begin() + 36, out.end()));
 }
 
+namespace {
+
+// One message of `length` random bytes under a random 16-code-unit password (its own key) and a random
+// nonce: the cipher bytes must be OpenSSL's, and they must decrypt back.
+void ExpectAgreesWithOpenSsl(TSimpleCodec& codec, std::mt19937_64& random, std::size_t length)
+{
+    std::u16string password(16, u'\0');
+    Bytes keyBytes;
+    for (auto& unit : password) {
+        unit = static_cast<char16_t>(random());
+        keyBytes.push_back(static_cast<std::uint8_t>(unit));
+        keyBytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    codec.Init(password, AnsiEncoding);
+    const std::uint64_t seed = random();
+    TRandomStream::Instance().SetSeed(seed);
+    const Bytes plain = RandomBytes(random, length);
+
+    TBytes cipher;
+    codec.Begin_EncryptMemory(cipher);
+    codec.EncryptMemory(plain);
+    codec.End_EncryptMemory();
+    if (length == 0) {
+        EXPECT_TRUE(cipher.empty());
+        return;
+    }
+    ASSERT_EQ(cipher.size(), 8 + length);
+    const Bytes nonce(cipher.begin(), cipher.begin() + 8);
+    ASSERT_EQ(nonce, LittleEndian(seed));
+    ASSERT_EQ(Bytes(cipher.begin() + 8, cipher.end()), OpenSslAesOfb(keyBytes, IvOfNonce(nonce), plain));
+
+    TBytes back;
+    codec.Begin_DecryptMemory(back);
+    codec.DecryptMemory(cipher);
+    codec.End_DecryptMemory();
+    ASSERT_EQ(ToBytes(back), plain);
+}
+
+} // namespace
+
 // The whole path below the text layer (key from a 16-code-unit password, pieces of 1024 bytes, nonce,
-// OFB) against OpenSSL, with random keys, nonces and every length up to 4096.
-TEST(StreamToBlockOracle, AgreesWithOpenSslAes256Ofb)
+// OFB) against OpenSSL, on every AES path, with random keys, nonces and every length up to 4096.
+TEST(StreamToBlockOracle, AgreesWithOpenSslAes256OfbOnEveryPath)
 {
     TCryptographicLibrary library;
-    TSimpleCodec codec;
-    codec.SetStreamCipher(library.StreamCipherIntfc("native.StreamToBlock"));
-    codec.SetBlockCipher(library.BlockCipherIntfc("native.AES-256"));
-    codec.SetChainMode(library.BlockChainingModelIntfc("native.OFB"));
-    std::mt19937_64 random(4);
-    for (std::size_t length = 0; length <= 4096; ++length) {
-        std::u16string password(16, u'\0');
-        for (auto& unit : password)
-            unit = static_cast<char16_t>(random());
-        Bytes keyBytes;
-        for (char16_t unit : password) {
-            keyBytes.push_back(static_cast<std::uint8_t>(unit));
-            keyBytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    for (const AesPath& path : AesPaths()) {
+        const TAES aes(256, *path.functions);
+        TSimpleCodec codec;
+        codec.SetStreamCipher(library.StreamCipherIntfc("native.StreamToBlock"));
+        codec.SetBlockCipher(&aes);
+        codec.SetChainMode(library.BlockChainingModelIntfc("native.OFB"));
+        std::mt19937_64 random(4);
+        for (std::size_t length = 0; length <= 4096 && !testing::Test::HasFatalFailure(); ++length) {
+            SCOPED_TRACE(path.name + ", length " + std::to_string(length));
+            ExpectAgreesWithOpenSsl(codec, random, length);
         }
-        codec.Init(password, AnsiEncoding);
-        const std::uint64_t seed = random();
-        TRandomStream::Instance().SetSeed(seed);
-        const Bytes plain = RandomBytes(random, length);
-
-        TBytes cipher;
-        codec.Begin_EncryptMemory(cipher);
-        codec.EncryptMemory(plain);
-        codec.End_EncryptMemory();
-        if (length == 0) {
-            EXPECT_TRUE(cipher.empty());
-            continue;
-        }
-        ASSERT_EQ(cipher.size(), 8 + length);
-        const Bytes nonce(cipher.begin(), cipher.begin() + 8);
-        ASSERT_EQ(nonce, LittleEndian(seed));
-        ASSERT_EQ(Bytes(cipher.begin() + 8, cipher.end()), OpenSslAes256Ofb(keyBytes, IvOfNonce(nonce), plain))
-            << length;
-
-        TBytes back;
-        codec.Begin_DecryptMemory(back);
-        codec.DecryptMemory(cipher);
-        codec.End_DecryptMemory();
-        ASSERT_EQ(ToBytes(back), plain) << length;
     }
 }
