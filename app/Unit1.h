@@ -143,7 +143,8 @@ public:
     void SortEntries(const QString& name);
     // After the table was filled from a file: the list in table order, the first entry shown, the
     // commands switched on.
-    void ShowLoadedEntries();
+    // An import keeps the e-mail suggestions of the last load or change: it passes false.
+    void ShowLoadedEntries(bool rebuildMailMenu = true);
     void BuildMailMenu();
 
     // The entry dialogs, the search window and the e-mail suggestions.

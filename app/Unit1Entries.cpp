@@ -83,7 +83,7 @@ void TForm1::SortEntries(const QString& name)
     SetGroupCaption(QFileInfo(Db.DbFileName).fileName() + Unit1Texts::UnsavedMark, true);
 }
 
-void TForm1::ShowLoadedEntries()
+void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
 {
     // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
     // position i keeps showing table position i + 1.
@@ -95,6 +95,7 @@ void TForm1::ShowLoadedEntries()
         ComboBox1->setCurrentIndex(0);
         ComboBox1Select();
     }
-    BuildMailMenu();
+    if (rebuildMailMenu)
+        BuildMailMenu();
     SetDatabaseControls(true);
 }

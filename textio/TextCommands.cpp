@@ -55,8 +55,9 @@ void TForm1::menuiTXTClick()
         Services.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
         return;
     }
-    // Keeps list and table in the same order, also when the list is already sorted.
-    ShowLoadedEntries();
+    // Keeps list and table in the same order, also when the list is already sorted. The e-mail
+    // suggestions are not rebuilt: they follow loads and changes, not imports.
+    ShowLoadedEntries(false);
     DbDialogs::WipeText(Db.DbPassword);
     Db.DbPassword = TSettingsStore().ImportPassword();
     // Imported with no database open: the first save asks for a name instead of writing over the

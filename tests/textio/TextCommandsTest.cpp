@@ -3,6 +3,7 @@
 #include "dbfile/DbTestSupport.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "dialogs/MailMenu.h"
 #include "textio/TextExport.h"
 
 #include <QAction>
@@ -152,10 +153,13 @@ TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)
 TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
 {
     const QString database = dir.filePath(u"adat.tvx"_s);
-    OpenWith({Entry("Régi")}, database);
-    Import(Record("Új") + Record("Másik"));
-    EXPECT_EQ(Records(form->Entries), (QList<TEntry>{Entry("Régi"), Entry("Új"), Entry("Másik")}));
+    OpenWith({Entry("Régi", "", "", "regi@posta.hu")}, database);
+    Import(Record("Új", "", "uj@posta.hu") + Record("Másik"));
+    EXPECT_EQ(Records(form->Entries), (QList<TEntry>{Entry("Régi", "", "", "regi@posta.hu"),
+                                                     Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
     ExpectListMatchesTable();
+    // The e-mail suggestions follow loads and changes, not imports.
+    EXPECT_EQ(form->PopupMenuMail->Addresses(), QStringList{u"regi@posta.hu"_s});
     EXPECT_EQ(form->Db.DbFileName, database);
     EXPECT_EQ(form->Db.DbPassword, u"kapu"_s);
     EXPECT_EQ(services.LastMessage(),
