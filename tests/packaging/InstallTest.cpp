@@ -1,0 +1,117 @@
+// `cmake --install` into a fresh prefix: what the Debian package is made of.
+#include "PackagingTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+const int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString IconPath(int size, const QString& name = QStringLiteral("titokvar"))
+{
+    return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+}
+
+// Every file under `root`, as paths relative to it, sorted.
+QStringList FilesUnder(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The `name` attribute of the first `element` of an XML file.
+QString FirstAttribute(const QString& path, const QString& element, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element)
+            return xml.attributes().value(name).toString();
+    }
+    return {};
+}
+} // namespace
+
+class InstallTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Prefix.isValid());
+        const TRunResult install =
+            RunProgram(QStringLiteral(TITOKVAR_CMAKE), {QStringLiteral("--install"), QStringLiteral(TITOKVAR_BUILD_DIR),
+                                                        QStringLiteral("--prefix"), Prefix.path()});
+        ASSERT_EQ(install.ExitCode, 0) << install.Output;
+    }
+
+    QString Installed(const QString& relative) const { return Prefix.filePath(relative); }
+
+    QTemporaryDir Prefix;
+};
+
+// Only the program and its desktop files: no libraries, headers or test programs of the build.
+TEST_F(InstallTest, PlacesTheProgramItsDesktopFilesAndIconsAndNothingElse)
+{
+    QStringList expected = {
+        QStringLiteral("bin/titokvar"),
+        QStringLiteral("share/applications/titokvar.desktop"),
+        QStringLiteral("share/mime/packages/titokvar.xml"),
+        QStringLiteral("share/icons/hicolor/scalable/apps/titokvar.svg"),
+    };
+    for (const int size : IconSizes)
+        expected << IconPath(size);
+    expected.sort();
+    EXPECT_EQ(FilesUnder(Prefix.path()), expected);
+    EXPECT_TRUE(QFileInfo(Installed(QStringLiteral("bin/titokvar"))).isExecutable());
+}
+
+TEST_F(InstallTest, IconsAreTheProgramPictureAtTheSizeTheirFolderNames)
+{
+    for (const int size : IconSizes) {
+        const QImage icon(Installed(IconPath(size)));
+        ASSERT_FALSE(icon.isNull()) << size;
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel()) << size;
+        // Drawn in the middle, on a transparent background.
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
+        EXPECT_GT(qAlpha(icon.pixel(size / 2, size / 2)), 0) << size;
+    }
+}
+
+// The desktop entry and the file type name the program, icon and type that are really installed, so a
+// double-click on a ".tvx" file starts this program and the menu shows its icon.
+TEST_F(InstallTest, DesktopEntryAndFileTypeNameWhatIsInstalled)
+{
+    const QString entry = Installed(QStringLiteral("share/applications/titokvar.desktop"));
+    const TRunResult validate = RunProgram(QStringLiteral("desktop-file-validate"), {entry});
+    EXPECT_EQ(validate.ExitCode, 0) << validate.Output;
+    EXPECT_FALSE(HasValidatorComplaint(validate.Output)) << validate.Output;
+
+    const QHash<QString, QString> keys = DesktopEntryKeys(entry);
+    const QString program = keys.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(QFileInfo(Installed(QStringLiteral("bin/") + program)).isExecutable()) << program;
+
+    const QString mimeXml = Installed(QStringLiteral("share/mime/packages/titokvar.xml"));
+    const QString type = FirstAttribute(mimeXml, QStringLiteral("mime-type"), QStringLiteral("type"));
+    EXPECT_TRUE(keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';')).contains(type)) << type;
+
+    const QString iconName = keys.value(QStringLiteral("Icon"));
+    EXPECT_EQ(FirstAttribute(mimeXml, QStringLiteral("icon"), QStringLiteral("name")), iconName);
+    EXPECT_TRUE(QFileInfo::exists(
+        Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(iconName))));
+    for (const int size : IconSizes)
+        EXPECT_TRUE(QFileInfo::exists(Installed(IconPath(size, iconName)))) << size;
+}
