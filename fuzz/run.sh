@@ -14,6 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Each target with the longest input worth trying: a database or import file of 64 KiB holds thousands
 # of records; the other inputs are single texts.
 declare -A max_len=([base64]=4096 [decrypt]=8192 [dbfile]=65536 [records]=65536 [import]=65536 [settings]=4096)
+# The settings store caches every file it has read for the life of the process, which the check for leaks
+# after each input takes for a leak and then slows to a crawl; its leaks are still checked when the run ends.
+declare -A extra=([settings]=-detect_leaks=0)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(base64 decrypt dbfile records import settings)
 
@@ -25,6 +28,7 @@ for name in "${targets[@]}"; do
     mkdir -p "$work" "$kept"
     options=(-max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout=10 -rss_limit_mb=2048
              -artifact_prefix="$kept/" -print_final_stats=1)
+    [ -n "${extra[$name]:-}" ] && options+=(${extra[$name]})
     [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
     echo "== fuzz $name for ${seconds}s"
     if ! "$build/fuzz/fuzz_$name" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1; then
@@ -32,7 +36,7 @@ for name in "${targets[@]}"; do
         tail -n 60 "$log"
     fi
     grep -E '^(#[0-9]+\s+DONE|Done [0-9]+ runs|stat::number_of_executed_units)' "$log"
-    echo "   corpus: $(find "$work" -type f | wc -l) files kept, log: $log"
+    echo "   $(find "$work" -type f | wc -l) inputs kept in $work, log: $log"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
