@@ -1,0 +1,144 @@
+// Saving from the main window when the disk lets it down. Whichever stage of the save fails, and whether
+// the save was asked for from the menu or on the way out, the database on disk stays byte for byte, the
+// user is told which file could not be written, the changes stay in memory and marked unsaved, and the
+// program does not end. A later save that works writes them all.
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
+#include "dbfile/DbTestSupport.h"
+#include "dbfile/db_changed.h"
+#include "dbfile/dbpass_form.h"
+#include "platform/LabeledEdit.h"
+#include "support/FakeServices.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+const QString Password = QString::fromUtf8("régi jelszó");
+const QList<TEntry> OldEntries = {Entry("Bank", "https://bank.example", "anna", "b4nk"), Entry("Posta")};
+const TEntry Added = Entry("Ügyfélkapu", "https://ugyfelkapu.example", "anna", "új jelszó");
+
+// How the user asks for the save.
+enum class TRoute
+{
+    Menu, // "Mentés", or "Mentés másként" when the case names another place
+    Exit  // leaving the program with unsaved changes, then "Igen" in the prompt
+};
+
+// One program with its windows on the fake desktop, a database of two entries opened in it, and one
+// entry added since.
+struct TProgram
+{
+    TProgram(const QString& dbPath)
+        : Windows(std::make_unique<TApplicationWindows>(Services)), Form(*Windows->Form1), DbPath(dbPath)
+    {
+        TEntryTable table;
+        Fill(table, OldEntries);
+        QString reason;
+        EXPECT_TRUE(SaveDatabaseFile(OwnCodec, Password, table, DbPath, reason)) << reason.toStdString();
+        Form.show();
+        Services.FileAnswers.push_back(DbPath);
+        Form.Megnyitas->trigger();
+        for (const QChar ch : Password)
+            QTest::sendKeyEvent(QTest::Click, Windows->dbpassform->LabeledEditPass, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        QTest::keyClick(Windows->dbpassform->LabeledEditPass, Qt::Key_Return);
+        EXPECT_TRUE(Form.Db.IsOpen());
+        Form.Entries.Append(Added);
+        Form.SortEntries(Added.Name);
+        EXPECT_EQ(Form.Db.DbSaved, 0);
+    }
+
+    // Asks for the save along `route`; `saveAs` answers the file dialog when not empty.
+    void Save(TRoute route, const QString& saveAs)
+    {
+        if (!saveAs.isEmpty())
+            Services.FileAnswers.push_back(saveAs);
+        if (route == TRoute::Menu) {
+            (saveAs.isEmpty() ? Form.Mentes : Form.Mentesmaskent)->trigger();
+            return;
+        }
+        if (!saveAs.isEmpty())
+            Form.Db.DbFileName.clear(); // a database without a file yet: "Igen" asks where to save it
+        EXPECT_FALSE(Form.close());
+        ASSERT_TRUE(Windows->dbchanged->isVisible());
+        QTest::mouseClick(Windows->dbchanged->ButtonIgen, Qt::LeftButton);
+    }
+
+    TCodec OwnCodec;
+    TFakeServices Services;
+    std::unique_ptr<TApplicationWindows> Windows;
+    TForm1& Form;
+    QString DbPath;
+};
+
+QStringList FolderContents(const QString& path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
+{
+    const struct
+    {
+        const char* Stage;
+        TSaveHooks Hooks;
+        QString SaveAs; // empty: the open database's own file
+    } stages[] = {
+        {"the new file cannot be created", {.BeforeCreate = [] { return false; }}, {}},
+        {"writing stops part-way", {.BeforeWrite = [](qint64 written) { return written < 128; }, .BlockSize = 64}, {}},
+        {"the final rename fails", {.BeforeCommit = [] { return false; }}, {}},
+        // As root no permission stops a write; a folder under /proc cannot be made by anyone.
+        {"the place cannot hold a file", {}, QStringLiteral("/proc/titokvar/adatok.tvx")},
+    };
+    for (const TRoute route : {TRoute::Menu, TRoute::Exit}) {
+        for (const auto& stage : stages) {
+            SCOPED_TRACE(std::string(stage.Stage) + (route == TRoute::Menu ? ", from the menu" : ", on exit"));
+            QTemporaryDir dir;
+            TProgram program(dir.filePath(QStringLiteral("adatok.tvx")));
+            TForm1& form = program.Form;
+            const QByteArray original = ReadBytes(program.DbPath);
+            const QStringList files = FolderContents(dir.path());
+            const QList<TEntry> changed = Records(form.Entries);
+            const QString target = stage.SaveAs.isEmpty() ? program.DbPath : stage.SaveAs;
+
+            form.DbSaveHooks = stage.Hooks;
+            program.Save(route, stage.SaveAs);
+            ASSERT_EQ(program.Services.Messages.size(), 1u);
+            EXPECT_TRUE(program.Services.LastMessage().contains(QDir::toNativeSeparators(target)));
+            EXPECT_EQ(ReadBytes(program.DbPath), original);
+            EXPECT_EQ(FolderContents(dir.path()), files); // no half-written file left behind
+            EXPECT_EQ(form.Db.DbSaved, 0);
+            EXPECT_EQ(Records(form.Entries), changed);
+            EXPECT_TRUE(form.isVisible()); // the program did not end
+            EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit); // still asking
+
+            // The disk works again: the same request saves everything and, on exit, ends the program.
+            form.DbSaveHooks = {};
+            const QString retry = stage.SaveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
+            if (route == TRoute::Menu) {
+                program.Save(route, retry);
+            } else {
+                if (!retry.isEmpty())
+                    program.Services.FileAnswers.push_back(retry);
+                QTest::mouseClick(program.Windows->dbchanged->ButtonIgen, Qt::LeftButton);
+            }
+            EXPECT_EQ(form.Db.DbSaved, 1);
+            EXPECT_EQ(form.isVisible(), route == TRoute::Menu);
+            TEntryTable saved;
+            QString verification;
+            QStringList lines;
+            ASSERT_EQ(ReadDatabaseFile(retry.isEmpty() ? program.DbPath : retry, verification, lines),
+                      TDbReadStatus::Ok);
+            ASSERT_TRUE(CheckDatabasePassword(program.OwnCodec, Password, verification));
+            ASSERT_EQ(LoadEntryBlock(program.OwnCodec, Password, lines, saved), TDbReadStatus::Ok);
+            EXPECT_EQ(Records(saved), changed);
+        }
+    }
+}
