@@ -1,0 +1,216 @@
+// The cipher's parts beside OpenSSL: one AES block, AES-256-OFB, Base64 and SHA-1.
+#include "cipher/Aes.h"
+#include "cipher/Base64.h"
+#include "cipher/CryptographicLibrary.h"
+#include "cipher/Sha1.h"
+#include "cipher/SimpleCodec.h"
+#include "cipher/SimpleHash.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using TByteVector = std::vector<std::uint8_t>;
+
+TByteVector RandomBytes(std::size_t count)
+{
+    std::mt19937_64 random(count);
+    TByteVector bytes(count);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+const TByteVector Key = RandomBytes(32);
+
+// An OpenSSL cipher context keyed once, as our codec keeps its key between messages.
+class TOpenSslCipher
+{
+public:
+    TOpenSslCipher(const EVP_CIPHER* cipher, const std::uint8_t* iv) : FContext(EVP_CIPHER_CTX_new())
+    {
+        if (EVP_EncryptInit_ex(FContext, cipher, nullptr, Key.data(), iv) != 1)
+            throw std::runtime_error("EVP_EncryptInit_ex");
+        EVP_CIPHER_CTX_set_padding(FContext, 0);
+    }
+    ~TOpenSslCipher() { EVP_CIPHER_CTX_free(FContext); }
+    TOpenSslCipher(const TOpenSslCipher&) = delete;
+    TOpenSslCipher& operator=(const TOpenSslCipher&) = delete;
+
+    // One message: a new IV (when given), then the data.
+    void Encrypt(const std::uint8_t* iv, const std::uint8_t* in, std::uint8_t* out, int length)
+    {
+        int written = 0, tail = 0;
+        if ((iv && EVP_EncryptInit_ex(FContext, nullptr, nullptr, nullptr, iv) != 1) ||
+            EVP_EncryptUpdate(FContext, out, &written, in, length) != 1 ||
+            EVP_EncryptFinal_ex(FContext, out + written, &tail) != 1)
+            throw std::runtime_error("EVP_EncryptUpdate");
+    }
+
+private:
+    EVP_CIPHER_CTX* FContext;
+};
+
+void BM_AesBlock(benchmark::State& state, const TAESBlockFunctions& functions)
+{
+    const TAESKey key(256, Key);
+    TAESBlockCodec codec(key, functions);
+    std::uint8_t block[16] = {};
+    for (auto _ : state) {
+        codec.Encrypt_Block(block, block);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+}
+
+void BM_AesBlock_Ours(benchmark::State& state)
+{
+    BM_AesBlock(state, SelectedAESFunctions());
+}
+
+void BM_AesBlock_OursPortable(benchmark::State& state)
+{
+    BM_AesBlock(state, PortableAESFunctions());
+}
+
+void BM_AesBlock_OpenSSL(benchmark::State& state)
+{
+    TOpenSslCipher cipher(EVP_aes_256_ecb(), nullptr);
+    std::uint8_t block[16] = {};
+    for (auto _ : state) {
+        cipher.Encrypt(nullptr, block, block, 16);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+}
+
+// One message through the codec engine as the program runs it: nonce, pieces of 1024 bytes, OFB.
+void BM_Ofb(benchmark::State& state, const IBlockCipher* aes)
+{
+    TCryptographicLibrary library;
+    TSimpleCodec codec;
+    codec.SetStreamCipher(library.StreamCipherIntfc("native.StreamToBlock"));
+    codec.SetBlockCipher(aes ? aes : library.BlockCipherIntfc("native.AES-256"));
+    codec.SetChainMode(library.BlockChainingModelIntfc("native.OFB"));
+    codec.Init(u"0123456789abcdef", AnsiEncoding); // 16 code units: the key as it is
+    const auto length = static_cast<std::size_t>(state.range(0));
+    const TByteVector plain = RandomBytes(length);
+    TBytes cipher;
+    cipher.reserve(8 + length);
+    for (auto _ : state) {
+        cipher.clear();
+        codec.Begin_EncryptMemory(cipher);
+        codec.EncryptMemory(plain);
+        codec.End_EncryptMemory();
+        benchmark::DoNotOptimize(cipher.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Ofb_Ours(benchmark::State& state)
+{
+    BM_Ofb(state, nullptr);
+}
+
+// The table path, as it runs on processors without AES instructions.
+void BM_Ofb_OursPortable(benchmark::State& state)
+{
+    const TAES aes(256, PortableAESFunctions());
+    BM_Ofb(state, &aes);
+}
+
+void BM_Ofb_OpenSSL(benchmark::State& state)
+{
+    const TByteVector iv(16, 0x5A);
+    TOpenSslCipher cipher(EVP_aes_256_ofb(), iv.data());
+    const TByteVector plain = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    TByteVector out(plain.size());
+    for (auto _ : state) {
+        cipher.Encrypt(iv.data(), plain.data(), out.data(), static_cast<int>(plain.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Base64Encode_Ours(benchmark::State& state)
+{
+    const TByteVector data = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeBase64(data));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Base64Encode_OpenSSL(benchmark::State& state)
+{
+    const TByteVector data = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string text(4 * ((data.size() + 2) / 3) + 1, '\0'); // as ours, a fresh string each time
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(), static_cast<int>(data.size()));
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Base64Decode_Ours(benchmark::State& state)
+{
+    const std::string text = EncodeBase64(RandomBytes(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeBase64(text));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Base64Decode_OpenSSL(benchmark::State& state)
+{
+    const std::string text = EncodeBase64(RandomBytes(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        TByteVector bytes(text.size() / 4 * 3);
+        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Sha1_Ours(benchmark::State& state)
+{
+    const TByteVector data = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    const TSHA1 sha1;
+    TSimpleHash hash;
+    hash.SetHash(&sha1);
+    for (auto _ : state) {
+        hash.HashBytes(data);
+        benchmark::DoNotOptimize(hash.HashOutputValue().data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Sha1_OpenSSL(benchmark::State& state)
+{
+    const TByteVector data = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    for (auto _ : state) {
+        EVP_Digest(data.data(), data.size(), digest, nullptr, EVP_sha1(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_AesBlock_Ours);
+BENCHMARK(BM_AesBlock_OursPortable);
+BENCHMARK(BM_AesBlock_OpenSSL);
+BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576);
+BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576);
+BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576);
+BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576);
+BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576);
+BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576);
+BENCHMARK(BM_Base64Decode_OpenSSL)->Arg(1048576);
+BENCHMARK(BM_Sha1_Ours)->Arg(64)->Arg(1048576);
+BENCHMARK(BM_Sha1_OpenSSL)->Arg(64)->Arg(1048576);

@@ -1,0 +1,207 @@
+// The main window's work at 10000 entries, offscreen: the re-sort beside a plain collator sort of the
+// names, the search, the e-mail suggestions, adding an entry and opening a database.
+#include "BenchData.h"
+
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
+#include "dbfile/DbFile.h"
+#include "dbfile/dbpass_form.h"
+#include "dialogs/Search_form11.h"
+#include "dialogs/item_add.h"
+#include "platform/LabeledEdit.h"
+#include "platform/PlatformServices.h"
+#include "platform/SortableComboBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+// A desktop that answers no dialog; a message box means something went wrong.
+class TBenchServices : public TPlatformServices
+{
+public:
+    void ShowMessage(const QString& text, const QPoint&) override { LastMessage = text; }
+    void ShowMessageCentred(const QString& text) override { LastMessage = text; }
+    QString GetOpenFileName(const TFileDialogOptions&) override { return {}; }
+    QString GetSaveFileName(const TFileDialogOptions&) override { return {}; }
+    void OpenUrl(const QString&) override {}
+
+    QString LastMessage;
+};
+
+// The whole program (every window), its main window shown.
+class TBenchProgram
+{
+public:
+    TBenchProgram() : Form(*FWindows.Form1) { Form.show(); }
+
+    // As after opening a database of `count` entries and one re-sort: the list is in sorted mode.
+    void OpenWith(int count)
+    {
+        Form.Db.DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
+        Form.Db.DbPassword = BenchPassword;
+        FillBenchTable(Form.Entries, count);
+        Form.ShowLoadedEntries();
+        Form.SortEntries(Form.Entries[1].Name);
+        QCoreApplication::processEvents();
+    }
+
+    // Takes the shown entry out of table and list again, as a delete does.
+    void RemoveShownEntry()
+    {
+        const int position = Form.Entries.CurrentEntry;
+        Form.Entries.Remove(position);
+        Form.ComboBox1->removeItem(position - 1);
+    }
+
+    TApplicationWindows& Windows() { return FWindows; }
+
+private:
+    TBenchServices FServices;
+    TApplicationWindows FWindows{FServices};
+
+public:
+    TForm1& Form;
+};
+
+// Names no table entry has: the entries after the table's own.
+TEntry NewEntry(int count, std::int64_t iteration)
+{
+    return BenchEntry(count + static_cast<int>(iteration % 1000));
+}
+
+// The add dialog's work on the table and the list, then the re-sort; N is the count after the add.
+void BM_SortEntries(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TBenchProgram program;
+    program.OpenWith(count - 1);
+    TForm1& form = program.Form;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TEntry entry = NewEntry(count, state.iterations());
+        form.Entries.Append(entry);
+        form.ComboBox1->AddItem(entry.Name);
+        state.ResumeTiming();
+        form.SortEntries(entry.Name);
+        state.PauseTiming();
+        program.RemoveShownEntry();
+        state.ResumeTiming();
+    }
+}
+
+// The floor: the same N names, in the order the re-sort finds them, sorted with the list's collator.
+void BM_CollatorSort(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TBenchProgram program;
+    program.OpenWith(count - 1);
+    QStringList names = program.Form.Entries.Names();
+    names.append(NewEntry(count, 0).Name);
+    const QCollator& collator = program.Form.ComboBox1->Collator();
+    for (auto _ : state) {
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(), collator);
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+
+// "bank" over all six fields, passwords included, with the result list shown.
+void BM_Search(benchmark::State& state)
+{
+    TBenchProgram program;
+    program.OpenWith(static_cast<int>(state.range(0)));
+    TSearch& search = *program.Windows().Search;
+    program.Form.KeresesClick();
+    search.LabelSearch->setText(QStringLiteral("bank"));
+    search.CheckBoxPasswords->setChecked(true);
+    for (auto _ : state) {
+        search.ButtonSearchClick();
+        QCoreApplication::processEvents();
+    }
+    state.counters["hits"] = search.HitCount;
+}
+
+void BM_BuildMailMenu(benchmark::State& state)
+{
+    TBenchProgram program;
+    program.OpenWith(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        program.Form.BuildMailMenu();
+}
+
+// From OK in the add dialog to the main window showing the new entry; N is the count after the add.
+void BM_AddEntryEndToEnd(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TBenchProgram program;
+    program.OpenWith(count - 1);
+    TForm1& form = program.Form;
+    TItemAdd& dialog = *program.Windows().ItemAdd;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TEntry entry = NewEntry(count, state.iterations());
+        form.BejegyzesHozzadasa->trigger();
+        dialog.LabeledEditPageName->setText(entry.Name);
+        dialog.LabeledEditURL->setText(entry.URL);
+        dialog.LabeledEditName->setText(entry.UserName);
+        dialog.LabeledEditPass->setText(entry.Password);
+        dialog.LabeledEditEmail->setText(entry.Email);
+        dialog.LabeledEditComment->setText(entry.Comment);
+        state.ResumeTiming();
+        dialog.OKBtnClick();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (form.Entries.EntryCount != count || form.LabeledEditURL->text() != entry.URL)
+            state.SkipWithError("the new entry is not shown");
+        program.RemoveShownEntry();
+        state.ResumeTiming();
+    }
+}
+
+// From OpenDatabaseFile with the right password typed to the first entry shown, ".bak" copy included.
+void BM_OpenEndToEnd(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TBenchProgram program;
+    TForm1& form = program.Form;
+    Tdbpassform& prompt = *program.Windows().dbpassform;
+    const QString path = QDir::home().filePath(QStringLiteral("open.tvx"));
+    {
+        auto table = std::make_unique<TEntryTable>();
+        FillBenchTable(*table, count);
+        QString reason;
+        TCodec codec;
+        if (!SaveDatabaseFile(codec, BenchPassword, *table, path, reason))
+            state.SkipWithError(reason.toUtf8().constData());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.BezarasClick();
+        form.Db.DbFileName = path;
+        state.ResumeTiming();
+        form.OpenDatabaseFile();
+        prompt.LabeledEditPass->setText(BenchPassword);
+        prompt.ButtonOkClick();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!form.Db.IsOpen() || form.Entries.EntryCount != count || form.LabeledEditURL->text().isEmpty())
+            state.SkipWithError("the database did not open");
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SortEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
