@@ -1,13 +1,11 @@
 #include "dialogs/MailMenu.h"
 
+#include "store/CollatedOrder.h"
 #include "store/Entries.h"
 
 #include <QAction>
 #include <QCollator>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace {
 const char* const MailPicture = ":/images/4-email__16px.svg";
@@ -48,14 +46,10 @@ QStringList MailAddresses(const TEntryTable& table, const QCollator& collator)
                 found.append(*field);
         }
     }
-    // One sort key each and a stable sort: among equal addresses the first met comes first and stays.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(found.size());
-    for (const QString& address : found)
-        keys.push_back(collator.sortKey(address));
-    std::vector<int> order(found.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    // A stable sort: among equal addresses the first met comes first and stays.
+    const TCollatedOrder sorted = StableCollatedOrder(found, collator);
+    const auto& keys = sorted.Keys;
+    const auto& order = sorted.Order;
 
     QStringList addresses;
     int previous = -1;

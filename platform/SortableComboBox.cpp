@@ -1,13 +1,11 @@
 #include "platform/SortableComboBox.h"
 
+#include "store/CollatedOrder.h"
+
 #include <QCompleter>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
-
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace {
 constexpr int VisibleRows = 12;
@@ -26,16 +24,9 @@ QCollator NameCollator()
 // Stable: names that compare equal keep their order, so a sorted table and its list agree.
 QStringList SortedStable(const QStringList& items, const QCollator& collator)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(items.size());
-    for (const QString& item : items)
-        keys.push_back(collator.sortKey(item));
-    std::vector<int> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
     QStringList sorted;
     sorted.reserve(items.size());
-    for (int index : order)
+    for (int index : StableCollatedOrder(items, collator).Order)
         sorted.append(items[index]);
     return sorted;
 }

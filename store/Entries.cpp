@@ -1,9 +1,8 @@
 #include "store/Entries.h"
 
-#include <QCollator>
+#include "store/CollatedOrder.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 void TEntry::Clear()
@@ -51,14 +50,7 @@ void TEntryTable::Clear()
 void TEntryTable::SortByName(const QCollator& collator)
 {
     const int n = EntryCount;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    for (int i = 0; i < n; ++i)
-        keys.push_back(collator.sortKey(FEntries[i].Name));
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-
+    const std::vector<int> order = StableCollatedOrder(Names(), collator).Order;
     std::move(FEntries.get(), FEntries.get() + n, FSortBuffer.get());
     for (int k = 0; k < n; ++k)
         FEntries[k] = std::move(FSortBuffer[order[k]]);
