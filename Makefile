@@ -84,3 +84,24 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTITOKVAR_SANITIZE=ON -DTITOKVAR_WERROR=$(WERROR)
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# --- Desktop package and pictures ---------------------------------------------------------------------------
+
+PACKAGE_BUILD ?= build-package
+# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies; the validators check the
+# desktop entry and the file type.
+PACKAGE_TOOLS := dpkg-dev desktop-file-utils libxml2-utils
+
+.PHONY: package screenshots
+
+# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb.
+package:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_TOOLS)"
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# Every window as a PNG in docs/screenshots/, drawn offscreen from an invented sample database.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target titokvar_screenshots
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/packaging/titokvar_screenshots docs/screenshots

@@ -40,7 +40,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kovács Gábor")
 set(CPACK_PACKAGE_CONTACT "Kovács Gábor <kovacs.gabor@titokvar.hu>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password manager for web-site logins, Hungarian user interface")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Titokvar 3+ keeps web-site logins (name, address, user name, password, e-mail and comment) in one\n"
     "encrypted .tvx database file, protected by AES-256 under a password that is never stored.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
