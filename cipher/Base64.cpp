@@ -82,9 +82,17 @@ std::string EncodeBase64(std::span<const std::uint8_t> Data)
 
 TBytes DecodeBase64(std::string_view Text)
 {
+    TBytes out;
+    AppendDecodedBase64(Text, out);
+    return out;
+}
+
+void AppendDecodedBase64(std::string_view Text, TBytes& Out)
+{
     const std::size_t groups = Text.size() / 4;
-    TBytes out(3 * groups);
-    std::uint8_t* p = out.data();
+    const std::size_t start = Out.size();
+    Out.resize(start + 3 * groups);
+    std::uint8_t* p = Out.data() + start;
     const char* in = Text.data();
     for (std::size_t g = 0; g < groups; ++g, in += 4) {
         const std::uint32_t group =
@@ -99,6 +107,5 @@ TBytes DecodeBase64(std::string_view Text)
             p += DecodeGroupLeniently(in, p);
         }
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
+    Out.resize(static_cast<std::size_t>(p - Out.data()));
 }

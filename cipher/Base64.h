@@ -13,3 +13,5 @@ std::string EncodeBase64(std::span<const std::uint8_t> Data);
 // Never fails. A trailing partial group is ignored; "=" ends its group; a character outside the
 // alphabet counts as 255 and spoils the bytes of its group only.
 TBytes DecodeBase64(std::string_view Text);
+// The same, appended to Out: a caller decoding piece by piece reuses one buffer.
+void AppendDecodedBase64(std::string_view Text, TBytes& Out);

@@ -272,10 +272,12 @@ void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view 
     plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
     Begin_DecryptMemory(plainBytes);
     std::string base64; // the Base64 bytes not yet decoded: up to three between pieces
+    TBytes cipherBytes; // one piece's
     ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) {
         base64 += AEncoding.GetBytes(piece);
         const std::size_t whole = base64.size() / 4 * 4;
-        const TBytes cipherBytes = DecodeBase64(std::string_view(base64).substr(0, whole));
+        cipherBytes.clear();
+        AppendDecodedBase64(std::string_view(base64).substr(0, whole), cipherBytes);
         if (!cipherBytes.empty())
             DecryptMemory(cipherBytes);
         base64.erase(0, whole);
