@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,27 @@ private:
 public:
     TForm1& Form;
 };
+
+// The peak resident memory can be started afresh on Linux, so that the figure is the open's own and not
+// that of writing the file first. Elsewhere no figure is given.
+void ResetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// In MB; 0 when unknown.
+double PeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
 
 // Names no table entry has: the entries after the table's own.
 TEntry NewEntry(int count, std::int64_t iteration)
@@ -181,6 +203,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
         if (!SaveDatabaseFile(codec, BenchPassword, *table, path, reason))
             state.SkipWithError(reason.toUtf8().constData());
     }
+    ResetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
@@ -195,6 +218,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
             state.SkipWithError("the database did not open");
         state.ResumeTiming();
     }
+    state.counters["peak_MB"] = PeakMemory();
 }
 
 } // namespace
