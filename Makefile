@@ -50,8 +50,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-bench: build
-	cmake --build $(BUILD) --target benchmarks
+# Builds only the benchmark programs, runs them (a few minutes) and writes bench/results.json.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 clean:
 	rm -rf $(BUILD)
