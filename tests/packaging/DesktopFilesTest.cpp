@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+const QString SourceDir = QStringLiteral(TITOKVAR_SOURCE_DIR);
 const QString DesktopEntry = SourceDir + QStringLiteral("/packaging/titokvar.desktop");
 const QString MimeXml = SourceDir + QStringLiteral("/packaging/titokvar.xml");
 const QString TypeName = QStringLiteral("application/x-titokvar-database");
@@ -19,6 +20,12 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// desktop-file-validate's hints are advice; warnings and errors are faults.
+bool HasValidatorComplaint(const QString& output)
+{
+    return output.contains(QStringLiteral("error:")) || output.contains(QStringLiteral("warning:"));
 }
 } // namespace
 
@@ -31,14 +38,6 @@ TEST(DesktopFiles, PassTheValidators)
     const TRunResult xml = RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), MimeXml});
     EXPECT_EQ(xml.ExitCode, 0) << xml.Output;
     EXPECT_TRUE(xml.Output.isEmpty()) << xml.Output;
-}
-
-// The desktop opens a file with the program exactly when the entry declares the type the file has.
-TEST(DesktopFiles, EntryOpensTheFileTypeWithTheProgram)
-{
-    const QHash<QString, QString> keys = DesktopEntryKeys(DesktopEntry);
-    EXPECT_EQ(keys.value(QStringLiteral("Exec")), QStringLiteral("titokvar %f"));
-    EXPECT_TRUE(keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';')).contains(TypeName));
 }
 
 // Installs the type into the user's data folder (the test's own), as the package does system-wide, and
@@ -75,11 +74,11 @@ TEST_F(FileTypeTest, FilesAreKnownByNameOrByTheirFirstLine)
         bool ours;
     };
     const TCase cases[] = {
-        {"jelszavak.tvx", "", true},                         // by name, even when empty
-        {"REGI.TVX", "", true},                              // names from Windows, in capitals
+        {"jelszavak.tvx", "", true},                           // by name, even when empty
+        {"REGI.TVX", "", true},                                // names from Windows, in capitals
         {"jelszavak", "[TVXfile3]\r\nAbC=\r\nDeF=\r\n", true}, // no extension: the marker line
-        {"regi", "[TVXfile2]\r\nAbC=\r\n", false},           // another marker
-        {"szoveg", "Az első sor: [TVXfile3]\r\n", false},    // the marker only counts at the start
+        {"regi", "[TVXfile2]\r\nAbC=\r\n", false},             // another marker
+        {"szoveg", "Az első sor: [TVXfile3]\r\n", false},      // the marker only counts at the start
     };
     const QMimeDatabase database;
     for (const TCase& c : cases) {

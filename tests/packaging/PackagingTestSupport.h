@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFile>
-#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,8 +12,6 @@ inline std::ostream& operator<<(std::ostream& os, const QString& text)
 {
     return os << text.toStdString();
 }
-
-inline const QString SourceDir = QStringLiteral(TITOKVAR_SOURCE_DIR);
 
 struct TRunResult
 {
@@ -42,29 +38,4 @@ inline TRunResult RunProgram(const QString& program, const QStringList& argument
     if (process.exitStatus() == QProcess::NormalExit)
         result.ExitCode = process.exitCode();
     return result;
-}
-
-// The keys of a desktop entry's main group; list values keep their ";" separators.
-inline QHash<QString, QString> DesktopEntryKeys(const QString& path)
-{
-    QFile file(path);
-    QHash<QString, QString> keys;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return keys;
-    bool mainGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            mainGroup = line == QStringLiteral("[Desktop Entry]");
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (mainGroup && !line.startsWith(QLatin1Char('#')) && equals > 0)
-            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-    }
-    return keys;
-}
-
-// desktop-file-validate's hints are advice; warnings and errors are faults.
-inline bool HasValidatorComplaint(const QString& output)
-{
-    return output.contains(QStringLiteral("error:")) || output.contains(QStringLiteral("warning:"));
 }

@@ -26,8 +26,8 @@ TEST(Screenshots, EveryWindowIsPicturedHeadless)
     const TRunResult run = RunProgram(QStringLiteral(TITOKVAR_SCREENSHOTS), {folder.path()}, 240000);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
-    QStringList expected = {"main-window.png", "password-prompt.png", "add-entry.png",      "edit-entry.png",
-                            "delete-entry.png", "search.png",         "options.png",        "about.png",
+    QStringList expected = {"main-window.png",  "password-prompt.png", "add-entry.png",      "edit-entry.png",
+                            "delete-entry.png", "search.png",          "options.png",        "about.png",
                             "new-database.png", "password-change.png", "unsaved-changes.png"};
     expected.sort();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
