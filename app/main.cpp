@@ -6,6 +6,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
 
+#include <QIcon>
+
 #include <cstdio>
 
 namespace {
@@ -33,6 +35,9 @@ int main(int argc, char* argv[])
         return 0; // the running program comes forward; this start ends, whatever its arguments
 
     QCoreApplication::setApplicationName(AppInfo::Title());
+    // Every window shows the program's icon; the desktop entry's name ties the windows to it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/program_icon.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("titokvar"));
     QApplication::setStyle(new TPasswordStyle);
     TDesktopServices services;
     app.SetServices(&services);
