@@ -2,6 +2,7 @@
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
+#include "platform/Fonts.h"
 #include "platform/PasswordStyle.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     // Every window shows the program's icon; the desktop entry's name ties the windows to it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/program_icon.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("titokvar"));
+    InstallFontSubstitutes();
     QApplication::setStyle(new TPasswordStyle);
     TDesktopServices services;
     app.SetServices(&services);

@@ -49,7 +49,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://titokvar.hu")
 # The libraries come from dpkg-shlibdeps. Qt loads its platform plugins at run time, out of its sight, and
-# without them the program cannot open a window, so that package is named here.
+# without them the program cannot open a window, so that package is named here, as is the font that
+# stands in for Verdana and Tahoma.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 include(CPack)

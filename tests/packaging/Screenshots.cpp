@@ -18,6 +18,7 @@
 #include "dialogs/item_edit.h"
 #include "dialogs/item_erase.h"
 #include "platform/LabeledEdit.h"
+#include "platform/Fonts.h"
 #include "platform/PasswordStyle.h"
 #include "platform/SortableComboBox.h"
 #include "support/FakeServices.h"
@@ -219,6 +220,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(AppInfo::Title());
+    InstallFontSubstitutes();
     QApplication::setStyle(new TPasswordStyle); // passwords show as "*", as in the program
     const QString databasePath = home.filePath(QStringLiteral("minta.tvx"));
     if (!QDir().mkpath(folder) || !WriteSampleDatabase(databasePath))
