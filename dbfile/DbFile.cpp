@@ -1,5 +1,6 @@
 #include "dbfile/DbFile.h"
 
+#include "cipher/AnsiCodePage.h"
 #include "cipher/Codec.h"
 #include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
@@ -8,14 +9,9 @@
 #include <QStringDecoder>
 
 #include <string>
+#include <string_view>
 
 namespace {
-void WipeText(QString& text)
-{
-    SecureWipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
-    text.clear();
-}
-
 void UsePassword(TCodec& codec, const QString& password)
 {
     std::u16string value = password.toStdU16String();
@@ -23,30 +19,71 @@ void UsePassword(TCodec& codec, const QString& password)
     SecureWipe(value);
 }
 
-// D(D(D(block))), each decryption into a working text that starts empty.
-QString DecryptThreeTimes(TCodec& codec, const QString& block)
+// D(D(D(block))), each decryption into a working text that starts empty. The two in-between texts are wiped.
+std::u16string DecryptThreeTimes(TCodec& codec, const std::u16string& block)
 {
     std::u16string first, second, third;
-    codec.DecryptAnsiString(first, block.toStdU16String());
+    codec.DecryptAnsiString(first, block);
     codec.DecryptAnsiString(second, first);
-    codec.DecryptAnsiString(third, second);
-    QString result = QString::fromStdU16String(third);
     SecureWipe(first);
+    codec.DecryptAnsiString(third, second);
     SecureWipe(second);
-    SecureWipe(third);
-    return result;
+    return third;
 }
 
-// E(E(E(text))).
-QString EncryptThreeTimes(TCodec& codec, QStringView text)
+// E(E(E(plain))), `plain` wiped afterwards; the result is Base64, plain ASCII.
+std::u16string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
 {
-    std::u16string plain(text.utf16(), static_cast<std::size_t>(text.size()));
     std::u16string first, second, third;
     codec.EncryptAnsiString(plain, first);
     SecureWipe(plain);
     codec.EncryptAnsiString(first, second);
+    first = std::u16string();
     codec.EncryptAnsiString(second, third);
-    return QString::fromStdU16String(third);
+    return third;
+}
+
+// Appends `line` and CR LF. Cipher text and the marker are ASCII, which the ANSI code page keeps byte for
+// byte, so they are narrowed in place instead of going through a converted copy.
+void AppendAsciiLine(QByteArray& bytes, std::u16string_view line)
+{
+    const qsizetype start = bytes.size();
+    const std::size_t size = line.size();
+    bytes.resize(start + static_cast<qsizetype>(size));
+    char* out = bytes.data() + start;
+    char16_t seen = 0;
+    std::size_t i = 0;
+    // Blocks of eight, which the compiler turns into vector code.
+    for (; i + 8 <= size; i += 8) {
+        for (std::size_t k = i; k < i + 8; ++k) {
+            seen |= line[k];
+            out[k] = static_cast<char>(line[k]);
+        }
+    }
+    for (; i < size; ++i) {
+        seen |= line[i];
+        out[i] = static_cast<char>(line[i]);
+    }
+    if (seen >= 0x80) {
+        bytes.truncate(start);
+        bytes += QByteArray::fromStdString(UnicodeToAnsi(line));
+    }
+    bytes += "\r\n";
+}
+
+// The entry lines as the one text they were cut from: each line followed by CR LF.
+std::u16string JoinLines(const QStringList& lines)
+{
+    std::size_t size = 0;
+    for (const QString& line : lines)
+        size += static_cast<std::size_t>(line.size()) + 2;
+    std::u16string joined;
+    joined.reserve(size);
+    for (const QString& line : lines) {
+        joined.append(QStringView(line).utf16(), static_cast<std::size_t>(line.size()));
+        joined += u"\r\n";
+    }
+    return joined;
 }
 
 // Decodes after the byte-order mark; a second mark is kept as a character, as the marker check expects.
@@ -102,7 +139,10 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, const QString
     if (password.isEmpty())
         return false;
     UsePassword(codec, password);
-    return DecryptThreeTimes(codec, verificationBlock) == VerificationText;
+    std::u16string text = DecryptThreeTimes(codec, verificationBlock.toStdU16String());
+    const bool right = QStringView(text) == VerificationText;
+    SecureWipe(text);
+    return right;
 }
 
 TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStringList& dbFileLines, TEntryTable& table)
@@ -110,13 +150,10 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStri
     if (password.isEmpty())
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
-    QString joined;
-    if (!dbFileLines.isEmpty())
-        joined = dbFileLines.join(u"\r\n") + QStringLiteral("\r\n");
-    QString text = DecryptThreeTimes(codec, joined);
+    std::u16string text = DecryptThreeTimes(codec, JoinLines(dbFileLines));
     QList<TEntry> records;
-    const bool withinLimit = ParseRecordText(text, records);
-    WipeText(text);
+    const bool withinLimit = ParseRecordText(QStringView(text), records);
+    SecureWipe(text);
     if (!withinLimit)
         return TDbReadStatus::NotValid;
     table.Clear();
@@ -129,15 +166,20 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStri
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
 {
     UsePassword(codec, password);
-    QString recordText = BuildRecordText(table);
-    const QString entryBlock = EncryptThreeTimes(codec, recordText);
-    WipeText(recordText);
-    QString text = DbFileMarker.toString() + QStringLiteral("\r\n") + EncryptThreeTimes(codec, VerificationText) +
-                   QStringLiteral("\r\n");
+    std::u16string recordText;
+    BuildRecordText(table, recordText);
+    const std::u16string entryBlock = EncryptThreeTimes(codec, recordText);
+    std::u16string verificationText(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size()));
+    const std::u16string verificationBlock = EncryptThreeTimes(codec, verificationText);
+    const std::u16string_view marker(DbFileMarker.utf16(), static_cast<std::size_t>(DbFileMarker.size()));
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() + entryBlock.size()) + 6);
+    AppendAsciiLine(bytes, marker);
+    AppendAsciiLine(bytes, verificationBlock);
     // The cipher turns an empty record text into nothing, so an empty table has no third line.
-    if (!entryBlock.isEmpty())
-        text += entryBlock + QStringLiteral("\r\n");
-    return ToAnsiBytes(text);
+    if (!entryBlock.empty())
+        AppendAsciiLine(bytes, entryBlock);
+    return bytes;
 }
 
 bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,

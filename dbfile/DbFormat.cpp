@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace {
 // Calls `take(line)` for each line of `text`, lines ending at CR LF, lone CR or lone LF, until it returns false.
@@ -40,10 +41,39 @@ TEntry ParseRecordLine(QStringView line)
     return TEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
 }
 
-void AppendField(QString& text, const QString& field)
+// What a field character becomes in the file; see FileSafeField.
+constexpr char16_t FileSafeChar(char16_t c)
 {
-    text += FileSafeField(field);
-    text += FieldSeparator;
+    if (c == FieldSeparator.unicode())
+        return FieldSeparatorStandIn.unicode();
+    return c == u'\r' || c == u'\n' ? u' ' : c;
+}
+
+qsizetype RecordTextSize(const TEntryTable& table)
+{
+    qsizetype size = 0;
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        size += e.Name.size() + e.URL.size() + e.UserName.size() + e.Password.size() + e.Email.size() +
+                e.Comment.size() + 8;
+    }
+    return size;
+}
+
+// Writes the record text into `out`, which holds exactly RecordTextSize(table) characters.
+template <typename Char> void WriteRecordText(const TEntryTable& table, Char* out)
+{
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        for (const QString* text : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment}) {
+            const QStringView field(*text);
+            for (const char16_t c : std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())))
+                *out++ = Char(FileSafeChar(c));
+            *out++ = Char(FieldSeparator.unicode());
+        }
+        *out++ = Char(u'\r');
+        *out++ = Char(u'\n');
+    }
 }
 } // namespace
 
@@ -81,21 +111,15 @@ QString FileSafeField(const QString& field)
 
 QString BuildRecordText(const TEntryTable& table)
 {
-    qsizetype size = 0;
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        const TEntry& e = table[i];
-        size += e.Name.size() + e.URL.size() + e.UserName.size() + e.Password.size() + e.Email.size() +
-                e.Comment.size() + 8;
-    }
-    QString text;
-    text.reserve(size);
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        const TEntry& e = table[i];
-        for (const QString* field : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment})
-            AppendField(text, *field);
-        text += u"\r\n";
-    }
+    QString text(RecordTextSize(table), Qt::Uninitialized);
+    WriteRecordText(table, text.data());
     return text;
+}
+
+void BuildRecordText(const TEntryTable& table, std::u16string& text)
+{
+    text.assign(static_cast<std::size_t>(RecordTextSize(table)), u'\0');
+    WriteRecordText(table, text.data());
 }
 
 bool ParseRecordText(QStringView text, QList<TEntry>& records)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string>
+
 // The plain-text layout inside a database file: the marker, the verification text and the record text.
 
 inline constexpr QStringView DbFileMarker = u"[TVXfile3]";
@@ -41,6 +43,8 @@ QString FileSafeField(const QString& field);
 
 // One line per record, each field followed by "»", lines joined and ended by CR LF; empty for an empty table.
 QString BuildRecordText(const TEntryTable& table);
+// The same into a plain string, ready for the cipher without a further copy.
+void BuildRecordText(const TEntryTable& table, std::u16string& text);
 
 // Reads records from a decrypted record text. Empty lines are skipped, missing fields stay empty and
 // anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than
