@@ -2,20 +2,46 @@
 
 #include "cipher/AnsiCodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace {
+qsizetype FindOrEnd(QStringView text, char16_t c, qsizetype from)
+{
+    const qsizetype found = text.indexOf(QChar(c), from);
+    return found < 0 ? text.size() : found;
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    unsigned char seen = 0;
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    // Blocks of eight, which the compiler turns into vector code.
+    for (; i + 8 <= size; i += 8)
+        for (qsizetype k = i; k < i + 8; ++k)
+            seen |= static_cast<unsigned char>(bytes[k]);
+    for (; i < size; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return seen < 0x80;
+}
+
 // Calls `take(line)` for each line of `text`, lines ending at CR LF, lone CR or lone LF, until it returns false.
+// The next CR and the next LF are each looked up once with the library's fast search and kept until passed.
 template <typename Take> void ForEachLine(QStringView text, Take take)
 {
     qsizetype start = 0;
     const qsizetype size = text.size();
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
     while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+        if (nextCr != size && nextCr < start)
+            nextCr = FindOrEnd(text, u'\r', start);
+        if (nextLf != size && nextLf < start)
+            nextLf = FindOrEnd(text, u'\n', start);
+        qsizetype end = std::min(nextCr, nextLf);
         if (!take(text.sliced(start, end - start)))
             return;
         if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
@@ -85,6 +111,9 @@ QByteArray ToAnsiBytes(const QString& text)
 
 QString FromAnsiBytes(QByteArrayView bytes)
 {
+    // The code page's lower half is ASCII; such text (cipher text above all) takes the direct way.
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
     return QString::fromStdU16String(AnsiToUnicode(std::string_view(bytes.data(), bytes.size())));
 }
 
