@@ -72,8 +72,7 @@ void TForm1::SortEntries(const QString& name)
 {
     // One sort of the table and one refill of the list: the list shows the table in the same order.
     Entries.SortByName(ComboBox1->Collator());
-    ComboBox1->SetSorted(true); // once on, it stays on for the run
-    ComboBox1->SetItems(Entries.Names());
+    ComboBox1->SetSortedItems(Entries.Names()); // sorted mode, once on, stays on for the run
     Db.DbSaved = 0;
     BuildMailMenu();
     const int position = Entries.FindName(name);
@@ -87,9 +86,12 @@ void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
 {
     // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
     // position i keeps showing table position i + 1.
-    if (ComboBox1->Sorted())
+    if (ComboBox1->Sorted()) {
         Entries.SortByName(ComboBox1->Collator());
-    ComboBox1->SetItems(Entries.Names());
+        ComboBox1->SetSortedItems(Entries.Names());
+    } else {
+        ComboBox1->SetItems(Entries.Names());
+    }
     Entries.CurrentEntry = 1;
     if (Entries.EntryCount > 0) {
         ComboBox1->setCurrentIndex(0);

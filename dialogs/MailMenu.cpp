@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCollator>
+#include <QSet>
 
 
 namespace {
@@ -37,13 +38,17 @@ bool LooksLikeEmail(const QString& text)
 
 QStringList MailAddresses(const TEntryTable& table, const QCollator& collator)
 {
+    // Each text once, in the order first met: the same address in many entries costs one sort key.
     QStringList found;
+    QSet<QString> seen;
     for (int position = 1; position <= table.EntryCount; ++position) {
         const TEntry& entry = table[position];
         for (const QString* field :
              {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment}) {
-            if (LooksLikeEmail(*field))
-                found.append(*field);
+            if (!LooksLikeEmail(*field) || seen.contains(*field))
+                continue;
+            seen.insert(*field);
+            found.append(*field);
         }
     }
     // A stable sort: among equal addresses the first met comes first and stays.

@@ -57,9 +57,20 @@ void TSortableComboBox::SetSorted(bool sorted)
 
 void TSortableComboBox::SetItems(const QStringList& items)
 {
+    ReplaceItems(FSorted ? SortedStable(items, FCollator) : items);
+}
+
+void TSortableComboBox::SetSortedItems(const QStringList& items)
+{
+    FSorted = true;
+    ReplaceItems(items);
+}
+
+void TSortableComboBox::ReplaceItems(const QStringList& items)
+{
     const QSignalBlocker blocker(this);
     clear();
-    addItems(FSorted ? SortedStable(items, FCollator) : items);
+    addItems(items);
     setCurrentIndex(-1);
 }
 

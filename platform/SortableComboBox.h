@@ -23,11 +23,16 @@ public:
     // Replaces every item at once, without a signal per item; sorted mode sorts them (equal names keep
     // the given order). The selection is cleared.
     void SetItems(const QStringList& items);
+    // The same for items already in the sorted order (as a table sorted with Collator() gives them):
+    // switches sorted mode on and takes them as they are, without sorting again.
+    void SetSortedItems(const QStringList& items);
     // Adds one item: at the end, or at its sorted place. Returns its index.
     int AddItem(const QString& text);
     QStringList Items() const;
 
 private:
+    void ReplaceItems(const QStringList& items);
+
     QCollator FCollator;
     bool FSorted = false;
 };
