@@ -20,6 +20,9 @@ bool IsAddressCharacter(QChar c)
 
 bool LooksLikeEmail(const QString& text)
 {
+    // Most fields have no '@' at all; the library's fast search tells that before the character test.
+    if (!text.contains(QLatin1Char('@')))
+        return false;
     bool atSeen = false;
     bool dotAfterAt = false;
     for (const QChar c : text) {

@@ -49,6 +49,8 @@ void TEntryTable::Clear()
 
 void TEntryTable::SortByName(const QCollator& collator)
 {
+    if (InsertUnsortedTail(collator))
+        return;
     const int n = EntryCount;
     const std::vector<int> order = StableCollatedOrder(Names(), collator).Order;
     std::move(FEntries.get(), FEntries.get() + n, FSortBuffer.get());
@@ -56,6 +58,33 @@ void TEntryTable::SortByName(const QCollator& collator)
         FEntries[k] = std::move(FSortBuffer[order[k]]);
     for (int k = 0; k < n; ++k)
         FSortBuffer[k].Clear();
+}
+
+bool TEntryTable::InsertUnsortedTail(const QCollator& collator)
+{
+    // A re-sort after an add finds the table sorted but for the last few records.
+    constexpr int FewRecords = 4;
+    const int n = EntryCount;
+    int sorted = std::min(n, 1);
+    while (sorted < n && collator.compare(FEntries[sorted - 1].Name, FEntries[sorted].Name) <= 0)
+        ++sorted;
+    if (n - sorted > FewRecords)
+        return false;
+    for (; sorted < n; ++sorted) {
+        // After any equal names, as the stable sort leaves a later record.
+        const QString& name = FEntries[sorted].Name;
+        int low = 0;
+        int high = sorted;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (collator.compare(FEntries[middle].Name, name) <= 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        std::rotate(FEntries.get() + low, FEntries.get() + sorted, FEntries.get() + sorted + 1);
+    }
+    return true;
 }
 
 int TEntryTable::FindName(const QString& name) const

@@ -49,7 +49,8 @@ public:
 
     // Reorders positions 1..EntryCount by name as a sorted list shows them: the collator's order
     // (the caller sets it case-insensitive). Equal names keep their relative order, so every record
-    // lands exactly once. O(n log n): one sort key per record, no scan of the table per item.
+    // lands exactly once. O(n log n): one sort key per record, no scan of the table per item; a table
+    // sorted but for a few records at the end takes n comparisons and a binary insertion each instead.
     void SortByName(const QCollator& collator);
 
     // The first position whose name equals `name` without regard to case, or 0.
@@ -58,6 +59,8 @@ public:
     QStringList Names() const;
 
 private:
+    bool InsertUnsortedTail(const QCollator& collator);
+
     std::unique_ptr<TEntry[]> FEntries;
     std::unique_ptr<TEntry[]> FSortBuffer;
 };
