@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 void UsePassword(TCodec& codec, const QString& password)
 {
@@ -53,13 +57,19 @@ void AppendAsciiLine(QByteArray& bytes, std::u16string_view line)
     char* out = bytes.data() + start;
     char16_t seen = 0;
     std::size_t i = 0;
-    // Blocks of eight, which the compiler turns into vector code.
-    for (; i + 8 <= size; i += 8) {
-        for (std::size_t k = i; k < i + 8; ++k) {
-            seen |= line[k];
-            out[k] = static_cast<char>(line[k]);
-        }
+#ifdef __SSE2__
+    __m128i seenBlocks = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i + 8));
+        seenBlocks = _mm_or_si128(seenBlocks, _mm_or_si128(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
     }
+    alignas(16) char16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seenBlocks);
+    for (const char16_t lane : lanes)
+        seen |= lane;
+#endif
     for (; i < size; ++i) {
         seen |= line[i];
         out[i] = static_cast<char>(line[i]);
