@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -52,6 +53,13 @@ bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reas
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
 {
+    // A folder, a device or a pipe is never a database: /dev/zero would be read until memory runs out,
+    // and opening a pipe nobody writes into would wait for ever.
+    if (!QFileInfo(path).isFile()) {
+        reason = QString::fromUtf8("Nem közönséges fájl (mappa, eszköz vagy csővezeték): %1")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();

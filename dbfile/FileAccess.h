@@ -20,5 +20,6 @@ struct TSaveHooks
 // stays whole until then. On failure returns false with a readable reason and leaves `path` untouched.
 bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {});
 
-// Reads the whole file. False with a readable reason when it cannot be opened or read.
+// Reads the whole file. False with a readable reason when it cannot be opened or read, or when the path
+// names something other than a regular file (a folder, a device, a pipe).
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason);
