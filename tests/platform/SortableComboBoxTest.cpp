@@ -34,6 +34,18 @@ TEST(SortableComboBox, SortedModeOrdersWithoutRegardToCaseAndKeepsEqualNamesInOr
     EXPECT_EQ(box.Items(), Strings({"0", "Alpha", "alpha", "ALPHA", "beta", "BETA", "Beta", "Gamma", "zeta"}));
 }
 
+TEST(SortableComboBox, ItemsAlreadyInOrderAreTakenAsTheyAreAndSwitchSortingOn)
+{
+    TSortableComboBox box;
+    box.setCurrentIndex(-1);
+    // Equal names in a given order stay in that order: the table decided it, the list must agree.
+    box.SetSortedItems(Strings({"alpha", "Alpha", "beta"}));
+    EXPECT_TRUE(box.Sorted());
+    EXPECT_EQ(box.Items(), Strings({"alpha", "Alpha", "beta"}));
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.AddItem(QStringLiteral("ALPHA")), 2); // later additions go to their sorted place
+}
+
 TEST(SortableComboBox, SwitchingOnKeepsTheSelectedItem)
 {
     TSortableComboBox box;

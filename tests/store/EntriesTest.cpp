@@ -1,9 +1,12 @@
+#include "store/CollatedOrder.h"
 #include "store/Entries.h"
 
 #include <QCollator>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace
 {
@@ -75,4 +78,39 @@ TEST(EntryTable, LimitAndRemove)
     t.Clear();
     EXPECT_EQ(t.EntryCount, 0);
     EXPECT_EQ(t.Names(), QStringList());
+}
+
+// The re-sort takes a short cut when only the last few records are out of place; whatever the shape of
+// the table, the result must be the stable collated order.
+TEST(EntryTable, ReSortEqualsTheStableOrderWhateverTheTableLooksLike)
+{
+    const QStringList pool = {"alma", "Alma", "ALMA", "cukor", "Csiga", "csiga", "ősz", "Ősz", "zebra", ""};
+    const QCollator collator = HungarianCollator();
+    std::mt19937 random(12345);
+    for (int round = 0; round < 200; ++round) {
+        const int sortedPart = static_cast<int>(random() % 30);
+        const int tail = round % 8; // 0..7: both sides of the short cut's limit
+        QStringList names;
+        for (int i = 0; i < sortedPart + tail; ++i)
+            names << pool[static_cast<int>(random() % pool.size())];
+        // A sorted table (as after an earlier re-sort) with `tail` records appended after it.
+        QStringList head = names.mid(0, sortedPart);
+        QStringList ordered;
+        for (int index : StableCollatedOrder(head, collator).Order)
+            ordered << head[index];
+        names = ordered + names.mid(sortedPart);
+        if (round % 5 == 0)
+            std::shuffle(names.begin(), names.end(), random);
+
+        TEntryTable t;
+        Fill(t, names);
+        t.SortByName(collator);
+        QStringList expected;
+        for (int index : StableCollatedOrder(names, collator).Order)
+            expected << QString::number(index);
+        QStringList actual;
+        for (int i = 1; i <= t.EntryCount; ++i)
+            actual << t[i].Comment;
+        ASSERT_EQ(actual, expected) << "round " << round;
+    }
 }
