@@ -97,8 +97,6 @@ void RecordSeeds(TEntryTable& table)
     Write(u"records"_s, u"two-utf16"_s, Utf16(text));
     // Lines the program never writes: too few separators, an empty line, text after the sixth.
     Write(u"records"_s, u"damaged"_s, AnsiText + ToAnsiBytes(u"x»»\r\n\r\na»b»c»d»e»f»g»h\rlone\n"_s));
-    // One record more than the table holds: refused whole.
-    Write(u"records"_s, u"over-limit"_s, AnsiText + QByteArray("x\n").repeated(MaxEntries + 1));
 }
 
 void ImportSeeds(TEntryTable& table)
