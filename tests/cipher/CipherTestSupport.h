@@ -4,12 +4,14 @@
 // the AES paths every comparison runs through.
 
 #include "cipher/Aes.h"
+#include "cipher/CodecError.h"
 #include "cipher/SecureWipe.h"
 
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
 #include <stdexcept>
@@ -117,3 +119,14 @@ inline Bytes IvOfNonce(std::span<const std::uint8_t> nonce)
 }
 
 } // namespace CipherTest
+
+// The message a cipher misuse raises, or "(nothing raised)".
+inline std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ECodecError& error) {
+        return error.what();
+    }
+    return "(nothing raised)";
+}

@@ -34,16 +34,6 @@ std::u16string Decrypt(TCodec& codec, const std::u16string& base64, std::u16stri
     return text;
 }
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ECodecError& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
-
 // The key a codec really uses, checked from outside: with the nonce fixed, the cipher bytes must be
 // OpenSSL's AES-256-OFB of the text bytes under the expected key.
 void ExpectKey(const std::u16string& password, const Bytes& expectedKey, const Bytes& textBytes,

@@ -46,16 +46,6 @@ public:
     std::unique_ptr<IStreamCipher> Parameterize(const IBlockCipherSelector&) const override { return nullptr; }
 };
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ECodecError& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
-
 } // namespace
 
 TEST(SimpleCodec, MisuseMessages)
