@@ -9,6 +9,7 @@
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "support/FakeServices.h"
+#include "support/OpenDatabase.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -54,11 +55,7 @@ protected:
     // As if a database file had been opened: the table filled, the password known, the load finished.
     void OpenWith(const std::vector<TEntry>& entries, const QString& fileName = QStringLiteral("/tmp/mappa/minta.tvx"))
     {
-        form.Db.DbFileName = fileName;
-        form.Db.DbPassword = QStringLiteral("jelszo");
-        for (const TEntry& entry : entries)
-            form.Entries.Append(entry);
-        form.ShowLoadedEntries();
+        OpenAsIfLoaded(form, entries, fileName);
     }
 
     // Selects a list item as the user does, by the main window's selection handler.

@@ -1,3 +1,4 @@
+#include "support/OpenDatabase.h"
 #include "support/SettingsProgram.h"
 
 #include "dbfile/DbTestSupport.h"
@@ -25,14 +26,7 @@ class TextCommandsTest : public SettingsProgramTest
 protected:
     void SetUp() override { form = &Start({u"--debug"_s}); }
 
-    // As if a database file had been opened.
-    void OpenWith(const QList<TEntry>& entries, const QString& fileName)
-    {
-        form->Db.DbFileName = fileName;
-        form->Db.DbPassword = u"jelszo"_s;
-        Fill(form->Entries, entries);
-        form->ShowLoadedEntries();
-    }
+    void OpenWith(const QList<TEntry>& entries, const QString& fileName) { OpenAsIfLoaded(*form, entries, fileName); }
 
     // Imports `bytes` through the menu command, answering its file dialog.
     void Import(const QByteArray& bytes)

@@ -3,6 +3,7 @@
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
 #include "support/FakeServices.h"
+#include "support/OpenDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,7 @@ protected:
     // As if a database file had been opened: the table filled, the password known, the load finished.
     void OpenWith(const std::vector<TEntry>& entries, const QString& fileName = QStringLiteral("/tmp/minta.tvx"))
     {
-        form.Db.DbFileName = fileName;
-        form.Db.DbPassword = QStringLiteral("jelszo");
-        for (const TEntry& entry : entries)
-            form.Entries.Append(entry);
-        form.ShowLoadedEntries();
+        OpenAsIfLoaded(form, entries, fileName);
     }
 
     TFakeServices services;

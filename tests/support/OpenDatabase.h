@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/Unit1.h"
+
+#include <QString>
+
+// As if a database file had been opened: the table filled, the password known, the load finished.
+template <typename Entries>
+void OpenAsIfLoaded(TForm1& form, const Entries& entries, const QString& fileName)
+{
+    form.Db.DbFileName = fileName;
+    form.Db.DbPassword = QStringLiteral("jelszo");
+    form.Entries.Clear();
+    for (const TEntry& entry : entries)
+        form.Entries.Append(entry);
+    form.ShowLoadedEntries();
+}
