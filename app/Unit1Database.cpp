@@ -8,6 +8,7 @@
 #include "dbfile/db_changed.h"
 #include "dbfile/dbpass_change.h"
 #include "dbfile/dbpass_form.h"
+#include "dialogs/EntryDialogTexts.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 
@@ -20,7 +21,6 @@ const char* const MissingText = "Az adatbázis nem található!";
 const char* const NotValidText = "Nem érvényes adatbázis fájl!";
 const char* const UnreadableText = "Az adatbázis fájl nem olvasható!";
 const char* const SaveFailedText = "Az adatbázis mentése nem sikerült!";
-const char* const NoDatabaseText = "Nincs megnyitva adatbázis!";
 const char* const FileFilter = ".tvx fájl|*.tvx";
 const char* const FileSuffix = "tvx";
 
@@ -171,7 +171,7 @@ void TForm1::UjAdatbazisClick()
 void TForm1::AdatbazisJelszoModositasClick()
 {
     if (!Db.IsOpen()) {
-        Services.ShowMessage(QString::fromUtf8(NoDatabaseText), FromTopLeft(80, 100));
+        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, 100));
         return;
     }
     Tdbpasschange& dialog = *Windows.dbpasschange;

@@ -1,6 +1,7 @@
 #include "dialogs/EntryDialog.h"
 
 #include "app/Unit1.h"
+#include "dbfile/DbFormat.h"
 #include "dialogs/MailMenu.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
@@ -10,7 +11,6 @@
 #include <QPushButton>
 
 namespace {
-const QChar FieldSeparator(0x00BB);
 const QString SeparatorRefused = QStringLiteral("A » jel nem használható");
 const QString LineBreakRefused = QStringLiteral("A sortörés nem használható");
 const QColor ErrorColour(Qt::red);

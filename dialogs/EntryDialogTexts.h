@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Texts of the entry commands and their dialogs that more than one window shows.
+// Texts of the entry commands and their dialogs that more than one window shows (the password change
+// answers with NoDatabase too).
 namespace EntryDialogTexts {
 inline const QString NoDatabase = QStringLiteral("Nincs megnyitva adatbázis!");
 inline const QString TableFull = QStringLiteral("Elérted a maximális oldalszámot: 10000.\r"
