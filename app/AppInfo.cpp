@@ -28,3 +28,13 @@ QString AppInfo::Author()
     // Our choice of author's name, family name first as Hungarian names are written.
     return QStringLiteral("Kovács Gábor");
 }
+
+QString AppInfo::VersionLine()
+{
+    return QStringLiteral("verzió: ") + VersionText();
+}
+
+QString AppInfo::DatabaseFilter()
+{
+    return QStringLiteral(".tvx fájl|*.tvx");
+}

@@ -1,5 +1,7 @@
 #include "app/OptionsForm.h"
 
+#include "app/AppInfo.h"
+
 #include "app/Unit1.h"
 #include "platform/PlatformServices.h"
 #include "ui_OptionsForm.h"
@@ -18,7 +20,6 @@ const QString DefaultText = u"Alapértelmezett adatbázis megnyitása"_s;
 const QString TallozText = u"Tallóz"_s;
 const QString OKText = u"OK"_s;
 const QString MegseText = u"Mégse"_s;
-const QString TvxFilter = u".tvx fájl|*.tvx"_s;
 
 // The stored choices.
 const QString OptionIgen = u"Igen"_s;
@@ -116,7 +117,7 @@ void TOptions::RadioButtonDefaultClick()
 void TOptions::ButtonTallozClick()
 {
     TFileDialogOptions options;
-    options.Filter = TvxFilter;
+    options.Filter = AppInfo::DatabaseFilter();
     const QString fileName = FForm1.Services.GetOpenFileName(options);
     if (fileName.isEmpty())
         return;

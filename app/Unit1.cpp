@@ -167,7 +167,7 @@ void TForm1::FormCreate()
     SetDatabaseControls(false);
     QCoreApplication::setApplicationName(windowTitle());
     ReadSettings();
-    LabelBottomVersion->setText(Unit1Texts::VersionPrefix + AppInfo::VersionText());
+    LabelBottomVersion->setText(AppInfo::VersionLine());
     TimerMain->start();
 }
 

@@ -1,5 +1,6 @@
 // Opening, closing and saving the database, a new database and the password change, as the main
 // window starts them.
+#include "app/AppInfo.h"
 #include "app/Unit1.h"
 
 #include "app/ApplicationWindows.h"
@@ -21,7 +22,6 @@ const char* const MissingText = "Az adatbázis nem található!";
 const char* const NotValidText = "Nem érvényes adatbázis fájl!";
 const char* const UnreadableText = "Az adatbázis fájl nem olvasható!";
 const char* const SaveFailedText = "Az adatbázis mentése nem sikerült!";
-const char* const FileFilter = ".tvx fájl|*.tvx";
 const char* const FileSuffix = "tvx";
 
 QString Lines(const char* first, const QString& second)
@@ -38,7 +38,7 @@ QString FileNamePart(const QString& path)
 void TForm1::MegnyitasClick()
 {
     TFileDialogOptions options; // the current folder, no file name
-    options.Filter = QString::fromUtf8(FileFilter);
+    options.Filter = AppInfo::DatabaseFilter();
     options.DefaultSuffix = QString::fromUtf8(FileSuffix);
     const QString path = Services.GetOpenFileName(options);
     if (path.isEmpty())
@@ -124,7 +124,7 @@ TForm1::TSaveResult TForm1::MentesmaskentClick()
 
 TForm1::TSaveResult TForm1::SaveAsChosen()
 {
-    FSaveDialog.Filter = QString::fromUtf8(FileFilter);
+    FSaveDialog.Filter = AppInfo::DatabaseFilter();
     FSaveDialog.DefaultSuffix = QString::fromUtf8(FileSuffix);
     const QString path = Services.GetSaveFileName(FSaveDialog);
     if (path.isEmpty())

@@ -7,6 +7,5 @@ namespace Unit1Texts {
 inline const QString NoPosition = QStringLiteral("- / -");
 inline const QString PositionSeparator = QStringLiteral(" / ");
 inline const QString PositionHint = QStringLiteral("Az aktuális bejegyzés sorszáma: ");
-inline const QString VersionPrefix = QStringLiteral("verzió: ");
 inline const QString UnsavedMark = QStringLiteral(" *");
 } // namespace Unit1Texts

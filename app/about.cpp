@@ -12,7 +12,6 @@
 namespace {
 // The box's texts, kept together.
 const char* const CaptionPrefix = "Névjegy - ";
-const char* const VersionPrefix = "verzió: ";
 const char* const VersionSuffix = " [HUN]";
 const char* const ContentText =
     "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ";
@@ -71,7 +70,7 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::FormCreate(int startCount)
 {
     ui->LabelStartCount->setText(QString::fromUtf8(StartCountPrefix) + QString::number(startCount));
-    ui->LabelVersion->setText(QString::fromUtf8(VersionPrefix) + AppInfo::VersionText() +
+    ui->LabelVersion->setText(AppInfo::VersionLine() +
                               QString::fromUtf8(VersionSuffix));
 }
 
