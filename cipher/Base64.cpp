@@ -65,9 +65,17 @@ void EncodeGroup(std::uint32_t group, char* out)
 // Written into a string of the final size: no growth, no copies left behind.
 std::string EncodeBase64(std::span<const std::uint8_t> Data)
 {
-    std::string out((Data.size() + 2) / 3 * 4, '\0');
+    std::string out;
+    AppendBase64(Data, out);
+    return out;
+}
+
+void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out)
+{
+    const std::size_t start = Out.size();
+    Out.resize(start + (Data.size() + 2) / 3 * 4);
     const std::uint8_t* in = Data.data();
-    char* p = out.data();
+    char* p = Out.data() + start;
     std::size_t left = Data.size();
     for (; left >= 3; left -= 3, in += 3, p += 4)
         EncodeGroup(std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2], p);
@@ -77,7 +85,6 @@ std::string EncodeBase64(std::span<const std::uint8_t> Data)
         if (left == 1)
             p[2] = '=';
     }
-    return out;
 }
 
 TBytes DecodeBase64(std::string_view Text)

@@ -9,6 +9,8 @@
 #include <string_view>
 
 std::string EncodeBase64(std::span<const std::uint8_t> Data);
+// The same, appended to Out: a caller encoding piece by piece writes straight into its result.
+void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out);
 
 // Never fails. A trailing partial group is ignored; "=" ends its group; a character outside the
 // alphabet counts as 255 and spoils the bytes of its group only.

@@ -88,3 +88,15 @@ void TCodec::DecryptAnsiString(std::u16string& Text, const std::u16string& Base6
     ResolveIfNeeded();
     FCodecObj->DecryptString(Text, Base64, FEncoding);
 }
+
+void TCodec::EncryptAnsiBytes(std::string_view Bytes, std::string& Base64)
+{
+    ResolveIfNeeded();
+    FCodecObj->EncryptBytes({reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Base64);
+}
+
+void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64)
+{
+    ResolveIfNeeded();
+    FCodecObj->DecryptBytes(Bytes, Base64);
+}

@@ -5,6 +5,7 @@
 
 #include "cipher/AnsiCodePage.h"
 #include "cipher/CodecError.h"
+#include "cipher/SecureWipe.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // Needs a key; never detects a wrong one. Text is left as it was when the cipher text holds no
     // text (it decodes to 8 bytes or fewer).
     void DecryptAnsiString(std::u16string& Text, const std::u16string& Base64);
+    // The same on text already in the code page, with Base64 as bytes: layered encryption needs no
+    // conversion between its layers. Bytes of a text give the cipher text of the text, and back; the
+    // decrypted bytes land in a buffer that wipes itself.
+    void EncryptAnsiBytes(std::string_view Bytes, std::string& Base64);
+    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64);
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not

@@ -242,25 +242,83 @@ void TSimpleCodec::End_DecryptMemory()
     Reset();
 }
 
+namespace {
+
+// One encryption run: FeedAll hands the plain bytes to its argument piece by piece, and Emit gets the
+// cipher bytes as they come, in whole Base64 groups but for the last piece.
+template <typename TFeedAll, typename TEmit> void EncryptRun(TSimpleCodec& Codec, TFeedAll FeedAll, TEmit Emit)
+{
+    TBytes cipherBytes; // the cipher bytes not yet in Base64: up to two between pieces
+    Codec.Begin_EncryptMemory(cipherBytes);
+    FeedAll([&](std::span<const std::uint8_t> plainBytes) {
+        Codec.EncryptMemory(plainBytes);
+        const std::size_t whole = cipherBytes.size() / 3 * 3;
+        Emit(std::span<const std::uint8_t>(cipherBytes).first(whole));
+        cipherBytes.erase(cipherBytes.begin(), cipherBytes.begin() + static_cast<std::ptrdiff_t>(whole));
+    });
+    Codec.End_EncryptMemory();
+    Emit(std::span<const std::uint8_t>(cipherBytes));
+}
+
+// One decryption run into PlainBytes: FeedAll hands the Base64 bytes to its argument piece by piece.
+// A trailing partial group is never decoded.
+template <typename TFeedAll> void DecryptRun(TSimpleCodec& Codec, TBytes& PlainBytes, TFeedAll FeedAll)
+{
+    Codec.Begin_DecryptMemory(PlainBytes);
+    std::string base64; // the Base64 bytes not yet decoded: up to three between pieces
+    TBytes cipherBytes; // one piece's
+    FeedAll([&](std::string_view piece) {
+        base64 += piece;
+        const std::size_t whole = base64.size() / 4 * 4;
+        cipherBytes.clear();
+        AppendDecodedBase64(std::string_view(base64).substr(0, whole), cipherBytes);
+        if (!cipherBytes.empty())
+            Codec.DecryptMemory(cipherBytes);
+        base64.erase(0, whole);
+    });
+    Codec.End_DecryptMemory();
+}
+
+// Base64 of n bytes, nonce included.
+std::size_t Base64Size(std::size_t Bytes)
+{
+    return (8 + Bytes + 2) / 3 * 4;
+}
+
+} // namespace
+
 void TSimpleCodec::EncryptString(std::u16string_view Plaintext, std::u16string& CipherText_Base64,
                                  const TEncoding& AEncoding)
 {
     // One piece at a time: code page bytes, cipher bytes, Base64. Only the result is as long as the text.
-    TBytes cipherBytes; // the cipher bytes not yet in Base64: up to two between pieces
-    Begin_EncryptMemory(cipherBytes);
     std::u16string result;
     if (!Plaintext.empty())
-        result.reserve((8 + Plaintext.size() + 2) / 3 * 4); // exact unless surrogate pairs shorten the bytes
-    ForEachTextPiece(Plaintext, [&](std::u16string_view piece) {
-        std::string textBytes = AEncoding.GetBytes(piece);
-        EncryptMemory(AsBytes(textBytes));
-        SecureWipe(textBytes);
-        const auto whole = static_cast<std::ptrdiff_t>(cipherBytes.size() / 3 * 3);
-        result += AEncoding.GetString(EncodeBase64(std::span(cipherBytes).first(static_cast<std::size_t>(whole))));
-        cipherBytes.erase(cipherBytes.begin(), cipherBytes.begin() + whole);
-    });
-    End_EncryptMemory();
-    result += AEncoding.GetString(EncodeBase64(cipherBytes));
+        result.reserve(Base64Size(Plaintext.size())); // exact unless surrogate pairs shorten the bytes
+    const auto feedAll = [&](auto encrypt) {
+        ForEachTextPiece(Plaintext, [&](std::u16string_view piece) {
+            std::string textBytes = AEncoding.GetBytes(piece);
+            encrypt(AsBytes(textBytes));
+            SecureWipe(textBytes);
+        });
+    };
+    EncryptRun(*this, feedAll,
+               [&](std::span<const std::uint8_t> cipherBytes) { result += AEncoding.GetString(EncodeBase64(cipherBytes)); });
+    CipherText_Base64 = std::move(result);
+}
+
+void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64)
+{
+    std::string result;
+    if (!Plaintext.empty())
+        result.reserve(Base64Size(Plaintext.size()));
+    const auto feedAll = [&](auto encrypt) {
+        for (std::span<const std::uint8_t> left = Plaintext; !left.empty();) {
+            const std::size_t piece = std::min(PieceSize, left.size());
+            encrypt(left.first(piece));
+            left = left.subspan(piece);
+        }
+    };
+    EncryptRun(*this, feedAll, [&](std::span<const std::uint8_t> cipherBytes) { AppendBase64(cipherBytes, result); });
     CipherText_Base64 = std::move(result);
 }
 
@@ -270,21 +328,26 @@ void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view 
     // One piece at a time: Base64 bytes, cipher bytes, plain bytes. Only the plain text is held whole.
     TBytes plainBytes;
     plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
-    Begin_DecryptMemory(plainBytes);
-    std::string base64; // the Base64 bytes not yet decoded: up to three between pieces
-    TBytes cipherBytes; // one piece's
-    ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) {
-        base64 += AEncoding.GetBytes(piece);
-        const std::size_t whole = base64.size() / 4 * 4;
-        cipherBytes.clear();
-        AppendDecodedBase64(std::string_view(base64).substr(0, whole), cipherBytes);
-        if (!cipherBytes.empty())
-            DecryptMemory(cipherBytes);
-        base64.erase(0, whole);
+    DecryptRun(*this, plainBytes, [&](auto decrypt) {
+        ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) { decrypt(AEncoding.GetBytes(piece)); });
     });
-    End_DecryptMemory();
     if (!plainBytes.empty())
         Plaintext = AEncoding.GetString({reinterpret_cast<const char*>(plainBytes.data()), plainBytes.size()});
+}
+
+void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64)
+{
+    TBytes plainBytes;
+    plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
+    DecryptRun(*this, plainBytes, [&](auto decrypt) {
+        for (std::string_view left = CipherText_Base64; !left.empty();) {
+            const std::size_t piece = std::min(PieceSize, left.size());
+            decrypt(left.substr(0, piece));
+            left.remove_prefix(piece);
+        }
+    });
+    if (!plainBytes.empty())
+        Plaintext = std::move(plainBytes);
 }
 
 void TSimpleCodec::Reset()

@@ -51,6 +51,10 @@ public:
     void EncryptString(std::u16string_view Plaintext, std::u16string& CipherText_Base64, const TEncoding& AEncoding);
     // Leaves Plaintext as it was when the cipher bytes hold no text (8 bytes or fewer).
     void DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64, const TEncoding& AEncoding);
+    // The same runs on a text already in its bytes: what EncryptString makes of a text, EncryptBytes makes
+    // of the text's bytes (nonce aside), and DecryptBytes gives the bytes DecryptString turns into text.
+    void EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64);
+    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64);
 
     void Reset();
     void Burn(bool doIncludeBurnKey);

@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
+std::string_view AsText(const TBytes& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 void UsePassword(TCodec& codec, const QString& password)
 {
     std::u16string value = password.toStdU16String();
@@ -23,75 +24,56 @@ void UsePassword(TCodec& codec, const QString& password)
     SecureWipe(value);
 }
 
-// D(D(D(block))), each decryption into a working text that starts empty. The two in-between texts are wiped.
-std::u16string DecryptThreeTimes(TCodec& codec, const std::u16string& block)
+// D(D(D(block))) on the code page bytes of the block: the layers in between are Base64, which the code
+// page keeps byte for byte, so they stay bytes (in buffers that wipe themselves).
+std::u16string DecryptThreeTimes(TCodec& codec, std::string_view block)
 {
-    std::u16string first, second, third;
-    codec.DecryptAnsiString(first, block);
-    codec.DecryptAnsiString(second, first);
-    SecureWipe(first);
-    codec.DecryptAnsiString(third, second);
-    SecureWipe(second);
-    return third;
+    TBytes first, second, third;
+    codec.DecryptAnsiBytes(first, block);
+    codec.DecryptAnsiBytes(second, AsText(first));
+    first = TBytes();
+    codec.DecryptAnsiBytes(third, AsText(second));
+    second = TBytes();
+    return AnsiToUnicode(AsText(third));
 }
 
 // E(E(E(plain))), `plain` wiped afterwards; the result is Base64, plain ASCII.
-std::u16string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
+std::string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
 {
-    std::u16string first, second, third;
-    codec.EncryptAnsiString(plain, first);
+    std::string bytes = UnicodeToAnsi(plain);
     SecureWipe(plain);
-    codec.EncryptAnsiString(first, second);
-    first = std::u16string();
-    codec.EncryptAnsiString(second, third);
+    std::string first, second, third;
+    codec.EncryptAnsiBytes(bytes, first);
+    SecureWipe(bytes);
+    codec.EncryptAnsiBytes(first, second);
+    first = std::string();
+    codec.EncryptAnsiBytes(second, third);
     return third;
 }
 
-// Appends `line` and CR LF. Cipher text and the marker are ASCII, which the ANSI code page keeps byte for
-// byte, so they are narrowed in place instead of going through a converted copy.
-void AppendAsciiLine(QByteArray& bytes, std::u16string_view line)
+// Appends `line` and CR LF. Cipher text and the marker are ASCII, which the code page keeps byte for byte.
+void AppendAsciiLine(QByteArray& bytes, std::string_view line)
 {
-    const qsizetype start = bytes.size();
-    const std::size_t size = line.size();
-    bytes.resize(start + static_cast<qsizetype>(size));
-    char* out = bytes.data() + start;
-    char16_t seen = 0;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    __m128i seenBlocks = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i + 8));
-        seenBlocks = _mm_or_si128(seenBlocks, _mm_or_si128(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
-    }
-    alignas(16) char16_t lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seenBlocks);
-    for (const char16_t lane : lanes)
-        seen |= lane;
-#endif
-    for (; i < size; ++i) {
-        seen |= line[i];
-        out[i] = static_cast<char>(line[i]);
-    }
-    if (seen >= 0x80) {
-        bytes.truncate(start);
-        bytes += QByteArray::fromStdString(UnicodeToAnsi(line));
-    }
+    bytes.append(line.data(), static_cast<qsizetype>(line.size()));
     bytes += "\r\n";
 }
 
-// The entry lines as the one text they were cut from: each line followed by CR LF.
-std::u16string JoinLines(const QStringList& lines)
+std::string ToAnsi(const QString& text)
+{
+    return UnicodeToAnsi(std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())));
+}
+
+// The code page bytes of the entry lines as the one text they were cut from: each line followed by CR LF.
+std::string JoinLinesToAnsi(const QStringList& lines)
 {
     std::size_t size = 0;
     for (const QString& line : lines)
         size += static_cast<std::size_t>(line.size()) + 2;
-    std::u16string joined;
-    joined.reserve(size);
+    std::string joined;
+    joined.reserve(size); // a character is never more than one byte
     for (const QString& line : lines) {
-        joined.append(QStringView(line).utf16(), static_cast<std::size_t>(line.size()));
-        joined += u"\r\n";
+        joined += ToAnsi(line);
+        joined += "\r\n";
     }
     return joined;
 }
@@ -102,15 +84,16 @@ QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(bytes);
 }
 
-QString DecodeFileText(QByteArrayView bytes)
+// The file's lines: after a byte-order mark in its encoding, otherwise in the ANSI code page.
+QStringList FileTextLines(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return Decode(QStringConverter::Utf8, bytes.sliced(3));
+        return SplitTextLines(Decode(QStringConverter::Utf8, bytes.sliced(3)));
     if (bytes.startsWith("\xFF\xFE"))
-        return Decode(QStringConverter::Utf16LE, bytes.sliced(2));
+        return SplitTextLines(Decode(QStringConverter::Utf16LE, bytes.sliced(2)));
     if (bytes.startsWith("\xFE\xFF"))
-        return Decode(QStringConverter::Utf16BE, bytes.sliced(2));
-    return FromAnsiBytes(bytes);
+        return SplitTextLines(Decode(QStringConverter::Utf16BE, bytes.sliced(2)));
+    return SplitAnsiLines(bytes);
 }
 } // namespace
 
@@ -135,7 +118,7 @@ TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QString& verificationBloc
 {
     verificationBlock.clear();
     dbFileLines.clear();
-    QStringList lines = SplitTextLines(DecodeFileText(bytes));
+    QStringList lines = FileTextLines(bytes);
     if (lines.size() < 2 || lines.first() != DbFileMarker)
         return TDbReadStatus::NotValid;
     verificationBlock = lines[1];
@@ -149,7 +132,7 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, const QString
     if (password.isEmpty())
         return false;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, verificationBlock.toStdU16String());
+    std::u16string text = DecryptThreeTimes(codec, ToAnsi(verificationBlock));
     const bool right = QStringView(text) == VerificationText;
     SecureWipe(text);
     return right;
@@ -160,7 +143,7 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStri
     if (password.isEmpty())
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, JoinLines(dbFileLines));
+    std::u16string text = DecryptThreeTimes(codec, JoinLinesToAnsi(dbFileLines));
     QList<TEntry> records;
     const bool withinLimit = ParseRecordText(QStringView(text), records);
     SecureWipe(text);
@@ -178,13 +161,13 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
     UsePassword(codec, password);
     std::u16string recordText;
     BuildRecordText(table, recordText);
-    const std::u16string entryBlock = EncryptThreeTimes(codec, recordText);
+    const std::string entryBlock = EncryptThreeTimes(codec, recordText);
     std::u16string verificationText(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size()));
-    const std::u16string verificationBlock = EncryptThreeTimes(codec, verificationText);
-    const std::u16string_view marker(DbFileMarker.utf16(), static_cast<std::size_t>(DbFileMarker.size()));
+    const std::string verificationBlock = EncryptThreeTimes(codec, verificationText);
+    const QByteArray marker = DbFileMarker.toLatin1();
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() + entryBlock.size()) + 6);
-    AppendAsciiLine(bytes, marker);
+    AppendAsciiLine(bytes, std::string_view(marker.constData(), static_cast<std::size_t>(marker.size())));
     AppendAsciiLine(bytes, verificationBlock);
     // The cipher turns an empty record text into nothing, so an empty table has no third line.
     if (!entryBlock.empty())

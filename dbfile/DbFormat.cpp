@@ -8,9 +8,18 @@
 #include <string_view>
 
 namespace {
-qsizetype FindOrEnd(QStringView text, char16_t c, qsizetype from)
+qsizetype IndexOf(QStringView text, char c, qsizetype from)
 {
-    const qsizetype found = text.indexOf(QChar(c), from);
+    return text.indexOf(QLatin1Char(c), from);
+}
+qsizetype IndexOf(QByteArrayView bytes, char c, qsizetype from)
+{
+    return bytes.indexOf(c, from);
+}
+
+template <typename TView> qsizetype FindOrEnd(TView text, char c, qsizetype from)
+{
+    const qsizetype found = IndexOf(text, c, from);
     return found < 0 ? text.size() : found;
 }
 
@@ -30,7 +39,7 @@ bool IsAscii(QByteArrayView bytes)
 
 // Calls `take(line)` for each line of `text`, lines ending at CR LF, lone CR or lone LF, until it returns false.
 // The next CR and the next LF are each looked up once with the library's fast search and kept until passed.
-template <typename Take> void ForEachLine(QStringView text, Take take)
+template <typename TView, typename Take> void ForEachLine(TView text, Take take)
 {
     qsizetype start = 0;
     const qsizetype size = text.size();
@@ -38,13 +47,13 @@ template <typename Take> void ForEachLine(QStringView text, Take take)
     qsizetype nextLf = -1;
     while (start < size) {
         if (nextCr != size && nextCr < start)
-            nextCr = FindOrEnd(text, u'\r', start);
+            nextCr = FindOrEnd(text, '\r', start);
         if (nextLf != size && nextLf < start)
-            nextLf = FindOrEnd(text, u'\n', start);
+            nextLf = FindOrEnd(text, '\n', start);
         qsizetype end = std::min(nextCr, nextLf);
         if (!take(text.sliced(start, end - start)))
             return;
-        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
+        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
@@ -122,6 +131,16 @@ QStringList SplitTextLines(QStringView text)
     QStringList lines;
     ForEachLine(text, [&lines](QStringView line) {
         lines.append(line.toString());
+        return true;
+    });
+    return lines;
+}
+
+QStringList SplitAnsiLines(QByteArrayView bytes)
+{
+    QStringList lines;
+    ForEachLine(bytes, [&lines](QByteArrayView line) {
+        lines.append(FromAnsiBytes(line));
         return true;
     });
     return lines;

@@ -37,6 +37,9 @@ QString FromAnsiBytes(QByteArrayView bytes);
 
 // Splits at CR LF, lone CR and lone LF. A line break at the very end starts no further line.
 QStringList SplitTextLines(QStringView text);
+// The same on bytes in the ANSI code page, each line converted on its own: the code page has CR and LF
+// where ASCII has them, so this gives the lines of the converted text without a copy of the whole text.
+QStringList SplitAnsiLines(QByteArrayView bytes);
 
 // The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
 QString FileSafeField(const QString& field);

@@ -195,6 +195,12 @@ TEST(CodecKey, NoKeyBeforeANonEmptyPassword)
         EXPECT_EQ(MessageOf([&] { codec.DecryptAnsiString(text, u"QUJDREVGR0hJ"); }),
                   "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
         EXPECT_EQ(text, u"marad");
+        std::string base64;
+        TBytes bytes;
+        EXPECT_EQ(MessageOf([&] { codec.EncryptAnsiBytes("x", base64); }),
+                  "TSimpleCodec.Begin_EncryptMemory - Wrong mode.");
+        EXPECT_EQ(MessageOf([&] { codec.DecryptAnsiBytes(bytes, "QUJDREVGR0hJ"); }),
+                  "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
     }
 }
 
@@ -285,5 +291,38 @@ TEST(CodecFixture, StoredCipherTextsStillDecrypt)
         TCodec codec;
         codec.SetPassword(cases[i].password);
         EXPECT_TRUE(Decrypt(codec, lines[i]) == cases[i].text) << i;
+    }
+}
+
+// The byte runs are the text runs without the code page in between: with the same nonce, the same
+// cipher text to the byte, and each side reads the other's.
+TEST_F(Codec, ByteRunsMatchTextRuns)
+{
+    std::u16string mixed;
+    for (int i = 0; i < 3000; ++i)
+        mixed += u"aő»\r\n€😀\u4E2D"[i % 9]; // ends of pieces fall on accents and surrogate pairs
+    for (const std::u16string& text : {std::u16string(), std::u16string(u"a"), std::u16string(u"előző » jelszó"),
+                                       std::u16string(1023, u'x'), std::u16string(1025, u'ű'), mixed}) {
+        const std::string bytes = UnicodeToAnsi(text);
+        TRandomStream::Instance().SetSeed(42);
+        const std::u16string fromText = Encrypt(codec, text);
+        TRandomStream::Instance().SetSeed(42);
+        std::string fromBytes;
+        codec.EncryptAnsiBytes(bytes, fromBytes);
+        EXPECT_EQ(fromBytes, Ascii(fromText)) << text.size();
+
+        TBytes decrypted;
+        codec.DecryptAnsiBytes(decrypted, Ascii(fromText));
+        EXPECT_EQ(std::string(decrypted.begin(), decrypted.end()), bytes) << text.size();
+        EXPECT_TRUE(Decrypt(codec, std::u16string(fromBytes.begin(), fromBytes.end())) == AnsiToUnicode(bytes));
+    }
+}
+
+TEST_F(Codec, ByteRunOfEightBytesOrFewerLeavesTheBytesAsTheyWere)
+{
+    for (const char* base64 : {"", "AAAA", "QUJDREVGR0g=", "QUJDREVGR0g=QQ"}) {
+        TBytes bytes{1, 2, 3};
+        codec.DecryptAnsiBytes(bytes, base64);
+        EXPECT_EQ(bytes, (TBytes{1, 2, 3})) << base64;
     }
 }

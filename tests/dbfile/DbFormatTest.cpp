@@ -85,9 +85,13 @@ TEST(TextLines, SplitAtEveryKindOfLineBreak)
         {"a\n\r\nb", {"a", "", "b"}},
         {"a\r\rb\n\n", {"a", "", "b", ""}},
         {"\r\n", {""}},
+        {"\xF5r\xBB\r\n\x9B\x81", {"őr»", "›\xC2\x81"}}, // code page bytes; the UTF-8 of the expected lines
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitTextLines(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitTextLines(FromAnsiBytes(c.text)), c.expected) << c.text;
+        // Lines cut from the bytes are the lines of the converted text.
+        EXPECT_EQ(SplitAnsiLines(c.text), c.expected) << c.text;
+    }
 }
 
 TEST(BackupName, ReplacesTheFileNameExtensionOnly)
