@@ -1,6 +1,10 @@
 #include "BenchData.h"
 
+#include "cipher/Codec.h"
+#include "dbfile/DbFile.h"
+
 #include <array>
+#include <memory>
 #include <random>
 
 namespace {
@@ -56,4 +60,12 @@ void FillBenchTable(TEntryTable& table, int count)
     table.Clear();
     for (int i = 0; i < count; ++i)
         table.Append(BenchEntry(i));
+}
+
+bool WriteBenchDatabase(const QString& path, int count, QString& reason)
+{
+    auto table = std::make_unique<TEntryTable>(); // 20000 slots: too big for the stack
+    FillBenchTable(*table, count);
+    TCodec codec;
+    return SaveDatabaseFile(codec, BenchPassword, *table, path, reason);
 }

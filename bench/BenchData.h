@@ -11,3 +11,7 @@ TEntry BenchEntry(int index);
 
 // Clears the table and fills positions 1..count with BenchEntry(0..count - 1).
 void FillBenchTable(TEntryTable& table, int count);
+
+// Writes a database file of entries BenchEntry(0..count - 1) under BenchPassword; false with the reason
+// when it cannot.
+bool WriteBenchDatabase(const QString& path, int count, QString& reason);

@@ -1,15 +1,13 @@
 // The main window's work at 10000 entries, offscreen: the re-sort beside a plain collator sort of the
 // names, the search, the e-mail suggestions, adding an entry and opening a database.
 #include "BenchData.h"
+#include "GuiBenchSupport.h"
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
-#include "dbfile/DbFile.h"
-#include "dbfile/dbpass_form.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
 #include "platform/LabeledEdit.h"
-#include "platform/PlatformServices.h"
 #include "platform/SortableComboBox.h"
 
 #include <QCheckBox>
@@ -23,53 +21,25 @@
 
 namespace {
 
-// A desktop that answers no dialog; a message box means something went wrong.
-class TBenchServices : public TPlatformServices
+// The program as after opening a database of `count` entries and one re-sort: the list is in sorted mode.
+void OpenWith(TBenchProgram& program, int count)
 {
-public:
-    void ShowMessage(const QString& text, const QPoint&) override { LastMessage = text; }
-    void ShowMessageCentred(const QString& text) override { LastMessage = text; }
-    QString GetOpenFileName(const TFileDialogOptions&) override { return {}; }
-    QString GetSaveFileName(const TFileDialogOptions&) override { return {}; }
-    void OpenUrl(const QString&) override {}
+    TForm1& form = program.Form;
+    form.Db.DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
+    form.Db.DbPassword = BenchPassword;
+    FillBenchTable(form.Entries, count);
+    form.ShowLoadedEntries();
+    form.SortEntries(form.Entries[1].Name);
+    QCoreApplication::processEvents();
+}
 
-    QString LastMessage;
-};
-
-// The whole program (every window), its main window shown.
-class TBenchProgram
+// Takes the shown entry out of table and list again, as a delete does.
+void RemoveShownEntry(TForm1& form)
 {
-public:
-    TBenchProgram() : Form(*FWindows.Form1) { Form.show(); }
-
-    // As after opening a database of `count` entries and one re-sort: the list is in sorted mode.
-    void OpenWith(int count)
-    {
-        Form.Db.DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
-        Form.Db.DbPassword = BenchPassword;
-        FillBenchTable(Form.Entries, count);
-        Form.ShowLoadedEntries();
-        Form.SortEntries(Form.Entries[1].Name);
-        QCoreApplication::processEvents();
-    }
-
-    // Takes the shown entry out of table and list again, as a delete does.
-    void RemoveShownEntry()
-    {
-        const int position = Form.Entries.CurrentEntry;
-        Form.Entries.Remove(position);
-        Form.ComboBox1->removeItem(position - 1);
-    }
-
-    TApplicationWindows& Windows() { return FWindows; }
-
-private:
-    TBenchServices FServices;
-    TApplicationWindows FWindows{FServices};
-
-public:
-    TForm1& Form;
-};
+    const int position = form.Entries.CurrentEntry;
+    form.Entries.Remove(position);
+    form.ComboBox1->removeItem(position - 1);
+}
 
 // The peak resident memory can be started afresh on Linux, so that the figure is the open's own and not
 // that of writing the file first. Elsewhere no figure is given.
@@ -103,7 +73,7 @@ void BM_SortEntries(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     TBenchProgram program;
-    program.OpenWith(count - 1);
+    OpenWith(program, count - 1);
     TForm1& form = program.Form;
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,7 +83,7 @@ void BM_SortEntries(benchmark::State& state)
         state.ResumeTiming();
         form.SortEntries(entry.Name);
         state.PauseTiming();
-        program.RemoveShownEntry();
+        RemoveShownEntry(form);
         state.ResumeTiming();
     }
 }
@@ -123,7 +93,7 @@ void BM_CollatorSort(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     TBenchProgram program;
-    program.OpenWith(count - 1);
+    OpenWith(program, count - 1);
     QStringList names = program.Form.Entries.Names();
     names.append(NewEntry(count, 0).Name);
     const QCollator& collator = program.Form.ComboBox1->Collator();
@@ -138,7 +108,7 @@ void BM_CollatorSort(benchmark::State& state)
 void BM_Search(benchmark::State& state)
 {
     TBenchProgram program;
-    program.OpenWith(static_cast<int>(state.range(0)));
+    OpenWith(program, static_cast<int>(state.range(0)));
     TSearch& search = *program.Windows().Search;
     program.Form.KeresesClick();
     search.LabelSearch->setText(QStringLiteral("bank"));
@@ -153,7 +123,7 @@ void BM_Search(benchmark::State& state)
 void BM_BuildMailMenu(benchmark::State& state)
 {
     TBenchProgram program;
-    program.OpenWith(static_cast<int>(state.range(0)));
+    OpenWith(program, static_cast<int>(state.range(0)));
     for (auto _ : state)
         program.Form.BuildMailMenu();
 }
@@ -163,7 +133,7 @@ void BM_AddEntryEndToEnd(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     TBenchProgram program;
-    program.OpenWith(count - 1);
+    OpenWith(program, count - 1);
     TForm1& form = program.Form;
     TItemAdd& dialog = *program.Windows().ItemAdd;
     for (auto _ : state) {
@@ -182,7 +152,7 @@ void BM_AddEntryEndToEnd(benchmark::State& state)
         state.PauseTiming();
         if (form.Entries.EntryCount != count || form.LabeledEditURL->text() != entry.URL)
             state.SkipWithError("the new entry is not shown");
-        program.RemoveShownEntry();
+        RemoveShownEntry(form);
         state.ResumeTiming();
     }
 }
@@ -193,28 +163,18 @@ void BM_OpenEndToEnd(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     TBenchProgram program;
     TForm1& form = program.Form;
-    Tdbpassform& prompt = *program.Windows().dbpassform;
     const QString path = QDir::home().filePath(QStringLiteral("open.tvx"));
-    {
-        auto table = std::make_unique<TEntryTable>();
-        FillBenchTable(*table, count);
-        QString reason;
-        TCodec codec;
-        if (!SaveDatabaseFile(codec, BenchPassword, *table, path, reason))
-            state.SkipWithError(reason.toUtf8().constData());
-    }
+    QString reason;
+    if (!WriteBenchDatabase(path, count, reason))
+        state.SkipWithError(reason.toUtf8().constData());
     ResetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
-        form.Db.DbFileName = path;
         state.ResumeTiming();
-        form.OpenDatabaseFile();
-        prompt.LabeledEditPass->setText(BenchPassword);
-        prompt.ButtonOkClick();
-        QCoreApplication::processEvents();
+        const bool opened = program.OpenFile(path, count);
         state.PauseTiming();
-        if (!form.Db.IsOpen() || form.Entries.EntryCount != count || form.LabeledEditURL->text().isEmpty())
+        if (!opened)
             state.SkipWithError("the database did not open");
         state.ResumeTiming();
     }
