@@ -89,14 +89,25 @@ void TCodec::DecryptAnsiString(std::u16string& Text, const std::u16string& Base6
     FCodecObj->DecryptString(Text, Base64, FEncoding);
 }
 
-void TCodec::EncryptAnsiBytes(std::string_view Bytes, std::string& Base64)
+void TCodec::EncryptAnsiBytes(std::string_view Bytes, std::string& Base64, int Layers)
 {
     ResolveIfNeeded();
-    FCodecObj->EncryptBytes({reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Base64);
+    FCodecObj->EncryptBytes({reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Base64, Layers);
 }
 
-void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64)
+void TCodec::EncryptAnsiBytes(std::string_view Bytes, const TBase64Sink& Take, int Layers)
 {
     ResolveIfNeeded();
-    FCodecObj->DecryptBytes(Bytes, Base64);
+    FCodecObj->EncryptBytes({reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Take, Layers);
+}
+
+std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)
+{
+    return TSimpleCodec::LayeredBase64Size(Bytes, Layers);
+}
+
+void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers)
+{
+    ResolveIfNeeded();
+    FCodecObj->DecryptBytes(Bytes, Base64, Layers);
 }

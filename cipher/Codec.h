@@ -7,6 +7,7 @@
 #include "cipher/CodecError.h"
 #include "cipher/SecureWipe.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,11 +33,17 @@ public:
     // Needs a key; never detects a wrong one. Text is left as it was when the cipher text holds no
     // text (it decodes to 8 bytes or fewer).
     void DecryptAnsiString(std::u16string& Text, const std::u16string& Base64);
-    // The same on text already in the code page, with Base64 as bytes: layered encryption needs no
-    // conversion between its layers. Bytes of a text give the cipher text of the text, and back; the
-    // decrypted bytes land in a buffer that wipes itself.
-    void EncryptAnsiBytes(std::string_view Bytes, std::string& Base64);
-    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64);
+    // The same on text already in the code page, with Base64 as bytes. Bytes of a text give the cipher
+    // text of the text, and back; the decrypted bytes land in a buffer that wipes itself. Layers > 1
+    // encrypts the Base64 again that many times in all (decryption undoes as many) in one pass: the same
+    // result as calling it that many times, without holding the layers in between.
+    void EncryptAnsiBytes(std::string_view Bytes, std::string& Base64, int Layers = 1);
+    // The same, the Base64 handed to Take piece by piece: it can go straight into a larger buffer.
+    using TBase64Sink = std::function<void(std::string_view Base64)>;
+    void EncryptAnsiBytes(std::string_view Bytes, const TBase64Sink& Take, int Layers = 1);
+    // How long the Base64 of `Bytes` bytes encrypted `Layers` times is.
+    static std::size_t EncryptedSize(std::size_t Bytes, int Layers = 1);
+    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1);
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not

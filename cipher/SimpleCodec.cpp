@@ -4,6 +4,9 @@
 #include "cipher/CodecError.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -306,22 +309,6 @@ void TSimpleCodec::EncryptString(std::u16string_view Plaintext, std::u16string& 
     CipherText_Base64 = std::move(result);
 }
 
-void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64)
-{
-    std::string result;
-    if (!Plaintext.empty())
-        result.reserve(Base64Size(Plaintext.size()));
-    const auto feedAll = [&](auto encrypt) {
-        for (std::span<const std::uint8_t> left = Plaintext; !left.empty();) {
-            const std::size_t piece = std::min(PieceSize, left.size());
-            encrypt(left.first(piece));
-            left = left.subspan(piece);
-        }
-    };
-    EncryptRun(*this, feedAll, [&](std::span<const std::uint8_t> cipherBytes) { AppendBase64(cipherBytes, result); });
-    CipherText_Base64 = std::move(result);
-}
-
 void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64,
                                  const TEncoding& AEncoding)
 {
@@ -335,19 +322,116 @@ void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view 
         Plaintext = AEncoding.GetString({reinterpret_cast<const char*>(plainBytes.data()), plainBytes.size()});
 }
 
-void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64)
+// --- Layered runs ---
+
+// Every layer of a layered run checks the engine as Begin_EncryptMemory or Begin_DecryptMemory would.
+void TSimpleCodec::StartLayers(const char* Begin_Name)
 {
-    TBytes plainBytes;
-    plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
-    DecryptRun(*this, plainBytes, [&](auto decrypt) {
-        for (std::string_view left = CipherText_Base64; !left.empty();) {
-            const std::size_t piece = std::min(PieceSize, left.size());
-            decrypt(left.substr(0, piece));
-            left.remove_prefix(piece);
+    if (FMode != TCodecMode::cmIdle)
+        throw ECodecError(std::string("TSimpleCodec.") + Begin_Name + " - Wrong mode.");
+    if (!AlgorithmsUsable())
+        throw ECodecError(std::string("TSimpleCodec.") + Begin_Name + " - Algorithms not set.");
+    MakeParameterized();
+}
+
+std::size_t TSimpleCodec::LayeredBase64Size(std::size_t Bytes, int Layers)
+{
+    for (int layer = 0; layer < std::max(Layers, 1); ++layer)
+        Bytes = Bytes == 0 ? 0 : Base64Size(Bytes);
+    return Bytes;
+}
+
+void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64, int Layers)
+{
+    std::string result;
+    result.reserve(LayeredBase64Size(Plaintext.size(), Layers));
+    EncryptBytes(Plaintext, [&result](std::string_view piece) { result += piece; }, Layers);
+    CipherText_Base64 = std::move(result);
+}
+
+void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers)
+{
+    StartLayers("Begin_EncryptMemory");
+    struct TLayer
+    {
+        TBytes CipherBytes; // not yet in Base64: up to two bytes between pieces
+        std::unique_ptr<IStreamEncryptor> Encryptor;
+        std::string Base64; // one piece's, for the next layer
+    };
+    std::vector<TLayer> layers(static_cast<std::size_t>(std::max(Layers, 1)));
+    for (TLayer& layer : layers)
+        layer.Encryptor = ActiveStreamCipher().Start_Encrypt(*FKey, layer.CipherBytes);
+    // Data for the first layer; whole Base64 groups go on down the layers at once. `last` ends every layer,
+    // each after the tail of the one before.
+    const auto push = [&](std::span<const std::uint8_t> data, bool last) {
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            TLayer& layer = layers[k];
+            layer.Encryptor->Encrypt(data);
+            if (last)
+                layer.Encryptor->End_Encrypt();
+            const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
+            layer.Base64.clear();
+            AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
+            layer.CipherBytes.erase(layer.CipherBytes.begin(), layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
+            if (k + 1 == layers.size() && !layer.Base64.empty())
+                Take(layer.Base64);
+            data = AsBytes(layer.Base64);
         }
-    });
-    if (!plainBytes.empty())
-        Plaintext = std::move(plainBytes);
+    };
+    for (std::span<const std::uint8_t> left = Plaintext; !left.empty();) {
+        const std::size_t piece = std::min(PieceSize, left.size());
+        push(left.first(piece), false);
+        left = left.subspan(piece);
+    }
+    push({}, true);
+    layers.clear(); // the encryptors go before the configured cipher they came from
+    Reset();
+}
+
+void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers)
+{
+    StartLayers("Begin_DecryptMemory");
+    struct TLayer
+    {
+        std::string Base64;  // not yet decoded: up to three characters between pieces
+        TBytes CipherBytes;  // one piece's
+        TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
+        std::unique_ptr<IStreamDecryptor> Decryptor;
+    };
+    std::vector<TLayer> layers(static_cast<std::size_t>(std::max(Layers, 1)));
+    for (TLayer& layer : layers)
+        layer.Decryptor = ActiveStreamCipher().Start_Decrypt(*FKey, layer.PlainBytes);
+    TBytes& result = layers.back().PlainBytes;
+    result.reserve(CipherText_Base64.size() / 4 * 3);
+    const auto push = [&](std::string_view data, bool last) {
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            TLayer& layer = layers[k];
+            layer.Base64 += data;
+            const std::size_t whole = layer.Base64.size() / 4 * 4;
+            layer.CipherBytes.clear();
+            AppendDecodedBase64(std::string_view(layer.Base64).substr(0, whole), layer.CipherBytes);
+            if (!layer.CipherBytes.empty())
+                layer.Decryptor->Decrypt(layer.CipherBytes);
+            layer.Base64.erase(0, whole);
+            if (last)
+                layer.Decryptor->End_Decrypt();
+            if (k + 1 == layers.size())
+                break;
+            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
+            layer.PlainBytes.clear();
+            data = {};
+        }
+    };
+    for (std::string_view left = CipherText_Base64; !left.empty();) {
+        const std::size_t piece = std::min(PieceSize, left.size());
+        push(left.substr(0, piece), false);
+        left.remove_prefix(piece);
+    }
+    push({}, true);
+    if (!result.empty())
+        Plaintext = std::move(result);
+    layers.clear(); // the decryptors go before the configured cipher they came from
+    Reset();
 }
 
 void TSimpleCodec::Reset()

@@ -8,6 +8,10 @@
 #include "cipher/Sha1.h"
 #include "cipher/SimpleHash.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 enum class TCodecMode
 {
     cmUnitialized, // no key
@@ -53,8 +57,17 @@ public:
     void DecryptString(std::u16string& Plaintext, std::u16string_view CipherText_Base64, const TEncoding& AEncoding);
     // The same runs on a text already in its bytes: what EncryptString makes of a text, EncryptBytes makes
     // of the text's bytes (nonce aside), and DecryptBytes gives the bytes DecryptString turns into text.
-    void EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64);
-    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64);
+    // With several layers, each layer encrypts the Base64 of the one before (and decryption undoes them
+    // in turn) in one pass, piece by piece, so no layer in between is held whole. The result is that of
+    // the runs one after the other: each layer draws its nonce when its first data arrives, in layer order.
+    void EncryptBytes(std::span<const std::uint8_t> Plaintext, std::string& CipherText_Base64, int Layers = 1);
+    // The same, the Base64 handed to Take piece by piece as it comes, so that it can go straight where it
+    // is wanted.
+    using TBase64Sink = std::function<void(std::string_view Base64)>;
+    void EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers = 1);
+    // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
+    static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
+    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1);
 
     void Reset();
     void Burn(bool doIncludeBurnKey);
@@ -68,6 +81,7 @@ private:
     void MakeParameterized();
     bool AlgorithmsUsable() const;
     void BuildKeySeed(int SeedLength);
+    void StartLayers(const char* Begin_Name);
 
     TCodecMode FMode = TCodecMode::cmUnitialized;
     const IStreamCipher* FStreamCipher = nullptr;

@@ -24,17 +24,15 @@ void UsePassword(TCodec& codec, const QString& password)
     SecureWipe(value);
 }
 
-// D(D(D(block))) on the code page bytes of the block: the layers in between are Base64, which the code
-// page keeps byte for byte, so they stay bytes (in buffers that wipe themselves).
+// Each block of the file is encrypted three times, each time the Base64 of the time before.
+constexpr int EncryptionLayers = 3;
+
+// D(D(D(block))) on the code page bytes of the block, the layers in between never held whole.
 std::u16string DecryptThreeTimes(TCodec& codec, std::string_view block)
 {
-    TBytes first, second, third;
-    codec.DecryptAnsiBytes(first, block);
-    codec.DecryptAnsiBytes(second, AsText(first));
-    first = TBytes();
-    codec.DecryptAnsiBytes(third, AsText(second));
-    second = TBytes();
-    return AnsiToUnicode(AsText(third));
+    TBytes plain; // wipes itself
+    codec.DecryptAnsiBytes(plain, block, EncryptionLayers);
+    return AnsiToUnicode(AsText(plain));
 }
 
 // E(E(E(plain))), `plain` wiped afterwards; the result is Base64, plain ASCII.
@@ -42,13 +40,10 @@ std::string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
 {
     std::string bytes = UnicodeToAnsi(plain);
     SecureWipe(plain);
-    std::string first, second, third;
-    codec.EncryptAnsiBytes(bytes, first);
+    std::string encrypted;
+    codec.EncryptAnsiBytes(bytes, encrypted, EncryptionLayers);
     SecureWipe(bytes);
-    codec.EncryptAnsiBytes(first, second);
-    first = std::string();
-    codec.EncryptAnsiBytes(second, third);
-    return third;
+    return encrypted;
 }
 
 // Appends `line` and CR LF. Cipher text and the marker are ASCII, which the code page keeps byte for byte.
@@ -159,19 +154,27 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStri
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
 {
     UsePassword(codec, password);
-    std::u16string recordText;
-    BuildRecordText(table, recordText);
-    const std::string entryBlock = EncryptThreeTimes(codec, recordText);
     std::u16string verificationText(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size()));
     const std::string verificationBlock = EncryptThreeTimes(codec, verificationText);
+    std::u16string recordText;
+    BuildRecordText(table, recordText);
+    std::string recordBytes = UnicodeToAnsi(recordText);
+    SecureWipe(recordText);
     const QByteArray marker = DbFileMarker.toLatin1();
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() + entryBlock.size()) + 6);
+    bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() +
+                                         TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) + 6);
     AppendAsciiLine(bytes, std::string_view(marker.constData(), static_cast<std::size_t>(marker.size())));
     AppendAsciiLine(bytes, verificationBlock);
-    // The cipher turns an empty record text into nothing, so an empty table has no third line.
-    if (!entryBlock.empty())
-        AppendAsciiLine(bytes, entryBlock);
+    // The cipher turns an empty record text into nothing, so an empty table has no third line. The entry
+    // block, the bulk of the file, is written straight into the file's bytes.
+    if (!recordBytes.empty()) {
+        codec.EncryptAnsiBytes(
+            recordBytes, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); },
+            EncryptionLayers);
+        bytes += "\r\n";
+    }
+    SecureWipe(recordBytes);
     return bytes;
 }
 

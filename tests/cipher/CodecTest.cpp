@@ -318,11 +318,58 @@ TEST_F(Codec, ByteRunsMatchTextRuns)
     }
 }
 
+// Layers in one pass give the bytes of the same runs one after the other, and undo them.
+TEST_F(Codec, LayeredRunsMatchSuccessiveRuns)
+{
+    std::mt19937_64 random(7);
+    for (const std::size_t size : {0, 1, 2, 3, 100, 1023, 1024, 1025, 5000, 70000}) {
+        std::string bytes(size, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        for (const int layers : {1, 2, 3}) {
+            TRandomStream::Instance().SetSeed(size + 1);
+            std::string successive = bytes;
+            for (int layer = 0; layer < layers; ++layer) {
+                std::string next;
+                codec.EncryptAnsiBytes(successive, next);
+                successive = next;
+            }
+            TRandomStream::Instance().SetSeed(size + 1);
+            std::string layered;
+            codec.EncryptAnsiBytes(bytes, layered, layers);
+            EXPECT_EQ(layered, successive) << size << " bytes, " << layers << " layers";
+            EXPECT_EQ(layered.size(), TCodec::EncryptedSize(size, layers));
+
+            TBytes decrypted;
+            codec.DecryptAnsiBytes(decrypted, layered, layers);
+            EXPECT_EQ(std::string(decrypted.begin(), decrypted.end()), bytes) << size << " bytes, " << layers;
+        }
+    }
+    // A damaged layer decrypts as the runs one after the other would: text cut short, a foreign character.
+    TRandomStream::Instance().SetSeed(3);
+    std::string layered;
+    codec.EncryptAnsiBytes(std::string(3000, 'x'), layered, 3);
+    for (std::string damaged : {layered.substr(0, layered.size() - 5), layered.replace(400, 1, "#")}) {
+        TBytes successive;
+        codec.DecryptAnsiBytes(successive, damaged);
+        for (int layer = 1; layer < 3; ++layer) {
+            TBytes next;
+            codec.DecryptAnsiBytes(next, std::string(successive.begin(), successive.end()));
+            successive = next;
+        }
+        TBytes inOnePass;
+        codec.DecryptAnsiBytes(inOnePass, damaged, 3);
+        EXPECT_EQ(inOnePass, successive);
+    }
+}
+
 TEST_F(Codec, ByteRunOfEightBytesOrFewerLeavesTheBytesAsTheyWere)
 {
     for (const char* base64 : {"", "AAAA", "QUJDREVGR0g=", "QUJDREVGR0g=QQ"}) {
-        TBytes bytes{1, 2, 3};
-        codec.DecryptAnsiBytes(bytes, base64);
-        EXPECT_EQ(bytes, (TBytes{1, 2, 3})) << base64;
+        for (const int layers : {1, 3}) {
+            TBytes bytes{1, 2, 3};
+            codec.DecryptAnsiBytes(bytes, base64, layers);
+            EXPECT_EQ(bytes, (TBytes{1, 2, 3})) << base64;
+        }
     }
 }
