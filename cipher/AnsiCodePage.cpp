@@ -35,6 +35,17 @@ std::u16string AnsiToUnicode(std::string_view bytes)
     return out;
 }
 
+std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
+{
+    if (bytes.empty())
+        return 0;
+    if (bytes.size() > INT_MAX)
+        throw std::length_error("AnsiToUnicode");
+    const int length = static_cast<int>(bytes.size());
+    return static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out), length));
+}
+
 #else
 
 #include <algorithm>
@@ -167,13 +178,19 @@ std::string UnicodeToAnsi(std::u16string_view text)
 std::u16string AnsiToUnicode(std::string_view bytes)
 {
     std::u16string out(bytes.size(), u'\0');
+    AnsiToUnicode(bytes, out.data());
+    return out;
+}
+
+std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
+{
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
-        i += WidenAscii(bytes.data() + i, size - i, out.data() + i);
+        i += WidenAscii(bytes.data() + i, size - i, out + i);
         for (const std::size_t end = std::min(size, i + 16); i < end; ++i)
             out[i] = ByteToChar[static_cast<unsigned char>(bytes[i])];
     }
-    return out;
+    return size;
 }
 
 #endif

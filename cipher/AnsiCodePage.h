@@ -10,6 +10,9 @@ std::string UnicodeToAnsi(std::u16string_view text);
 // Never fails: every byte maps to a character (the five undefined bytes of Windows-1250 to the C1
 // control of the same value), so the bytes always convert back.
 std::u16string AnsiToUnicode(std::string_view bytes);
+// The same into `out`, which has room for bytes.size() code units (no code page gives more than one per
+// byte); returns how many it wrote.
+std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out);
 
 // A text encoding as the cipher takes it: text to bytes and back.
 struct TEncoding

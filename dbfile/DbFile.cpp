@@ -138,10 +138,10 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStri
     if (password.isEmpty())
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, JoinLinesToAnsi(dbFileLines));
+    TBytes plain; // wipes itself
+    codec.DecryptAnsiBytes(plain, JoinLinesToAnsi(dbFileLines), EncryptionLayers);
     QList<TEntry> records;
-    const bool withinLimit = ParseRecordText(QStringView(text), records);
-    SecureWipe(text);
+    const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)
         return TDbReadStatus::NotValid;
     table.Clear();

@@ -8,6 +8,9 @@
 #include <string_view>
 
 namespace {
+// "»" in Windows-1250, the code page off Windows; CR and LF are the ASCII bytes.
+constexpr char FieldSeparatorByte = '\xBB';
+
 qsizetype IndexOf(QStringView text, char c, qsizetype from)
 {
     return text.indexOf(QLatin1Char(c), from);
@@ -21,20 +24,6 @@ template <typename TView> qsizetype FindOrEnd(TView text, char c, qsizetype from
 {
     const qsizetype found = IndexOf(text, c, from);
     return found < 0 ? text.size() : found;
-}
-
-bool IsAscii(QByteArrayView bytes)
-{
-    unsigned char seen = 0;
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    // Blocks of eight, which the compiler turns into vector code.
-    for (; i + 8 <= size; i += 8)
-        for (qsizetype k = i; k < i + 8; ++k)
-            seen |= static_cast<unsigned char>(bytes[k]);
-    for (; i < size; ++i)
-        seen |= static_cast<unsigned char>(bytes[i]);
-    return seen < 0x80;
 }
 
 // Calls `take(line)` for each line of `text`, lines ending at CR LF, lone CR or lone LF, until it returns false.
@@ -61,16 +50,34 @@ template <typename TView, typename Take> void ForEachLine(TView text, Take take)
 
 // The six fields of one record line. On a damaged line with fewer separators the text after the last one
 // still fills the next field, so nothing is dropped, and the fields after it stay empty.
-TEntry ParseRecordLine(QStringView line)
+// A line is text, or bytes in the code page that become text field by field.
+QString FieldText(QStringView field)
+{
+    return field.toString();
+}
+[[maybe_unused]] QString FieldText(QByteArrayView field)
+{
+    return FromAnsiBytes(field);
+}
+qsizetype IndexOfSeparator(QStringView line)
+{
+    return line.indexOf(FieldSeparator);
+}
+[[maybe_unused]] qsizetype IndexOfSeparator(QByteArrayView line)
+{
+    return line.indexOf(FieldSeparatorByte);
+}
+
+template <typename TView> TEntry ParseRecordLine(TView line)
 {
     std::array<QString, 6> fields;
     for (QString& field : fields) {
-        const qsizetype separator = line.indexOf(FieldSeparator);
+        const qsizetype separator = IndexOfSeparator(line);
         if (separator < 0) {
-            field = line.toString();
+            field = FieldText(line);
             break;
         }
-        field = line.first(separator).toString();
+        field = FieldText(line.first(separator));
         line = line.sliced(separator + 1);
     }
     return TEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
@@ -110,6 +117,25 @@ template <typename Char> void WriteRecordText(const TEntryTable& table, Char* ou
         *out++ = Char(u'\n');
     }
 }
+template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
+{
+    records.clear();
+    bool withinLimit = true;
+    ForEachLine(text, [&](TView line) {
+        if (line.isEmpty())
+            return true;
+        // More records than the table holds: refused as a whole rather than silently cut.
+        if (records.size() == MaxEntries) {
+            withinLimit = false;
+            return false;
+        }
+        records.append(ParseRecordLine(line));
+        return true;
+    });
+    if (!withinLimit)
+        records.clear();
+    return withinLimit;
+}
 } // namespace
 
 QByteArray ToAnsiBytes(const QString& text)
@@ -120,10 +146,10 @@ QByteArray ToAnsiBytes(const QString& text)
 
 QString FromAnsiBytes(QByteArrayView bytes)
 {
-    // The code page's lower half is ASCII; such text (cipher text above all) takes the direct way.
-    if (IsAscii(bytes))
-        return QString::fromLatin1(bytes);
-    return QString::fromStdU16String(AnsiToUnicode(std::string_view(bytes.data(), bytes.size())));
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.resize(static_cast<qsizetype>(
+        AnsiToUnicode(std::string_view(bytes.data(), bytes.size()), reinterpret_cast<char16_t*>(text.data()))));
+    return text;
 }
 
 QStringList SplitTextLines(QStringView text)
@@ -170,22 +196,19 @@ void BuildRecordText(const TEntryTable& table, std::u16string& text)
     WriteRecordText(table, text.data());
 }
 
+
 bool ParseRecordText(QStringView text, QList<TEntry>& records)
 {
-    records.clear();
-    bool withinLimit = true;
-    ForEachLine(text, [&](QStringView line) {
-        if (line.isEmpty())
-            return true;
-        // More records than the table holds: refused as a whole rather than silently cut.
-        if (records.size() == MaxEntries) {
-            withinLimit = false;
-            return false;
-        }
-        records.append(ParseRecordLine(line));
-        return true;
-    });
-    if (!withinLimit)
-        records.clear();
-    return withinLimit;
+    return ParseRecords(text, records);
+}
+
+bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records)
+{
+#ifdef Q_OS_WIN
+    // The active code page may spend more than one byte on a character, and a trail byte may look like
+    // the separator: convert first.
+    return ParseRecordText(FromAnsiBytes(bytes), records);
+#else
+    return ParseRecords(bytes, records);
+#endif
 }

@@ -53,3 +53,6 @@ void BuildRecordText(const TEntryTable& table, std::u16string& text);
 // anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than
 // MaxEntries records.
 bool ParseRecordText(QStringView text, QList<TEntry>& records);
+// The same on the record text's bytes in the ANSI code page, each field converted on its own: the same
+// records as converting the whole text first, without a copy of it.
+bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records);

@@ -50,10 +50,15 @@ TEST(RecordText, ParsesWhateverTheLinesHold)
           Entry("4", "", "", "", "", "")}},
         {"»»»»»»", {empty}},
         {" n »\tu\t»»»»»", {Entry(" n ", "\tu\t", "", "", "", "")}},
+        {"őŐű€›»Ł", {Entry("őŐű€›", "Ł", "", "", "", "")}},
     };
     for (const auto& c : cases) {
         QList<TEntry> records;
         EXPECT_TRUE(ParseRecordText(QString::fromUtf8(c.text), records)) << c.text;
+        EXPECT_EQ(records, c.expected) << c.text;
+        // The same from the code page bytes, fields converted one by one.
+        records.clear();
+        EXPECT_TRUE(ParseRecordBytes(ToAnsiBytes(QString::fromUtf8(c.text)), records)) << c.text;
         EXPECT_EQ(records, c.expected) << c.text;
     }
 }
@@ -68,6 +73,8 @@ TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
     EXPECT_EQ(records.size(), MaxEntries);
     text += QString::fromUtf8("one too many»»»»»»");
     EXPECT_FALSE(ParseRecordText(text, records));
+    EXPECT_TRUE(records.isEmpty());
+    EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), records));
     EXPECT_TRUE(records.isEmpty());
 }
 
