@@ -32,8 +32,8 @@ bool SameTables(const TEntryTable& a, const TEntryTable& b)
 // Our reading: the file check, the password check and the entry block into the table.
 bool LoadOurs(TCodec& codec, const QByteArray& bytes, TEntryTable& table)
 {
-    QString verificationBlock;
-    QStringList dbFileLines;
+    QByteArray verificationBlock;
+    QByteArrayList dbFileLines;
     return ParseDatabaseBytes(bytes, verificationBlock, dbFileLines) == TDbReadStatus::Ok &&
            CheckDatabasePassword(codec, BenchPassword, verificationBlock) &&
            LoadEntryBlock(codec, BenchPassword, dbFileLines, table) == TDbReadStatus::Ok;

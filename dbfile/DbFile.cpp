@@ -53,21 +53,16 @@ void AppendAsciiLine(QByteArray& bytes, std::string_view line)
     bytes += "\r\n";
 }
 
-std::string ToAnsi(const QString& text)
-{
-    return UnicodeToAnsi(std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())));
-}
-
-// The code page bytes of the entry lines as the one text they were cut from: each line followed by CR LF.
-std::string JoinLinesToAnsi(const QStringList& lines)
+// The entry lines as the one text they were cut from: each line followed by CR LF.
+std::string JoinLines(const QByteArrayList& lines)
 {
     std::size_t size = 0;
-    for (const QString& line : lines)
+    for (const QByteArray& line : lines)
         size += static_cast<std::size_t>(line.size()) + 2;
     std::string joined;
-    joined.reserve(size); // a character is never more than one byte
-    for (const QString& line : lines) {
-        joined += ToAnsi(line);
+    joined.reserve(size);
+    for (const QByteArray& line : lines) {
+        joined.append(line.constData(), static_cast<std::size_t>(line.size()));
         joined += "\r\n";
     }
     return joined;
@@ -79,20 +74,29 @@ QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(bytes);
 }
 
-// The file's lines: after a byte-order mark in its encoding, otherwise in the ANSI code page.
-QStringList FileTextLines(QByteArrayView bytes)
+QByteArrayList InAnsiBytes(const QStringList& lines)
+{
+    QByteArrayList converted;
+    converted.reserve(lines.size());
+    for (const QString& line : lines)
+        converted.append(ToAnsiBytes(line));
+    return converted;
+}
+
+// The file's lines in the code page: after a byte-order mark decoded and converted, otherwise as they are.
+QByteArrayList FileLines(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return SplitTextLines(Decode(QStringConverter::Utf8, bytes.sliced(3)));
+        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf8, bytes.sliced(3))));
     if (bytes.startsWith("\xFF\xFE"))
-        return SplitTextLines(Decode(QStringConverter::Utf16LE, bytes.sliced(2)));
+        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf16LE, bytes.sliced(2))));
     if (bytes.startsWith("\xFE\xFF"))
-        return SplitTextLines(Decode(QStringConverter::Utf16BE, bytes.sliced(2)));
-    return SplitAnsiLines(bytes);
+        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf16BE, bytes.sliced(2))));
+    return SplitByteLines(bytes);
 }
 } // namespace
 
-TDbReadStatus ReadDatabaseFile(const QString& fileName, QString& verificationBlock, QStringList& dbFileLines,
+TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
                                QString* reason)
 {
     verificationBlock.clear();
@@ -109,12 +113,12 @@ TDbReadStatus ReadDatabaseFile(const QString& fileName, QString& verificationBlo
     return ParseDatabaseBytes(bytes, verificationBlock, dbFileLines);
 }
 
-TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QString& verificationBlock, QStringList& dbFileLines)
+TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
 {
     verificationBlock.clear();
     dbFileLines.clear();
-    QStringList lines = FileTextLines(bytes);
-    if (lines.size() < 2 || lines.first() != DbFileMarker)
+    QByteArrayList lines = FileLines(bytes);
+    if (lines.size() < 2 || lines.first() != DbFileMarker.toLatin1())
         return TDbReadStatus::NotValid;
     verificationBlock = lines[1];
     lines.remove(0, 2);
@@ -122,24 +126,25 @@ TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QString& verificationBloc
     return TDbReadStatus::Ok;
 }
 
-bool CheckDatabasePassword(TCodec& codec, const QString& password, const QString& verificationBlock)
+bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock)
 {
     if (password.isEmpty())
         return false;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, ToAnsi(verificationBlock));
+    std::u16string text = DecryptThreeTimes(codec, std::string_view(verificationBlock.data(), static_cast<std::size_t>(verificationBlock.size())));
     const bool right = QStringView(text) == VerificationText;
     SecureWipe(text);
     return right;
 }
 
-TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStringList& dbFileLines, TEntryTable& table)
+TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
+                             TEntryTable& table)
 {
     if (password.isEmpty())
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
     TBytes plain; // wipes itself
-    codec.DecryptAnsiBytes(plain, JoinLinesToAnsi(dbFileLines), EncryptionLayers);
+    codec.DecryptAnsiBytes(plain, JoinLines(dbFileLines), EncryptionLayers);
     QList<TEntry> records;
     const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)

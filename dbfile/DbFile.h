@@ -20,21 +20,22 @@ enum class TDbReadStatus
     Unreadable
 };
 
-// Opening, first step: checks the marker line and hands back line 2 and the lines after it.
-// Both outputs are emptied first, so nothing of an earlier file survives a refusal.
-TDbReadStatus ReadDatabaseFile(const QString& fileName, QString& verificationBlock, QStringList& dbFileLines,
+// Opening, first step: checks the marker line and hands back line 2 and the lines after it, in the
+// bytes of the ANSI code page. Both outputs are emptied first, so nothing of an earlier file survives a
+// refusal.
+TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
                                QString* reason = nullptr);
-// The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise the
-// ANSI code page.
-TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QString& verificationBlock, QStringList& dbFileLines);
+// The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding (the lines are
+// then converted to the code page), otherwise the lines are the file's own bytes.
+TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
 
 // Sets `password` on the codec and tells whether it decrypts the verification block. An empty password is
 // never right.
-bool CheckDatabasePassword(TCodec& codec, const QString& password, const QString& verificationBlock);
+bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock);
 
 // Opening, last step: decrypts the entry lines with the accepted password and fills the table from
 // position 1. NotValid (table unchanged) for more than MaxEntries records or an empty password.
-TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QStringList& dbFileLines,
+TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
                              TEntryTable& table);
 
 // The whole database file for `password` (not empty) and positions 1..EntryCount, ready to write.

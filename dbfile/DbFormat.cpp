@@ -162,11 +162,11 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
-QStringList SplitAnsiLines(QByteArrayView bytes)
+QByteArrayList SplitByteLines(QByteArrayView bytes)
 {
-    QStringList lines;
+    QByteArrayList lines;
     ForEachLine(bytes, [&lines](QByteArrayView line) {
-        lines.append(FromAnsiBytes(line));
+        lines.append(line.toByteArray());
         return true;
     });
     return lines;

@@ -3,6 +3,7 @@
 #include "store/Entries.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -37,9 +38,9 @@ QString FromAnsiBytes(QByteArrayView bytes);
 
 // Splits at CR LF, lone CR and lone LF. A line break at the very end starts no further line.
 QStringList SplitTextLines(QStringView text);
-// The same on bytes in the ANSI code page, each line converted on its own: the code page has CR and LF
-// where ASCII has them, so this gives the lines of the converted text without a copy of the whole text.
-QStringList SplitAnsiLines(QByteArrayView bytes);
+// The same on bytes in the ANSI code page: every code page has CR and LF where ASCII has them and never
+// inside a character, so these are the lines of the converted text, still in bytes.
+QByteArrayList SplitByteLines(QByteArrayView bytes);
 
 // The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
 QString FileSafeField(const QString& field);

@@ -22,18 +22,18 @@ TState& State()
     return state;
 }
 
-bool HasLineBreak(const QString& line)
+bool HasLineBreak(const QByteArray& line)
 {
-    return line.contains(u'\r') || line.contains(u'\n');
+    return line.contains('\r') || line.contains('\n');
 }
 
-// The kept lines as a file again, in UTF-8 behind its byte-order mark, which carries any text.
-QByteArray Rewritten(const QString& verificationBlock, const QStringList& lines)
+// The kept lines (code page bytes) as a file again.
+QByteArray Rewritten(const QByteArray& verificationBlock, const QByteArrayList& lines)
 {
-    QString text = DbFileMarker.toString() + QStringLiteral("\r\n") + verificationBlock + QStringLiteral("\r\n");
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray file = DbFileMarker.toLatin1() + "\r\n" + verificationBlock + "\r\n";
+    for (const QByteArray& line : lines)
+        file += line + "\r\n";
+    return file;
 }
 
 QList<TEntry> Records(const TEntryTable& table)
@@ -44,13 +44,13 @@ QList<TEntry> Records(const TEntryTable& table)
     return records;
 }
 
-void CheckFileCheck(const QString& verificationBlock, const QStringList& lines)
+void CheckFileCheck(const QByteArray& verificationBlock, const QByteArrayList& lines)
 {
     FUZZ_CHECK(!HasLineBreak(verificationBlock));
-    for (const QString& line : lines)
+    for (const QByteArray& line : lines)
         FUZZ_CHECK(!HasLineBreak(line));
-    QString blockAgain;
-    QStringList linesAgain;
+    QByteArray blockAgain;
+    QByteArrayList linesAgain;
     FUZZ_CHECK(ParseDatabaseBytes(Rewritten(verificationBlock, lines), blockAgain, linesAgain) == TDbReadStatus::Ok);
     FUZZ_CHECK(blockAgain == verificationBlock);
     FUZZ_CHECK(linesAgain == lines);
@@ -59,8 +59,8 @@ void CheckFileCheck(const QString& verificationBlock, const QStringList& lines)
 void CheckSavedAgain(TState& state)
 {
     const QList<TEntry> loaded = Records(state.Table);
-    QString block;
-    QStringList lines;
+    QByteArray block;
+    QByteArrayList lines;
     const QByteArray file = BuildDatabaseBytes(state.Codec, Password, state.Table);
     FUZZ_CHECK(ParseDatabaseBytes(file, block, lines) == TDbReadStatus::Ok);
     FUZZ_CHECK(CheckDatabasePassword(state.Codec, Password, block));
@@ -71,8 +71,8 @@ void CheckSavedAgain(TState& state)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QString block;
-    QStringList lines;
+    QByteArray block;
+    QByteArrayList lines;
     const TDbReadStatus status = ParseDatabaseBytes(QByteArrayView(data, static_cast<qsizetype>(size)), block, lines);
     if (status != TDbReadStatus::Ok) {
         FUZZ_CHECK(status == TDbReadStatus::NotValid);

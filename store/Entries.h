@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -71,8 +73,9 @@ struct TDatabaseState
     int DbSaved = 1;            // 1: nothing unsaved; 0: the table changed since the last save
     QString DbFileName;         // full path of the open file, or of the file being opened
     QString DbPassword;         // empty exactly when no database is open
-    QString VerificationBlock;  // second line of the file being opened, until its password is checked
-    QStringList DbFileLines;    // the lines after it, held until the password is accepted
+    // The file being opened, in the bytes of the ANSI code page, as the cipher reads them:
+    QByteArray VerificationBlock; // its second line, until its password is checked
+    QByteArrayList DbFileLines;   // the lines after it, held until the password is accepted
 
     bool IsOpen() const { return !DbPassword.isEmpty(); }
 };

@@ -120,8 +120,8 @@ TEST_F(DbFileTest, OnlyTheExactMarkerLineIsADatabase)
     };
     for (const QByteArray& bytes : cases) {
         WriteBytes(Path("db.tvx"), bytes);
-        QString verification = "earlier";
-        QStringList lines = {"earlier"};
+        QByteArray verification = "earlier";
+        QByteArrayList lines = {"earlier"};
         EXPECT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::NotValid)
             << bytes.left(20).toStdString();
         EXPECT_TRUE(verification.isEmpty());
@@ -131,8 +131,8 @@ TEST_F(DbFileTest, OnlyTheExactMarkerLineIsADatabase)
 
 TEST_F(DbFileTest, MissingAndUnreadableFilesAreToldApart)
 {
-    QString verification;
-    QStringList lines;
+    QByteArray verification;
+    QByteArrayList lines;
     QString reason;
     EXPECT_EQ(ReadDatabaseFile(Path("nincs.tvx"), verification, lines), TDbReadStatus::Missing);
     ASSERT_TRUE(QDir(Dir.path()).mkdir("mappa.tvx"));
@@ -145,13 +145,13 @@ TEST_F(DbFileTest, OnlyTheRightPasswordPasses)
     TEntryTable table;
     Fill(table, TwoEntries);
     WriteBytes(Path("db.tvx"), BuildDatabaseBytes(Codec, Password, table));
-    QString verification;
-    QStringList lines;
+    QByteArray verification;
+    QByteArrayList lines;
     ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok);
     for (const QString& wrong : {QString("Titkos jelszo"), QString("titkos jelszó"), Password + " ", QString()})
         EXPECT_FALSE(CheckDatabasePassword(Codec, wrong, verification)) << wrong.toStdString();
     EXPECT_TRUE(CheckDatabasePassword(Codec, Password, verification));
-    EXPECT_FALSE(CheckDatabasePassword(Codec, Password, QString()));
+    EXPECT_FALSE(CheckDatabasePassword(Codec, Password, QByteArray()));
     EXPECT_FALSE(CheckDatabasePassword(Codec, Password, "not base64 at all!"));
 }
 
@@ -182,8 +182,8 @@ TEST_F(DbFileTest, MalformedEntryBlocksAreRefusedOrReadSafely)
         WriteBytes(Path("db.tvx"), c.bytes);
         TEntryTable table;
         Fill(table, TwoEntries);
-        QString verification;
-        QStringList lines;
+        QByteArray verification;
+        QByteArrayList lines;
         ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok) << c.what;
         ASSERT_TRUE(CheckDatabasePassword(Codec, Password, verification)) << c.what;
         const TDbReadStatus status = LoadEntryBlock(Codec, Password, lines, table);
@@ -204,8 +204,8 @@ TEST_F(DbFileTest, RandomBytesNeverPassTheFirstStage)
         QByteArray bytes(size, Qt::Uninitialized);
         for (char& b : bytes)
             b = static_cast<char>(random.bounded(256));
-        QString verification;
-        QStringList lines;
+        QByteArray verification;
+        QByteArrayList lines;
         EXPECT_EQ(ParseDatabaseBytes(bytes, verification, lines), TDbReadStatus::NotValid) << size;
     }
 }

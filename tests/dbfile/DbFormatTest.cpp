@@ -97,7 +97,10 @@ TEST(TextLines, SplitAtEveryKindOfLineBreak)
     for (const auto& c : cases) {
         EXPECT_EQ(SplitTextLines(FromAnsiBytes(c.text)), c.expected) << c.text;
         // Lines cut from the bytes are the lines of the converted text.
-        EXPECT_EQ(SplitAnsiLines(c.text), c.expected) << c.text;
+        QStringList fromBytes;
+        for (const QByteArray& line : SplitByteLines(c.text))
+            fromBytes.append(FromAnsiBytes(line));
+        EXPECT_EQ(fromBytes, c.expected) << c.text;
     }
 }
 

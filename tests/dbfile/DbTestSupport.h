@@ -70,8 +70,8 @@ protected:
     // Reads the file with `password` into `table`; false when any stage refuses.
     bool Open(const QString& path, const QString& password, TEntryTable& table)
     {
-        QString verification;
-        QStringList lines;
+        QByteArray verification;
+        QByteArrayList lines;
         return ReadDatabaseFile(path, verification, lines) == TDbReadStatus::Ok &&
                CheckDatabasePassword(Codec, password, verification) &&
                LoadEntryBlock(Codec, password, lines, table) == TDbReadStatus::Ok;

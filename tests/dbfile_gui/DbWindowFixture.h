@@ -41,8 +41,8 @@ protected:
     // The records of the file when `password` opens it.
     std::optional<QList<TEntry>> ReadDatabase(const QString& path, const QString& password)
     {
-        QString verification;
-        QStringList lines;
+        QByteArray verification;
+        QByteArrayList lines;
         TEntryTable table;
         if (ReadDatabaseFile(path, verification, lines) != TDbReadStatus::Ok ||
             !CheckDatabasePassword(OwnCodec, password, verification) ||

@@ -19,8 +19,8 @@ TEST(ReadFault, WhatIsNotARegularFileIsRefused)
     table.Append(TEntry{QStringLiteral("meglévő"), {}, {}, {}, {}, {}});
     for (const QString& path : {dir.path(), QStringLiteral("/dev/zero"), pipe}) {
         SCOPED_TRACE(path.toStdString());
-        QString block = QStringLiteral("korábbi");
-        QStringList lines = {QStringLiteral("korábbi")};
+        QByteArray block = "korábbi";
+        QByteArrayList lines = {"korábbi"};
         QString reason;
         EXPECT_EQ(ReadDatabaseFile(path, block, lines, &reason), TDbReadStatus::Unreadable);
         EXPECT_TRUE(reason.contains(path));

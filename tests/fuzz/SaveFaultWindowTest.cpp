@@ -132,8 +132,8 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             EXPECT_EQ(form.Db.DbSaved, 1);
             EXPECT_EQ(form.isVisible(), route == TRoute::Menu);
             TEntryTable saved;
-            QString verification;
-            QStringList lines;
+            QByteArray verification;
+            QByteArrayList lines;
             ASSERT_EQ(ReadDatabaseFile(retry.isEmpty() ? program.DbPath : retry, verification, lines),
                       TDbReadStatus::Ok);
             ASSERT_TRUE(CheckDatabasePassword(program.OwnCodec, Password, verification));

@@ -127,8 +127,9 @@ TEST(TextImport, ImportedSeparatorsSurviveASave)
     TEntryTable imported, loaded;
     ImportRecords("<NAME>a\xBB\x62\n<URL>\xBB\n<USERNAME>u\n", imported);
     TCodec codec;
-    QString reason, verification;
-    QStringList lines;
+    QString reason;
+    QByteArray verification;
+    QByteArrayList lines;
     ASSERT_TRUE(SaveDatabaseFile(codec, "kapu", imported, dir.filePath("db.tvx"), reason));
     ASSERT_EQ(ReadDatabaseFile(dir.filePath("db.tvx"), verification, lines), TDbReadStatus::Ok);
     ASSERT_EQ(LoadEntryBlock(codec, "kapu", lines, loaded), TDbReadStatus::Ok);
