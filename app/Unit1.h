@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/Codec.h"
+#include "dbfile/BackupWriter.h"
 #include "dbfile/FileAccess.h"
 #include "platform/PlatformServices.h"
 #include "store/Entries.h"
@@ -41,6 +42,7 @@ public:
     TEntryTable Entries;
     TDatabaseState Db;
     TCodec Codec;
+    TBackupWriter Backups; // the ".bak" copies made at opening, written beside the window's work
     int StartCount = 0;
     QString DbOption;
     QString DbDefaultName;

@@ -51,7 +51,8 @@ void TForm1::MegnyitasClick()
 void TForm1::OpenDatabaseFile()
 {
     QString reason;
-    const TDbReadStatus status = ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason);
+    const TDbReadStatus status = ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason,
+                                                     &Db.DbFileBytes);
     if (status == TDbReadStatus::Missing) {
         Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
         setEnabled(true);

@@ -157,7 +157,9 @@ void BM_AddEntryEndToEnd(benchmark::State& state)
     }
 }
 
-// From OpenDatabaseFile with the right password typed to the first entry shown, ".bak" copy included.
+// From OpenDatabaseFile with the right password typed to the first entry shown. The ".bak" copy is
+// written on the backup writer's thread meanwhile; it is waited for outside the timing, so that no copy
+// runs into the next open.
 void BM_OpenEndToEnd(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -176,6 +178,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
         state.PauseTiming();
         if (!opened)
             state.SkipWithError("the database did not open");
+        form.Backups.Wait();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = PeakMemory();

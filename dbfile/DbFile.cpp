@@ -97,10 +97,12 @@ QByteArrayList FileLines(QByteArrayView bytes)
 } // namespace
 
 TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
-                               QString* reason)
+                               QString* reason, QByteArray* fileBytes)
 {
     verificationBlock.clear();
     dbFileLines.clear();
+    if (fileBytes)
+        fileBytes->clear();
     if (!QFileInfo::exists(fileName))
         return TDbReadStatus::Missing;
     QByteArray bytes;
@@ -110,7 +112,10 @@ TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verification
             *reason = why;
         return TDbReadStatus::Unreadable;
     }
-    return ParseDatabaseBytes(bytes, verificationBlock, dbFileLines);
+    const TDbReadStatus status = ParseDatabaseBytes(bytes, verificationBlock, dbFileLines);
+    if (fileBytes && status == TDbReadStatus::Ok)
+        *fileBytes = std::move(bytes);
+    return status;
 }
 
 TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
@@ -211,5 +216,11 @@ bool CopyToBackup(const QString& dbFileName)
 {
     QByteArray bytes;
     QString reason;
-    return ReadWholeFile(dbFileName, bytes, reason) && SaveFileAtomically(BackupFileName(dbFileName), bytes, reason);
+    return ReadWholeFile(dbFileName, bytes, reason) && WriteBackupCopy(dbFileName, bytes);
+}
+
+bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
+{
+    QString reason;
+    return SaveFileAtomically(BackupFileName(dbFileName), bytes, reason);
 }

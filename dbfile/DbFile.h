@@ -23,8 +23,9 @@ enum class TDbReadStatus
 // Opening, first step: checks the marker line and hands back line 2 and the lines after it, in the
 // bytes of the ANSI code page. Both outputs are emptied first, so nothing of an earlier file survives a
 // refusal.
+// When asked, `fileBytes` receives the file as read once it is found valid, for its backup copy.
 TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
-                               QString* reason = nullptr);
+                               QString* reason = nullptr, QByteArray* fileBytes = nullptr);
 // The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding (the lines are
 // then converted to the code page), otherwise the lines are the file's own bytes.
 TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
@@ -51,3 +52,5 @@ QString BackupFileName(const QString& dbFileName);
 
 // Copies the database to its ".bak" name, replacing an earlier copy. The caller may ignore a failure.
 bool CopyToBackup(const QString& dbFileName);
+// The same with the file's bytes already read.
+bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);

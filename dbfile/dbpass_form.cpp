@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 // The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
 const char* const EmptyPasswordText = "A jelszó üres";
@@ -112,9 +114,11 @@ void Tdbpassform::ButtonOkClick()
     FForm1.setEnabled(true);
     accept();
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
-    // replaces the copy of an earlier good one.
+    // replaces the copy of an earlier good one. The copy holds the bytes that were read and goes to
+    // disk while the entries are shown.
+    const QByteArray fileBytes = std::exchange(FForm1.Db.DbFileBytes, QByteArray());
     if (FForm1.LoadEntries())
-        CopyToBackup(FForm1.Db.DbFileName); // a failed copy does not stop the open
+        FForm1.Backups.Write(FForm1.Db.DbFileName, fileBytes); // a failed copy does not stop the open
 }
 
 void Tdbpassform::RefusePassword(const QString& error)
@@ -129,6 +133,7 @@ void Tdbpassform::ButtonMegseClick()
     DbDialogs::WipeText(FForm1.Db.DbPassword);
     FForm1.Db.VerificationBlock.clear();
     FForm1.Db.DbFileLines.clear();
+    FForm1.Db.DbFileBytes.clear();
     QDialog::reject();
 }
 

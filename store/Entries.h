@@ -76,6 +76,7 @@ struct TDatabaseState
     // The file being opened, in the bytes of the ANSI code page, as the cipher reads them:
     QByteArray VerificationBlock; // its second line, until its password is checked
     QByteArrayList DbFileLines;   // the lines after it, held until the password is accepted
+    QByteArray DbFileBytes;       // the whole file as read, for its backup copy once the password is accepted
 
     bool IsOpen() const { return !DbPassword.isEmpty(); }
 };

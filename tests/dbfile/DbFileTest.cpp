@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "dbfile/BackupWriter.h"
+
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -224,6 +226,19 @@ TEST_F(DbFileTest, BackupCopyHasTheSameBytesAndReplacesAnEarlierOne)
     EXPECT_TRUE(CopyToBackup(Path("x.bak")));
     EXPECT_EQ(ReadBytes(Path("x.bak")), "the database");
     EXPECT_FALSE(CopyToBackup(Path("nincs.tvx")));
+}
+
+// Copies asked for one after the other land in that order; the writer is done when it is gone.
+TEST_F(DbFileTest, BackupWriterKeepsTheOrderAndFinishesBeforeItGoes)
+{
+    {
+        TBackupWriter writer;
+        for (int i = 0; i < 5; ++i)
+            writer.Write(Path("db.tvx"), QByteArray::number(i));
+        writer.Write(Path("mappa/nincs.tvx"), "a copy that cannot be written is left out");
+    }
+    EXPECT_EQ(ReadBytes(Path("db.bak")), "4");
+    EXPECT_FALSE(QFile::exists(Path("mappa/nincs.bak")));
 }
 
 TEST_F(DbFileTest, GoldenDatabaseStillOpens)

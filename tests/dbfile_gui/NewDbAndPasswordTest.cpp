@@ -198,6 +198,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     EXPECT_EQ(form.Db.DbSaved, 1);
     EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
     EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
+    form.Backups.Wait();
     EXPECT_EQ(ReadDatabase(Path(QStringLiteral("adatok.bak")), Password), ThreeEntries); // the copy made at opening
 }
 
