@@ -13,6 +13,16 @@ namespace {
 // Bytes go to the encryptor or decryptor in pieces of at most this many; the result does not depend on it.
 constexpr std::size_t PieceSize = 1024;
 
+// Hands Data to Feed in pieces of at most PieceSize bytes.
+template <typename TFeed> void ForEachPiece(std::span<const std::uint8_t> Data, TFeed Feed)
+{
+    while (!Data.empty()) {
+        const std::size_t piece = std::min(PieceSize, Data.size());
+        Feed(Data.first(piece));
+        Data = Data.subspan(piece);
+    }
+}
+
 std::span<const std::uint8_t> AsBytes(std::string_view Text)
 {
     return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
@@ -192,12 +202,10 @@ void TSimpleCodec::EncryptMemory(std::span<const std::uint8_t> Plaintext)
 {
     if (FMode != TCodecMode::cmEncrypting)
         throw ECodecError("TSimpleCodec.EncryptMemory - Wrong mode.");
-    while (!Plaintext.empty()) {
-        const std::size_t piece = std::min(PieceSize, Plaintext.size());
-        FEnc->Encrypt(Plaintext.first(piece));
-        FXtextCount += piece;
-        Plaintext = Plaintext.subspan(piece);
-    }
+    ForEachPiece(Plaintext, [this](std::span<const std::uint8_t> piece) {
+        FEnc->Encrypt(piece);
+        FXtextCount += piece.size();
+    });
 }
 
 void TSimpleCodec::End_EncryptMemory()
@@ -227,12 +235,10 @@ void TSimpleCodec::DecryptMemory(std::span<const std::uint8_t> CipherText)
 {
     if (FMode != TCodecMode::cmDecrypting)
         throw ECodecError("TSimpleCodec.DecryptMemory - Wrong mode.");
-    while (!CipherText.empty()) {
-        const std::size_t piece = std::min(PieceSize, CipherText.size());
-        FDec->Decrypt(CipherText.first(piece));
-        FXtextCount += piece;
-        CipherText = CipherText.subspan(piece);
-    }
+    ForEachPiece(CipherText, [this](std::span<const std::uint8_t> piece) {
+        FDec->Decrypt(piece);
+        FXtextCount += piece.size();
+    });
 }
 
 void TSimpleCodec::End_DecryptMemory()
@@ -366,7 +372,8 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const T
     const auto push = [&](std::span<const std::uint8_t> data, bool last) {
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
-            layer.Encryptor->Encrypt(data);
+            // The Base64 of a piece is longer than the piece: cut again.
+            ForEachPiece(data, [&](std::span<const std::uint8_t> piece) { layer.Encryptor->Encrypt(piece); });
             if (last)
                 layer.Encryptor->End_Encrypt();
             const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
@@ -378,11 +385,7 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const T
             data = AsBytes(layer.Base64);
         }
     };
-    for (std::span<const std::uint8_t> left = Plaintext; !left.empty();) {
-        const std::size_t piece = std::min(PieceSize, left.size());
-        push(left.first(piece), false);
-        left = left.subspan(piece);
-    }
+    ForEachPiece(Plaintext, [&](std::span<const std::uint8_t> piece) { push(piece, false); });
     push({}, true);
     layers.clear(); // the encryptors go before the configured cipher they came from
     Reset();
@@ -410,8 +413,7 @@ void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_B
             const std::size_t whole = layer.Base64.size() / 4 * 4;
             layer.CipherBytes.clear();
             AppendDecodedBase64(std::string_view(layer.Base64).substr(0, whole), layer.CipherBytes);
-            if (!layer.CipherBytes.empty())
-                layer.Decryptor->Decrypt(layer.CipherBytes);
+            ForEachPiece(layer.CipherBytes, [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
             layer.Base64.erase(0, whole);
             if (last)
                 layer.Decryptor->End_Decrypt();
