@@ -49,6 +49,7 @@ struct TProgram
                                 Qt::NoModifier);
         QTest::keyClick(Windows->dbpassform->LabeledEditPass, Qt::Key_Return);
         EXPECT_TRUE(Form.Db.IsOpen());
+        Form.Backups.Wait(); // the ".bak" copy of the open is in the folder before anything is compared
         Form.Entries.Append(Added);
         Form.SortEntries(Added.Name);
         EXPECT_EQ(Form.Db.DbSaved, 0);
