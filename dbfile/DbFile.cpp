@@ -212,13 +212,6 @@ QString BackupFileName(const QString& dbFileName)
     return dbFileName.left(dot) + QStringLiteral(".bak");
 }
 
-bool CopyToBackup(const QString& dbFileName)
-{
-    QByteArray bytes;
-    QString reason;
-    return ReadWholeFile(dbFileName, bytes, reason) && WriteBackupCopy(dbFileName, bytes);
-}
-
 bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
 {
     QString reason;

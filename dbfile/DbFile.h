@@ -50,7 +50,6 @@ bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable&
 // The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
 QString BackupFileName(const QString& dbFileName);
 
-// Copies the database to its ".bak" name, replacing an earlier copy. The caller may ignore a failure.
-bool CopyToBackup(const QString& dbFileName);
-// The same with the file's bytes already read.
+// Writes `bytes`, the database file as it was read, to its ".bak" name atomically, replacing an earlier
+// copy. The caller may ignore a failure.
 bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);

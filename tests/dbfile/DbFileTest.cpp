@@ -218,14 +218,14 @@ TEST_F(DbFileTest, BackupCopyHasTheSameBytesAndReplacesAnEarlierOne)
     Fill(table, TwoEntries);
     WriteBytes(Path("db.tvx"), BuildDatabaseBytes(Codec, Password, table));
     WriteBytes(Path("db.bak"), "an older copy");
-    ASSERT_TRUE(CopyToBackup(Path("db.tvx")));
+    ASSERT_TRUE(WriteBackupCopy(Path("db.tvx"), ReadBytes(Path("db.tvx"))));
     EXPECT_EQ(ReadBytes(Path("db.bak")), ReadBytes(Path("db.tvx")));
 
     // A database named like its own copy stays whole.
     WriteBytes(Path("x.bak"), "the database");
-    EXPECT_TRUE(CopyToBackup(Path("x.bak")));
+    EXPECT_TRUE(WriteBackupCopy(Path("x.bak"), ReadBytes(Path("x.bak"))));
     EXPECT_EQ(ReadBytes(Path("x.bak")), "the database");
-    EXPECT_FALSE(CopyToBackup(Path("nincs.tvx")));
+    EXPECT_FALSE(WriteBackupCopy(Path("mappa/nincs.tvx"), "no folder to hold it"));
 }
 
 // Copies asked for one after the other land in that order; the writer is done when it is gone.

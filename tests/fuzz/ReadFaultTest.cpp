@@ -32,6 +32,5 @@ TEST(ReadFault, WhatIsNotARegularFileIsRefused)
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(counts.Imported, 0);
         EXPECT_EQ(table.EntryCount, 1);
-        EXPECT_FALSE(CopyToBackup(path));
     }
 }
