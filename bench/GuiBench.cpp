@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -39,27 +38,6 @@ void RemoveShownEntry(TForm1& form)
     const int position = form.Entries.CurrentEntry;
     form.Entries.Remove(position);
     form.ComboBox1->removeItem(position - 1);
-}
-
-// The peak resident memory can be started afresh on Linux, so that the figure is the open's own and not
-// that of writing the file first. Elsewhere no figure is given.
-void ResetPeakMemory()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-// In MB; 0 when unknown.
-double PeakMemory()
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
 }
 
 // Names no table entry has: the entries after the table's own.
@@ -169,7 +147,6 @@ void BM_OpenEndToEnd(benchmark::State& state)
     QString reason;
     if (!WriteBenchDatabase(path, count, reason))
         state.SkipWithError(reason.toUtf8().constData());
-    ResetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
@@ -181,7 +158,6 @@ void BM_OpenEndToEnd(benchmark::State& state)
         form.Backups.Wait();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = PeakMemory();
 }
 
 } // namespace

@@ -253,41 +253,6 @@ void TSimpleCodec::End_DecryptMemory()
 
 namespace {
 
-// One encryption run: FeedAll hands the plain bytes to its argument piece by piece, and Emit gets the
-// cipher bytes as they come, in whole Base64 groups but for the last piece.
-template <typename TFeedAll, typename TEmit> void EncryptRun(TSimpleCodec& Codec, TFeedAll FeedAll, TEmit Emit)
-{
-    TBytes cipherBytes; // the cipher bytes not yet in Base64: up to two between pieces
-    Codec.Begin_EncryptMemory(cipherBytes);
-    FeedAll([&](std::span<const std::uint8_t> plainBytes) {
-        Codec.EncryptMemory(plainBytes);
-        const std::size_t whole = cipherBytes.size() / 3 * 3;
-        Emit(std::span<const std::uint8_t>(cipherBytes).first(whole));
-        cipherBytes.erase(cipherBytes.begin(), cipherBytes.begin() + static_cast<std::ptrdiff_t>(whole));
-    });
-    Codec.End_EncryptMemory();
-    Emit(std::span<const std::uint8_t>(cipherBytes));
-}
-
-// One decryption run into PlainBytes: FeedAll hands the Base64 bytes to its argument piece by piece.
-// A trailing partial group is never decoded.
-template <typename TFeedAll> void DecryptRun(TSimpleCodec& Codec, TBytes& PlainBytes, TFeedAll FeedAll)
-{
-    Codec.Begin_DecryptMemory(PlainBytes);
-    std::string base64; // the Base64 bytes not yet decoded: up to three between pieces
-    TBytes cipherBytes; // one piece's
-    FeedAll([&](std::string_view piece) {
-        base64 += piece;
-        const std::size_t whole = base64.size() / 4 * 4;
-        cipherBytes.clear();
-        AppendDecodedBase64(std::string_view(base64).substr(0, whole), cipherBytes);
-        if (!cipherBytes.empty())
-            Codec.DecryptMemory(cipherBytes);
-        base64.erase(0, whole);
-    });
-    Codec.End_DecryptMemory();
-}
-
 // Base64 of n bytes, nonce included.
 std::size_t Base64Size(std::size_t Bytes)
 {
@@ -310,8 +275,7 @@ void TSimpleCodec::EncryptString(std::u16string_view Plaintext, std::u16string& 
             SecureWipe(textBytes);
         });
     };
-    EncryptRun(*this, feedAll,
-               [&](std::span<const std::uint8_t> cipherBytes) { result += AEncoding.GetString(EncodeBase64(cipherBytes)); });
+    EncryptLayers(feedAll, 1, [&](std::string_view base64) { result += AEncoding.GetString(base64); });
     CipherText_Base64 = std::move(result);
 }
 
@@ -320,10 +284,11 @@ void TSimpleCodec::DecryptString(std::u16string& Plaintext, std::u16string_view 
 {
     // One piece at a time: Base64 bytes, cipher bytes, plain bytes. Only the plain text is held whole.
     TBytes plainBytes;
-    plainBytes.reserve(CipherText_Base64.size() / 4 * 3);
-    DecryptRun(*this, plainBytes, [&](auto decrypt) {
-        ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) { decrypt(AEncoding.GetBytes(piece)); });
-    });
+    DecryptLayers(
+        [&](auto decrypt) {
+            ForEachTextPiece(CipherText_Base64, [&](std::u16string_view piece) { decrypt(AEncoding.GetBytes(piece)); });
+        },
+        1, CipherText_Base64.size(), plainBytes);
     if (!plainBytes.empty())
         Plaintext = AEncoding.GetString({reinterpret_cast<const char*>(plainBytes.data()), plainBytes.size()});
 }
@@ -357,6 +322,12 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::st
 
 void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers)
 {
+    EncryptLayers([&](auto encrypt) { encrypt(Plaintext); }, Layers, Take);
+}
+
+// Every layer draws its nonce when its first data arrives: layer after layer, as successive runs would.
+template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take)
+{
     StartLayers("Begin_EncryptMemory");
     struct TLayer
     {
@@ -385,13 +356,29 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const T
             data = AsBytes(layer.Base64);
         }
     };
-    ForEachPiece(Plaintext, [&](std::span<const std::uint8_t> piece) { push(piece, false); });
+    FeedAll([&](std::span<const std::uint8_t> data) {
+        ForEachPiece(data, [&](std::span<const std::uint8_t> piece) { push(piece, false); });
+    });
     push({}, true);
     layers.clear(); // the encryptors go before the configured cipher they came from
     Reset();
 }
 
 void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers)
+{
+    const auto feedAll = [&](auto decrypt) {
+        for (std::string_view left = CipherText_Base64; !left.empty();) {
+            const std::size_t piece = std::min(PieceSize, left.size());
+            decrypt(left.substr(0, piece));
+            left.remove_prefix(piece);
+        }
+    };
+    DecryptLayers(feedAll, Layers, CipherText_Base64.size(), Plaintext);
+}
+
+// Plaintext is left as it was when the last layer gives nothing.
+template <typename TFeedAll>
+void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext)
 {
     StartLayers("Begin_DecryptMemory");
     struct TLayer
@@ -405,7 +392,7 @@ void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_B
     for (TLayer& layer : layers)
         layer.Decryptor = ActiveStreamCipher().Start_Decrypt(*FKey, layer.PlainBytes);
     TBytes& result = layers.back().PlainBytes;
-    result.reserve(CipherText_Base64.size() / 4 * 3);
+    result.reserve(Base64Length / 4 * 3);
     const auto push = [&](std::string_view data, bool last) {
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
@@ -424,11 +411,7 @@ void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_B
             data = {};
         }
     };
-    for (std::string_view left = CipherText_Base64; !left.empty();) {
-        const std::size_t piece = std::min(PieceSize, left.size());
-        push(left.substr(0, piece), false);
-        left.remove_prefix(piece);
-    }
+    FeedAll([&](std::string_view data) { push(data, false); });
     push({}, true);
     if (!result.empty())
         Plaintext = std::move(result);

@@ -82,6 +82,10 @@ private:
     bool AlgorithmsUsable() const;
     void BuildKeySeed(int SeedLength);
     void StartLayers(const char* Begin_Name);
+    // The engines of every string and byte run: FeedAll hands the input to its argument piece by piece.
+    template <typename TFeedAll> void EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take);
+    template <typename TFeedAll>
+    void DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext);
 
     TCodecMode FMode = TCodecMode::cmUnitialized;
     const IStreamCipher* FStreamCipher = nullptr;

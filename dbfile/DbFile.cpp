@@ -16,6 +16,10 @@ std::string_view AsText(const TBytes& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+std::string_view AsText(QByteArrayView bytes)
+{
+    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
+}
 
 void UsePassword(TCodec& codec, const QString& password)
 {
@@ -47,9 +51,9 @@ std::string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
 }
 
 // Appends `line` and CR LF. Cipher text and the marker are ASCII, which the code page keeps byte for byte.
-void AppendAsciiLine(QByteArray& bytes, std::string_view line)
+void AppendAsciiLine(QByteArray& bytes, QByteArrayView line)
 {
-    bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+    bytes.append(line);
     bytes += "\r\n";
 }
 
@@ -136,7 +140,7 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayVie
     if (password.isEmpty())
         return false;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, std::string_view(verificationBlock.data(), static_cast<std::size_t>(verificationBlock.size())));
+    std::u16string text = DecryptThreeTimes(codec, AsText(verificationBlock));
     const bool right = QStringView(text) == VerificationText;
     SecureWipe(text);
     return right;
@@ -174,14 +178,12 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() +
                                          TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) + 6);
-    AppendAsciiLine(bytes, std::string_view(marker.constData(), static_cast<std::size_t>(marker.size())));
+    AppendAsciiLine(bytes, marker);
     AppendAsciiLine(bytes, verificationBlock);
     // The cipher turns an empty record text into nothing, so an empty table has no third line. The entry
     // block, the bulk of the file, is written straight into the file's bytes.
     if (!recordBytes.empty()) {
-        codec.EncryptAnsiBytes(
-            recordBytes, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); },
-            EncryptionLayers);
+        codec.EncryptAnsiBytes(recordBytes, [&bytes](std::string_view piece) { bytes.append(piece); }, EncryptionLayers);
         bytes += "\r\n";
     }
     SecureWipe(recordBytes);

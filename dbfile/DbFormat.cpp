@@ -50,6 +50,17 @@ template <typename TView, typename Take> void ForEachLine(TView text, Take take)
 
 // The six fields of one record line. On a damaged line with fewer separators the text after the last one
 // still fills the next field, so nothing is dropped, and the fields after it stay empty.
+// Every line of `text`, each copied into a string of its own.
+template <typename TList, typename TView> TList AllLines(TView text)
+{
+    TList lines;
+    ForEachLine(text, [&lines](TView line) {
+        lines.append(typename TList::value_type(line.data(), line.size()));
+        return true;
+    });
+    return lines;
+}
+
 // A line is text, or bytes in the code page that become text field by field.
 QString FieldText(QStringView field)
 {
@@ -154,22 +165,12 @@ QString FromAnsiBytes(QByteArrayView bytes)
 
 QStringList SplitTextLines(QStringView text)
 {
-    QStringList lines;
-    ForEachLine(text, [&lines](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
-    return lines;
+    return AllLines<QStringList>(text);
 }
 
 QByteArrayList SplitByteLines(QByteArrayView bytes)
 {
-    QByteArrayList lines;
-    ForEachLine(bytes, [&lines](QByteArrayView line) {
-        lines.append(line.toByteArray());
-        return true;
-    });
-    return lines;
+    return AllLines<QByteArrayList>(bytes);
 }
 
 QString FileSafeField(const QString& field)

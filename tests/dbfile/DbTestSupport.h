@@ -32,6 +32,21 @@ inline QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Marker, a right verification line and `recordText` encrypted three times as the writer does it, each
+// time with the text cipher on its own: records the writer itself would never make.
+inline QByteArray FileWithRecordText(TCodec& codec, const QString& password, const QString& recordText)
+{
+    TEntryTable empty;
+    const QByteArray head = BuildDatabaseBytes(codec, password, empty);
+    std::u16string block = recordText.toStdU16String();
+    for (int i = 0; i < 3; ++i) {
+        std::u16string next;
+        codec.EncryptAnsiString(block, next);
+        block = next;
+    }
+    return head + QString::fromStdU16String(block).toLatin1() + "\r\n";
+}
+
 inline void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -77,18 +92,9 @@ protected:
                LoadEntryBlock(Codec, password, lines, table) == TDbReadStatus::Ok;
     }
 
-    // Marker, a right verification line and the given record text encrypted as the writer does it.
     QByteArray FileWithRecordText(const QString& password, const QString& recordText)
     {
-        TEntryTable empty;
-        QByteArray bytes = BuildDatabaseBytes(Codec, password, empty);
-        std::u16string block = recordText.toStdU16String();
-        for (int i = 0; i < 3; ++i) {
-            std::u16string next;
-            Codec.EncryptAnsiString(block, next);
-            block = next;
-        }
-        return bytes + QString::fromStdU16String(block).toLatin1() + "\r\n";
+        return ::FileWithRecordText(Codec, password, recordText);
     }
 
     QTemporaryDir Dir;
