@@ -36,10 +36,10 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTITOKVAR_WERROR=$(WERROR) -DTITOKVAR_BENCH=ON
-
-configure: deps $(BUILD)/build.ninja
+# Configures on every run, so a changed WERROR or BUILD_TYPE takes effect on an existing build folder; with
+# nothing changed CMake keeps what it generated and nothing is rebuilt.
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTITOKVAR_WERROR=$(WERROR) -DTITOKVAR_BENCH=ON >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
