@@ -16,7 +16,13 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
-            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils
+            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils ccache
+
+# A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a
+# fresh clone or a new build type rebuilds only what really changed. CMake picks it up at its first configure.
+export CMAKE_CXX_COMPILER_LAUNCHER := ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
