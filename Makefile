@@ -12,11 +12,13 @@ ARGS      ?=
 CTEST_ARGS ?=
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian 12 packages the build, the tests and the benchmarks need.
+# Debian 12 packages the build, the tests and the benchmarks need; the last line checks the desktop
+# files, the AppStream metadata and the manual pages.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
-            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils
+            fonts-dejavu-core fonts-liberation2 \
+            desktop-file-utils libxml2-utils appstream man-db groff-base
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -89,18 +91,27 @@ test-asan: deps
 # --- Desktop package and pictures ---------------------------------------------------------------------------
 
 PACKAGE_BUILD ?= build-package
-# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies; the validators check the
-# desktop entry and the file type.
-PACKAGE_TOOLS := dpkg-dev desktop-file-utils libxml2-utils
+# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies, with the help of `file`;
+# lintian checks the package as Debian would.
+PACKAGE_TOOLS := dpkg-dev file lintian
 
-.PHONY: package screenshots
+.PHONY: package package-check screenshots
 
-# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb.
+# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb,
+# checked by lintian: an error or a warning fails (what is plainly wrong for this program is overridden,
+# with its reason, in packaging/lintian-overrides).
 package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_TOOLS)"
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/titokvar_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --info $(PACKAGE_BUILD)/titokvar_*.deb
+
+# As on a fresh machine: builds the package, installs it with apt-get, starts the installed program, and
+# removes the package again with what it brought in.
+package-check: package
+	packaging/check-package.sh $(PACKAGE_BUILD)/titokvar_*.deb
 
 # Every window as a PNG in docs/screenshots/, drawn offscreen from an invented sample database.
 screenshots: configure
