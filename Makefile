@@ -98,11 +98,13 @@ PACKAGE_TOOLS := dpkg-dev file lintian
 .PHONY: package package-check screenshots
 
 # A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb,
-# checked by lintian: an error or a warning fails (what is plainly wrong for this program is overridden,
+# built with the hardening flags Debian builds its own packages with (dpkg-buildflags), checked by lintian: an error or a warning fails (what is plainly wrong for this program is overridden,
 # with its reason, in packaging/lintian-overrides).
 package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_TOOLS)"
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && eval "$$(dpkg-buildflags --export=sh)" && \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR) \
+	      -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/titokvar_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB

@@ -16,26 +16,33 @@ if dpkg-query -W -f='${Status}' titokvar 2>/dev/null | grep -q 'ok installed'; t
     exit 1
 fi
 
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
+}
+
 work=$(mktemp -d)
 before="$work/packages-before"
-dpkg-query -W -f='${Package}\n' | sort >"$before"
+installed_packages >"$before"
 
 program_pid=""
 cleanup() {
     status=$?
+    set +e
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
     # Remove the package, then those of its dependencies that came with it and nothing needs any more
     # (on a shared machine, packages others installed meanwhile stay).
-    $apt_get purge -y -q titokvar >/dev/null 2>&1 || true
+    $apt_get purge -y -q titokvar >/dev/null 2>&1
     apt-get -s autoremove | awk '/^Remv /{print $2}' | sed 's/:.*//' | sort >"$work/orphans"
-    dpkg-query -W -f='${Package}\n' | sort | comm -13 "$before" - | comm -12 - "$work/orphans" \
+    installed_packages | comm -13 "$before" - | comm -12 - "$work/orphans" \
         | xargs -r $apt_get purge -y -q >/dev/null
     rm -rf "$work"
     exit $status
 }
 trap cleanup EXIT
 
-$apt_get install -y -q --no-install-recommends "$deb"
+# With stale package lists a dependency may not be found: refresh them once and try again.
+$apt_get install -y -q --no-install-recommends "$deb" ||
+    { $apt_get update -q && $apt_get install -y -q --no-install-recommends "$deb"; }
 
 # --help and --version answer on standard output, with no display at all.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/titokvar --version)
