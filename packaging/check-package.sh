@@ -51,23 +51,36 @@ if [ "$version" != "$expected" ]; then
     echo "titokvar --version printed \"$version\", expected \"$expected\"" >&2
     exit 1
 fi
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/titokvar --help | grep -q '^Használat: titokvar'
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/titokvar --help)
+if [[ "$usage" != "Használat: titokvar"* ]]; then
+    echo "titokvar --help printed no usage text: \"$usage\"" >&2
+    exit 1
+fi
 
-# A short start on the offscreen platform, with a home and settings of its own: the program reports
-# when its window is up and it answers later starts.
+# A short start on the offscreen platform, with a home, settings and runtime folder of its own: the
+# program reports once its windows are built and it answers later starts. A second start then asks it
+# to come forward, which this test mode answers by closing the window: both end with exit status 0.
 mkdir -m 700 "$work/home" "$work/runtime"
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen TITOKVAR_INSTANCE_REPORT=1 \
-    /usr/bin/titokvar >"$work/output" 2>&1 &
+session=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+         XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen)
+"${session[@]}" TITOKVAR_INSTANCE_REPORT=1 /usr/bin/titokvar >"$work/output" 2>&1 &
 program_pid=$!
 for _ in $(seq 300); do
     grep -qx listening "$work/output" && break
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
-if ! grep -qx listening "$work/output"; then
-    echo "The installed program did not start:" >&2
+fail() {
+    echo "$1" >&2
     cat "$work/output" >&2
     exit 1
-fi
+}
+grep -qx listening "$work/output" || fail "The installed program did not start:"
+"${session[@]}" /usr/bin/titokvar || fail "A second start did not end with exit status 0:"
+first_status=0
+timeout 30 tail --pid="$program_pid" -f /dev/null || fail "The first start did not end when asked to come forward:"
+wait "$program_pid" || first_status=$?
+program_pid=""
+[ "$first_status" = 0 ] && grep -qx raised "$work/output" ||
+    fail "The first start did not come forward and end with exit status 0 (status $first_status):"
 echo "The package installs, and the installed program starts: $version"
