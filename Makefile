@@ -4,6 +4,8 @@
 # More: make build, make bench, make deps, make clean.
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
+# Debian package: make package (built and checked by lintian), make package-check (installed with apt-get,
+# started, removed again).
 
 BUILD     ?= build
 BUILD_TYPE ?= RelWithDebInfo
