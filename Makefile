@@ -4,6 +4,8 @@
 # More: make build, make bench, make deps, make clean.
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
+# Debian package: make package (built and checked by lintian), make package-check (installed with apt-get,
+# started, removed again).
 
 BUILD     ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -12,11 +14,13 @@ ARGS      ?=
 CTEST_ARGS ?=
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian 12 packages the build, the tests and the benchmarks need.
+# Debian 12 packages the build, the tests and the benchmarks need; the last line checks the desktop
+# files, the AppStream metadata and the manual pages.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
-            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils ccache
+            fonts-dejavu-core fonts-liberation2 ccache \
+            desktop-file-utils libxml2-utils appstream man-db groff-base
 
 # A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a
 # fresh clone or a new build type rebuilds only what really changed. CMake picks it up at its first configure.
@@ -39,7 +43,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 $$missing; \
 	fi
 
 # Configures on every run, so a changed WERROR or BUILD_TYPE takes effect on an existing build folder; with
@@ -95,18 +99,29 @@ test-asan: deps
 # --- Desktop package and pictures ---------------------------------------------------------------------------
 
 PACKAGE_BUILD ?= build-package
-# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies; the validators check the
-# desktop entry and the file type.
-PACKAGE_TOOLS := dpkg-dev desktop-file-utils libxml2-utils
+# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies, with the help of `file`;
+# lintian checks the package as Debian would.
+PACKAGE_TOOLS := dpkg-dev file lintian
 
-.PHONY: package screenshots
+.PHONY: package package-check screenshots
 
-# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb.
+# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb,
+# built with the hardening flags Debian builds its own packages with (dpkg-buildflags), checked by lintian: an error or a warning fails (what is plainly wrong for this program is overridden,
+# with its reason, in packaging/lintian-overrides).
 package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_TOOLS)"
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && eval "$$(dpkg-buildflags --export=sh)" && \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR) \
+	      -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/titokvar_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --info $(PACKAGE_BUILD)/titokvar_*.deb
+
+# As on a fresh machine: builds the package, installs it with apt-get, starts the installed program, and
+# removes the package again with what it brought in.
+package-check: package
+	packaging/check-package.sh $(PACKAGE_BUILD)/titokvar_*.deb
 
 # Every window as a PNG in docs/screenshots/, drawn offscreen from an invented sample database.
 screenshots: configure

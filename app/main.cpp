@@ -1,5 +1,6 @@
 #include "app/AppInfo.h"
 #include "app/ApplicationWindows.h"
+#include "app/CommandLine.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -10,6 +11,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 // Test-only: with TITOKVAR_INSTANCE_REPORT set, the program prints "listening" once it answers later
@@ -30,6 +32,8 @@ void ReportInstanceForTests(TSingleInstance& instance, TForm1& form1)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerTerminalOptions(argc, argv, std::cout))
+        return *answered; // --help or --version: answered before a display or a running copy is touched
     TErrorBoxApplication app(argc, argv);
     TSingleInstance instance;
     if (instance.AskRunningToRaise())
