@@ -179,6 +179,14 @@ int CheckedLength(std::size_t size)
     return static_cast<int>(size);
 }
 
+// Only a fault of ours makes the system refuse a conversion; never lose the text silently.
+std::size_t CheckedResult(int converted)
+{
+    if (converted <= 0)
+        throw std::runtime_error("ANSI code page conversion failed");
+    return static_cast<std::size_t>(converted);
+}
+
 // Appends the bytes of a run without surrogates. The system's default conversion gives a look-alike
 // for many characters the code page lacks ("ã" as "a"); the program wants the substitute "?" for
 // them, as everywhere else. UTF-8 takes no flags and has every character.
@@ -190,10 +198,12 @@ void AppendRun(std::u16string_view run, std::string& out)
     const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     const auto* wide = reinterpret_cast<const wchar_t*>(run.data());
     const int length = CheckedLength(run.size());
-    const int size = WideCharToMultiByte(page, flags, wide, length, nullptr, 0, nullptr, nullptr);
+    const std::size_t size =
+        CheckedResult(WideCharToMultiByte(page, flags, wide, length, nullptr, 0, nullptr, nullptr));
     const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(size));
-    WideCharToMultiByte(page, flags, wide, length, out.data() + start, size, nullptr, nullptr);
+    out.resize(start + size);
+    CheckedResult(
+        WideCharToMultiByte(page, flags, wide, length, out.data() + start, static_cast<int>(size), nullptr, nullptr));
 }
 
 } // namespace
@@ -231,7 +241,7 @@ std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
     if (bytes.empty())
         return 0;
     const int length = CheckedLength(bytes.size());
-    return static_cast<std::size_t>(
+    return CheckedResult(
         MultiByteToWideChar(ActiveCodePage(), 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out), length));
 }
 
