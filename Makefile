@@ -2,6 +2,7 @@
 #   make run   install what is missing, build, start the program (ARGS="--debug" etc. are passed on)
 #   make test  install what is missing, build, run every test headless through CTest
 # More: make build, make bench, make deps, make clean.
+# Windows: make test-windows (the cipher and its tests cross-built for 64-bit Windows, run under Wine).
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
 # Debian package: make package (built and checked by lintian), make package-check (installed with apt-get,
@@ -127,3 +128,31 @@ package-check: package
 screenshots: configure
 	cmake --build $(BUILD) -j $(JOBS) --target titokvar_screenshots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/packaging/titokvar_screenshots docs/screenshots
+
+# --- The cipher on Windows ----------------------------------------------------------------------------------
+
+WINDOWS_BUILD ?= build-windows
+# The MinGW-w64 cross compiler, Wine for 64-bit programs (the wine package brings the wine command), the
+# GoogleTest sources, and the locale sources for the Hungarian locale below.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest cmake ninja-build locales
+# Wine headless and quiet, in a prefix of its own inside the build folder, with a Hungarian locale so that
+# the active ANSI code page is 1250. The locale is made in the build folder too: nothing is added to the system.
+WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            DISPLAY= WAYLAND_DISPLAY= LOCPATH=$(CURDIR)/$(WINDOWS_BUILD)/locale LC_ALL=hu_HU.UTF-8
+
+.PHONY: test-windows
+
+# The cipher library and its tests for 64-bit Windows (no Qt, no OpenSSL), run under Wine through CTest.
+# The Wine prefix is made afresh on every run, and its server is ended afterwards.
+test-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	@cmake --no-warn-unused-cli -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	       -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTITOKVAR_CIPHER_ONLY=ON -DTITOKVAR_WERROR=$(WERROR) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@[ -d $(WINDOWS_BUILD)/locale/hu_HU.UTF-8 ] || { mkdir -p $(WINDOWS_BUILD)/locale && \
+	  localedef -i hu_HU -f UTF-8 $(WINDOWS_BUILD)/locale/hu_HU.UTF-8; }
+	rm -rf $(WINDOWS_BUILD)/wineprefix
+	@$(WINE_ENV) wineboot --init >$(WINDOWS_BUILD)/wineboot.log 2>&1 && $(WINE_ENV) wineserver -w || \
+	  { cat $(WINDOWS_BUILD)/wineboot.log; exit 1; }
+	@status=0; cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure $(CTEST_ARGS) || status=$$?; \
+	  $(WINE_ENV) wineserver -k 2>/dev/null; exit $$status
