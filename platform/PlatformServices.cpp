@@ -105,8 +105,8 @@ QString TDesktopServices::RunSaveDialog(const TFileDialogOptions& options)
 bool TDesktopServices::ConfirmOverwrite(const QString& path)
 {
     // Qt's own question, in the language of Qt's translation.
-    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
-                                 .arg(QDir::toNativeSeparators(path));
+    const QString question =
+        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
     return QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), question,
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

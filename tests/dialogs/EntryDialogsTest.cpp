@@ -197,5 +197,5 @@ TEST_F(DialogsTest, TabWalksEachWindowInItsOrder)
     search.ButtonSearchClick();
     ASSERT_GT(search.HitCount, 0);
     EXPECT_EQ(pressTab(search, search.LabelSearch), (QStringList{"LabelSearch", "CheckBoxWord", "CheckBoxCase",
-                                                                "ListView1", "ButtonSearch", "CheckBoxPasswords"}));
+                                                                 "ListView1", "ButtonSearch", "CheckBoxPasswords"}));
 }

@@ -74,10 +74,17 @@ TEST(DesktopSaveDialog, AsksBeforeReplacingTheFileThatIsWrittenDefaultExtensionI
         QStringList questions;
     };
     const Case cases[] = {
-        {"typed without the extension, replace", dir.filePath(QStringLiteral("jelszavak")), {true}, existing, {existing}},
+        {"typed without the extension, replace",
+         dir.filePath(QStringLiteral("jelszavak")),
+         {true},
+         existing,
+         {existing}},
         {"typed with the extension, replace", existing, {true}, existing, {existing}},
         {"a new name", dir.filePath(QStringLiteral("uj")), {}, dir.filePath(QStringLiteral("uj.tvx")), {}},
-        {"a name with its own extension", dir.filePath(QStringLiteral("a.b")), {}, dir.filePath(QStringLiteral("a.b")),
+        {"a name with its own extension",
+         dir.filePath(QStringLiteral("a.b")),
+         {},
+         dir.filePath(QStringLiteral("a.b")),
          {}},
     };
     for (const Case& c : cases) {

@@ -62,7 +62,8 @@ QString Misfit(QWidget* control)
         return tooSmall(label->sizeHint(), room);
     }
     if (auto* button = qobject_cast<QPushButton*>(control))
-        return button->text().isEmpty() ? QString() : tooSmall(ButtonContentNeeds(button), ButtonContentRoom(button).size());
+        return button->text().isEmpty() ? QString()
+                                        : tooSmall(ButtonContentNeeds(button), ButtonContentRoom(button).size());
     if (qobject_cast<QCheckBox*>(control) != nullptr || qobject_cast<QRadioButton*>(control) != nullptr) {
         // Widened, it must not reach under a neighbouring caption either.
         for (QWidget* sibling : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -107,8 +108,8 @@ TEST_F(LooksTest, EveryCaptionFitsItsPlace)
             if (!control->isVisibleTo(window))
                 continue;
             const QString misfit = Misfit(control);
-            EXPECT_TRUE(misfit.isEmpty()) << windowName << "." << qPrintable(control->objectName()) << ": "
-                                          << qPrintable(misfit);
+            EXPECT_TRUE(misfit.isEmpty())
+                << windowName << "." << qPrintable(control->objectName()) << ": " << qPrintable(misfit);
         }
     }
 }

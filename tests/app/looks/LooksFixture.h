@@ -29,11 +29,11 @@ protected:
     // The windows by the names the program gives them.
     std::vector<std::pair<const char*, QWidget*>> Windows() const
     {
-        return {{"TForm1", windows->Form1.get()},          {"Tdbpassform", windows->dbpassform.get()},
-                {"TAboutBox", windows->AboutBox.get()},    {"Tdbpasschange", windows->dbpasschange.get()},
-                {"TSearch", windows->Search.get()},        {"TItemAdd", windows->ItemAdd.get()},
-                {"TItemEdit", windows->ItemEdit.get()},    {"TItemErase", windows->ItemErase.get()},
-                {"TNewDB", windows->NewDB.get()},          {"Tdbchanged", windows->dbchanged.get()},
+        return {{"TForm1", windows->Form1.get()},       {"Tdbpassform", windows->dbpassform.get()},
+                {"TAboutBox", windows->AboutBox.get()}, {"Tdbpasschange", windows->dbpasschange.get()},
+                {"TSearch", windows->Search.get()},     {"TItemAdd", windows->ItemAdd.get()},
+                {"TItemEdit", windows->ItemEdit.get()}, {"TItemErase", windows->ItemErase.get()},
+                {"TNewDB", windows->NewDB.get()},       {"Tdbchanged", windows->dbchanged.get()},
                 {"TOptions", windows->Options.get()}};
     }
 

@@ -85,8 +85,8 @@ const TQuote Quotes[] = {
     {"TAboutBox", "LabelProgramName", "Titokvar 3+", nullptr, At(Any, Any), {"Verdana", 10, 1}},
     {"TAboutBox", "LabelVersion", "verzió: 3.0.0.0 [HUN]", nullptr, At(Any, Any), V8B},
     {"TAboutBox", "LabelContent",
-     "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ", nullptr,
-     At(Any, Any), NoFont},
+     "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ", nullptr, At(Any, Any),
+     NoFont},
     {"TAboutBox", "LabelAuthor", "Program szerzője: Kovács Gábor", nullptr, At(Any, Any), NoFont},
     {"TAboutBox", "LabelHonlap", "Honlap:", nullptr, At(Any, Any), NoFont},
     {"TAboutBox", "OKButton", "&OK", nullptr, At(Any, Any), NoFont},
@@ -135,7 +135,8 @@ const TQuote Quotes[] = {
     {"TItemEdit", "LabeledEditURL", "weboldal címe", "A kiválasztott weboldal címe", At(8, 68, 273), V8B},
     {"TItemEdit", "LabeledEditName", "felhasználó név", "A weboldalhoz tartozó felhasználó név", At(8, 109, 273), V8B},
     {"TItemEdit", "LabeledEditPass", "jelszó", "A weboldalhoz tartozó jelszó", At(8, 149, 251), V8B},
-    {"TItemEdit", "LabeledEditEmail", "e-mail", "A weboldal regisztrálásakor megadott e-mail cím", At(8, 189, 273), V8B},
+    {"TItemEdit", "LabeledEditEmail", "e-mail", "A weboldal regisztrálásakor megadott e-mail cím", At(8, 189, 273),
+     V8B},
     {"TItemEdit", "LabeledEditComment", "megjegyzés", "A weboldalhoz tartozó megjegyzés", At(8, 229, 273), V8B},
     {"TItemEdit", "ImageEye", nullptr, EyeClickHint, At(262, 150, 19, 19), NoFont},
     {"TItemEdit", "OKBtn", "&OK", nullptr, At(64, 271, 58, 25), NoFont},
@@ -168,10 +169,13 @@ const TQuote Quotes[] = {
 
     {"Tdbchanged", "", "Adatbázis változás", nullptr, At(Any, Any, 251, 123), NoFont},
     {"Tdbchanged", "LabelFigyelem", "Figyelem!", nullptr, At(8, 8, 235, 19), {"Verdana", 10, 1}},
-    {"Tdbchanged", "LabelSzoveg",
+    {"Tdbchanged",
+     "LabelSzoveg",
      "Az adatbázis megváltozott. Ha most nem mented, akkor az eddigi változások elvesznek. Szeretnéd most menteni "
      "az adatbázist?",
-     nullptr, At(8, 32, 235, 55), {"Verdana", 8, Any}},
+     nullptr,
+     At(8, 32, 235, 55),
+     {"Verdana", 8, Any}},
     {"Tdbchanged", "ButtonIgen", "&Igen", "Az adatbázis mentése az aktuális néven", At(57, 93, 49, 25), T8},
     {"Tdbchanged", "ButtonNem", "&Nem", nullptr, At(153, 93, 49, 25), T8},
 
@@ -271,10 +275,12 @@ TEST_F(LooksTest, EveryWindowShowsItsTextsHintsFontsAndPlaces)
 TEST_F(LooksTest, SearchResultsHaveTheirColumnTitlesAndWidths)
 {
     const QTableView* list = windows->Search->ListView1;
-    const std::pair<const char*, int> columns[] = {{"Találat", 115}, {"Oldal", 36}, {"Helye", 95}, {"Weboldal neve", 200}};
+    const std::pair<const char*, int> columns[] = {
+        {"Találat", 115}, {"Oldal", 36}, {"Helye", 95}, {"Weboldal neve", 200}};
     ASSERT_EQ(list->model()->columnCount(), 4);
     for (int column = 0; column < 4; ++column) {
-        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(columns[column].first));
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(),
+                  QString::fromUtf8(columns[column].first));
         EXPECT_EQ(list->columnWidth(column), columns[column].second) << columns[column].first;
     }
 }

@@ -13,8 +13,9 @@ TEST(QtTranslation, FileDialogsAndStandardButtonsSpeakHungarian)
 {
     ASSERT_TRUE(InstallQtTranslation()) << "Qt's Hungarian translation (qtbase_hu) is missing";
     const std::pair<const char*, const char*> texts[] = {
-        {"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QFileDialog", "Save As"},
-        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"}, {"QPlatformTheme", "Cancel"},
+        {"QFileDialog", "Look in:"},  {"QFileDialog", "File &name:"},
+        {"QFileDialog", "Save As"},   {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QPlatformTheme", "Cancel"},
     };
     for (const auto& [context, english] : texts) {
         const QString shown = QCoreApplication::translate(context, english);
@@ -22,7 +23,8 @@ TEST(QtTranslation, FileDialogsAndStandardButtonsSpeakHungarian)
         EXPECT_NE(shown, QString::fromUtf8(english));
     }
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(),
+              QCoreApplication::translate("QPlatformTheme", "Cancel"));
 
     for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(translator);
