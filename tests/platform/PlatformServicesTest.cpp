@@ -2,10 +2,14 @@
 // addresses handed to the system's opener exactly as built.
 #include "platform/PlatformServices.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,28 @@ TEST(DesktopSaveDialog, AsksBeforeReplacingTheFileThatIsWrittenDefaultExtensionI
     ASSERT_EQ(desktop.Dialogs.size(), 2u);
     EXPECT_EQ(desktop.Dialogs[1].FileName, QStringLiteral("jelszavak"));
     EXPECT_EQ(QDir(desktop.Dialogs[1].Directory), QDir(dir.path()));
+}
+
+// The real question: a modal box naming the whole path; "No" keeps the file.
+TEST(DesktopSaveDialog, QuestionNamesTheFileAndNoKeepsIt)
+{
+    struct TQuestion : TDesktopServices
+    {
+        using TDesktopServices::ConfirmOverwrite;
+    } desktop;
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(10);
+    const QString path = QDir::toNativeSeparators(QDir::temp().filePath(QStringLiteral("jelszavak.tvx")));
+    EXPECT_FALSE(desktop.ConfirmOverwrite(path));
+    EXPECT_TRUE(asked.contains(path)) << asked.toStdString();
 }
 
 #ifndef Q_OS_WIN
