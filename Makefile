@@ -18,7 +18,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian 12 packages the build, the tests and the benchmarks need; the last line checks the desktop
 # files, the AppStream metadata and the manual pages.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
-            qt6-base-dev qt6-svg-dev libgl-dev \
+            qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
             desktop-file-utils libxml2-utils appstream man-db groff-base

@@ -1,6 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/ApplicationWindows.h"
 #include "app/CommandLine.h"
+#include "app/QtTranslation.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
         return 0; // the running program comes forward; this start ends, whatever its arguments
 
     QCoreApplication::setApplicationName(AppInfo::Title());
+    InstallQtTranslation();
     // Every window shows the program's icon; the desktop entry's name ties the windows to it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/program_icon.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("titokvar"));
