@@ -16,7 +16,8 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
-            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils
+            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils \
+            qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
