@@ -16,13 +16,19 @@ int StartSecond(TProgramHome& home)
     return second.exitCode();
 }
 
-TEST(SingleInstance, SecondStartBringsTheRunningWindowForwardAndEnds)
+class SingleInstance : public testing::Test
 {
+protected:
+    void SetUp() override { ASSERT_NE(main, 0u); }
+
     TProgramHome home;
-    TProgramRun first(home);
+    TProgramRun first{home};
     TXDesktop& desktop = first.Desktop();
     const Window main = first.MainWindow();
-    ASSERT_NE(main, 0u);
+};
+
+TEST_F(SingleInstance, SecondStartBringsTheRunningWindowForwardAndEnds)
+{
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
     const Window other = desktop.ShowOtherWindow();
     ASSERT_TRUE(desktop.IsAbove(other, main));
@@ -36,13 +42,8 @@ TEST(SingleInstance, SecondStartBringsTheRunningWindowForwardAndEnds)
     EXPECT_TRUE(first.Running());
 }
 
-TEST(SingleInstance, MinimisedWindowStaysMinimised)
+TEST_F(SingleInstance, MinimisedWindowStaysMinimised)
 {
-    TProgramHome home;
-    TProgramRun first(home);
-    TXDesktop& desktop = first.Desktop();
-    const Window main = first.MainWindow();
-    ASSERT_NE(main, 0u);
     desktop.Minimise(main);
     ASSERT_TRUE(WaitUntil([&] { return desktop.IsMinimised(main); }));
 
