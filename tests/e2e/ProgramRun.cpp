@@ -69,6 +69,7 @@ TProgramRun::TProgramRun(TProgramHome& home, const QStringList& arguments) : FDe
     FProcess.setProcessEnvironment(home.Environment());
     FProcess.setWorkingDirectory(home.File(QStringLiteral("home")));
     FProcess.setProcessChannelMode(QProcess::MergedChannels);
+    FProcess.setChildProcessModifier(EndWithParent);
     FProcess.start(ProgramPath(), arguments);
     FProcess.waitForStarted();
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,11 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 }
 } // namespace
 
+void EndWithParent()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int limitMs)
 {
     QElapsedTimer timer;
@@ -88,6 +94,7 @@ bool TChildProcess::Start(const QList<QByteArray>& argv, const QList<QByteArray>
     if (FPid < 0)
         return false;
     if (FPid == 0) {
+        EndWithParent();
         for (char* e : env)
             putenv(e);
         const int devNull = open("/dev/null", O_RDWR);

@@ -23,6 +23,10 @@ constexpr int SettleMs = 1500;
 // Polls `condition` until it holds or `limitMs` passes; true when it held.
 bool WaitUntil(const std::function<bool()>& condition, int limitMs = WaitLimitMs);
 
+// In a child process just started: it ends when the test program does, even one killed at a time limit, so
+// no server, window manager or program outlives a test.
+void EndWithParent();
+
 // A child process started with fork/exec, ended with SIGTERM (then SIGKILL) when the object goes.
 class TChildProcess
 {
