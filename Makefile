@@ -21,6 +21,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
+            qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev \
             desktop-file-utils libxml2-utils appstream man-db groff-base
 
 # A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a
@@ -92,10 +93,13 @@ fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD)
 
 # The test programs run once while building (to list their tests), so the build needs the options too.
+# The end-to-end tests (label e2e) are left out here: they run the same code paths as the window tests,
+# which do run here, and a sanitized program on the X server reports the X and font libraries' own
+# allocations at exit, which would fail the tests' exit-code checks.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTITOKVAR_SANITIZE=ON -DTITOKVAR_WERROR=$(WERROR)
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE e2e $(CTEST_ARGS)
 
 # --- Desktop package and pictures ---------------------------------------------------------------------------
 

@@ -84,7 +84,6 @@ void TOptions::ShowOptions()
         CheckFromCode(RadioButtonIgen);
     if (FForm1.DbOption == OptionNem)
         CheckFromCode(RadioButtonNem);
-    FForm1.setEnabled(false);
 }
 
 void TOptions::CheckFromCode(QRadioButton* button)
@@ -142,13 +141,3 @@ void TOptions::ButtonMegseClick()
     close();
 }
 
-void TOptions::done(int result)
-{
-    TOwnedDialog::done(result);
-    FormClose();
-}
-
-void TOptions::FormClose()
-{
-    FForm1.setEnabled(true);
-}

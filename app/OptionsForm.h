@@ -9,7 +9,7 @@ class QRadioButton;
 class TForm1;
 
 // The settings dialog: the automatic open at start-up and the default database. Shown without a modal
-// loop while the main window is disabled; closing it in any way enables the main window again.
+// loop; the main window takes no input until it closes.
 class TOptions : public TOwnedDialog
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonMegse = nullptr;
 
-    // Shows the dialog beside the main window with the current choice checked, the main window disabled.
+    // Shows the dialog beside the main window with the current choice checked.
     void ShowOptions();
 
     void ButtonOKClick();
@@ -36,11 +36,6 @@ public:
     void RadioButtonIgenClick();
     void RadioButtonNemClick();
     void RadioButtonDefaultClick();
-    void FormClose();
-
-public slots:
-    // Every way of closing ends here: OK, "Mégse", Esc and the close box.
-    void done(int result) override;
 
 private:
     void SetupControls();

@@ -55,10 +55,8 @@ void TForm1::OpenDatabaseFile()
                                                      &Db.DbFileBytes);
     if (status == TDbReadStatus::Missing) {
         Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
-        setEnabled(true);
         return;
     }
-    setEnabled(false);
     DbDialogs::WipeText(Db.DbPassword);
     if (status != TDbReadStatus::Ok) {
         // A file that exists but cannot be read says why; the old program ended with the system's error.
@@ -66,7 +64,6 @@ void TForm1::OpenDatabaseFile()
                                  ? Lines(UnreadableText, Db.DbFileName + QLatin1Char('\r') + reason)
                                  : Lines(NotValidText, FileNamePart(Db.DbFileName));
         Services.ShowMessage(text, FromTopLeft(10, 100));
-        setEnabled(true);
         return;
     }
     Windows.dbpassform->ShowFor(Db.DbFileName, FromTopLeft(50, 100));
@@ -147,7 +144,6 @@ TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
     Db.DbSaved = 1;
     SetGroupCaption(FileNamePart(fileName), false);
     SetDatabaseControls(true);
-    setEnabled(true);
     return TSaveResult::Saved;
 }
 
@@ -155,7 +151,6 @@ bool TForm1::FormCloseQuery()
 {
     if (Db.DbSaved == 1)
         return true;
-    setEnabled(false);
     Windows.dbchanged->show(); // it places itself and keeps the focus off its buttons
     return false;
 }
@@ -166,7 +161,6 @@ void TForm1::UjAdatbazisClick()
     dialog.move(FromTopLeft(25, 100));
     dialog.show();
     dialog.LabeledEditPass1->setFocus();
-    setEnabled(false);
 }
 
 void TForm1::AdatbazisJelszoModositasClick()
@@ -179,6 +173,5 @@ void TForm1::AdatbazisJelszoModositasClick()
     dialog.Labeldbname->setText(FileNamePart(Db.DbFileName));
     dialog.move(FromTopLeft(30, 50));
     dialog.show();
-    setEnabled(false);
     dialog.LabeledEditOldPass->setFocus();
 }

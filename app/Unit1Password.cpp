@@ -58,11 +58,9 @@ void TForm1::NevjegyClick()
 {
     Windows.AboutBox->move(x() + 27, y() + 50);
     Windows.AboutBox->show();
-    setEnabled(false);
 }
 
 void TForm1::AboutBoxClosed()
 {
-    setEnabled(true);
     ComboBox1->setFocus();
 }

@@ -42,8 +42,7 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 } // namespace
 
 TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : TOwnedDialog(Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TAboutBox>()), FServices(services)
 {
     ui->setupUi(this);
@@ -88,15 +87,6 @@ void TAboutBox::LoadProgramIcon()
     renderer.render(&painter, QRectF(QPointF(0, 0), ui->ProgramIcon->size()));
     painter.end();
     ui->ProgramIcon->setPixmap(picture);
-}
-
-// Every way of closing a dialog ends here: OK, Enter, Esc and the title bar's close button.
-void TAboutBox::done(int result)
-{
-    const bool wasVisible = isVisible();
-    QDialog::done(result);
-    if (wasVisible)
-        FormClose();
 }
 
 void TAboutBox::FormClose()

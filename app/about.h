@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/OwnedDialog.h"
 
 #include <memory>
 
@@ -11,9 +11,9 @@ class TAboutBox;
 }
 
 // The about box: program name and version, one sentence about it, its author, the home-page link and
-// the start count. A top-level window with no parent, so that it stays usable while the main window is
-// disabled; the main window shows it with show() and takes control back on Closed().
-class TAboutBox : public QDialog
+// the start count. A top-level window with no parent, tied to the main window with KeepAboveOwner; the main
+// window shows it with show() and takes the focus back on Closed().
+class TAboutBox : public TOwnedDialog
 {
     Q_OBJECT
 
@@ -27,16 +27,13 @@ signals:
     // The box has closed, by OK, Enter, Esc or its close button.
     void Closed();
 
-public slots:
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate(int startCount);
     void LoadProgramIcon();
-    void FormClose();
+    void FormClose() override;
     void OKButtonClick();
     void LabelWebPageMouseMove();
     void LabelWebPageMouseLeave();

@@ -11,25 +11,7 @@
 
 #include <QIcon>
 
-#include <cstdio>
 #include <iostream>
-
-namespace {
-// Test-only: with TITOKVAR_INSTANCE_REPORT set, the program prints "listening" once it answers later
-// starts, and "raised" when one asked it to come forward, then ends.
-void ReportInstanceForTests(TSingleInstance& instance, TForm1& form1)
-{
-    if (qEnvironmentVariableIsEmpty("TITOKVAR_INSTANCE_REPORT"))
-        return;
-    std::puts("listening");
-    std::fflush(stdout);
-    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form1, [&form1] {
-        std::puts("raised");
-        std::fflush(stdout);
-        form1.close();
-    });
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -49,7 +31,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new TPasswordStyle);
     TDesktopServices services;
     app.SetServices(&services);
-    const bool listening = instance.Listen();
+    instance.Listen(); // without its socket the program runs unguarded
 
     TApplicationWindows windows(services, QCoreApplication::arguments().mid(1));
     TForm1& form1 = *windows.Form1;
@@ -58,8 +40,6 @@ int main(int argc, char* argv[])
         form1.raise();
         form1.activateWindow();
     });
-    if (listening)
-        ReportInstanceForTests(instance, form1);
     form1.show();
     return app.exec();
 }

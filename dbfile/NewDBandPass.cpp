@@ -80,7 +80,6 @@ void TNewDB::StartEmptyDatabase()
     FForm1.Db.DbPassword = LabeledEditPass1->text();
     FForm1.Windows.ItemAdd->move(FForm1.FromTopLeft(0, 70));
     hide(); // not a close: the main window takes over without the focus moving to the list
-    FForm1.setEnabled(true);
     FForm1.MentesmaskentClick();
 }
 
@@ -98,7 +97,6 @@ void TNewDB::reject()
 
 void TNewDB::FormClose()
 {
-    FForm1.setEnabled(true);
     FForm1.ComboBox1->setFocus();
 }
 

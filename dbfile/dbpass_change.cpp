@@ -99,7 +99,6 @@ void Tdbpasschange::FormClose()
         DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
     LabelStatus->clear();
     ResetFields();
-    FForm1.setEnabled(true);
     FForm1.ComboBox1->setFocus();
 }
 

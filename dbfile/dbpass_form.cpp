@@ -57,14 +57,6 @@ void TDbDialog::setVisible(bool visible)
         FDefaultButton->setDefault(true);
 }
 
-void TDbDialog::done(int result)
-{
-    const bool wasVisible = isVisible();
-    TOwnedDialog::done(result);
-    if (wasVisible)
-        FormClose();
-}
-
 Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1)
 {
     Ui::Tdbpassform form;
@@ -111,7 +103,6 @@ void Tdbpassform::ButtonOkClick()
     FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);
     FForm1.Db.DbPassword = password;
     DbDialogs::EmptyPasswordField(*LabeledEditPass);
-    FForm1.setEnabled(true);
     accept();
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
     // replaces the copy of an earlier good one. The copy holds the bytes that were read and goes to
@@ -147,7 +138,6 @@ void Tdbpassform::FormClose()
     DbDialogs::EmptyPasswordField(*LabeledEditPass);
     LabelError->clear();
     LabelDBname->setToolTip(QString());
-    FForm1.setEnabled(true);
 }
 
 void Tdbpassform::LabeledEditPassKeyPress()

@@ -33,14 +33,11 @@ class TDbDialog : public TOwnedDialog
 public:
     using TOwnedDialog::TOwnedDialog;
 
-    virtual void FormClose() = 0;
+    void FormClose() override = 0;
 
     // Showing also makes the default button the one Enter presses again: a reused dialog would
     // otherwise hand that role to the button that had the focus when it was last closed.
     void setVisible(bool visible) override;
-
-public slots:
-    void done(int result) override;
 
 protected:
     void SetDefaultButton(QPushButton* button) { FDefaultButton = button; }

@@ -12,24 +12,14 @@ TMainWindowDialog::TMainWindowDialog(TForm1& form1, const QString& caption)
 {
 }
 
-void TMainWindowDialog::done(int result)
-{
-    const bool wasVisible = isVisible();
-    QDialog::done(result);
-    if (wasVisible)
-        FormClose();
-}
-
 void TMainWindowDialog::ShowOverMainWindow(int left, int top)
 {
     move(FForm1.FromTopLeft(left, top));
     show();
-    FForm1.setEnabled(false);
 }
 
 void TMainWindowDialog::FormClose()
 {
-    FForm1.setEnabled(true);
     FForm1.ComboBox1->setFocus();
 }
 

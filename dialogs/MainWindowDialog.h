@@ -6,7 +6,7 @@ class QLineEdit;
 class TForm1;
 
 // A window the main window opens for one task: placed from the main window's top-left corner, shown
-// without a modal loop while the main window is disabled, and giving the main window back on every close.
+// without a modal loop while the main window takes no input, the focus back in its name list on every close.
 class TMainWindowDialog : public TOwnedDialog
 {
     Q_OBJECT
@@ -14,15 +14,11 @@ class TMainWindowDialog : public TOwnedDialog
 public:
     TMainWindowDialog(TForm1& form1, const QString& caption);
 
-public slots:
-    // Every way of closing ends here: OK, Cancel, Esc and the title bar's close button.
-    void done(int result) override;
-
 protected:
-    // Top-left corner at the main window's left + `left`, top + `top`; the main window is disabled.
+    // Top-left corner at the main window's left + `left`, top + `top`.
     void ShowOverMainWindow(int left, int top);
-    // Runs on every close: the main window takes input again, the focus in its name list.
-    virtual void FormClose();
+    // Runs on every close: the focus goes back to the main window's name list.
+    void FormClose() override;
     // The file-name part of the open database's path, as the dialogs' frames are captioned.
     QString DatabaseFileName() const;
 

@@ -43,7 +43,6 @@ void TItemErase::OKBtnClick()
     }
     FForm1.ComboBox1->removeItem(position - 1);
     entries.Remove(position);
-    FForm1.setEnabled(true);
     if (entries.EntryCount > 0) {
         // The entry that followed the deleted one, or the new last one.
         FForm1.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);

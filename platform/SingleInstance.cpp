@@ -11,9 +11,6 @@ const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 
 QString TSingleInstance::DefaultServerName()
 {
-    const QString overridden = qEnvironmentVariable("TITOKVAR_INSTANCE_NAME");
-    if (!overridden.isEmpty())
-        return overridden;
 #ifdef Q_OS_UNIX
     // The user's own runtime folder: nobody else can take the name or leave a socket in the way.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -12,10 +12,10 @@ class TSingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // The socket name: per user (in the user's runtime folder where there is one), or the value of
-    // TITOKVAR_INSTANCE_NAME when that is set (tests use it to keep apart from an instance the user runs).
+    // The socket name: per user, in the user's runtime folder where there is one.
     static QString DefaultServerName();
 
+    // Tests name their own socket, apart from an instance the user runs.
     explicit TSingleInstance(const QString& serverName = DefaultServerName(), QObject* parent = nullptr);
 
     // True when a running instance took the request to come forward.

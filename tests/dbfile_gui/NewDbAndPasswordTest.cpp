@@ -1,4 +1,5 @@
 #include "DbWindowFixture.h"
+#include "support/InputBlocked.h"
 
 #include "dbfile/NewDBandPass.h"
 #include "dbfile/dbpass_change.h"
@@ -42,7 +43,7 @@ TEST_F(DbOpenWindowTest, NewDatabaseRefusesMismatchedOrEmptyPasswordsAndCancelCh
     form.UjAdatbazis->trigger();
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.pos(), MainAt(25, 100));
-    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(InputBlocked(form));
     EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditPass1);
 
     Type(dialog.LabeledEditPass1, QStringLiteral("Alma"));
@@ -67,7 +68,7 @@ TEST_F(DbOpenWindowTest, NewDatabaseRefusesMismatchedOrEmptyPasswordsAndCancelCh
     QTest::keyClick(dialog.LabeledEditPass1, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.LabelPasswordHint->text().isEmpty());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Db.DbPassword, Password);
     EXPECT_EQ(form.Db.DbFileName, DbPath);
     EXPECT_EQ(form.ComboBox1->count(), 3);
@@ -83,7 +84,7 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
             services.FileAnswers.push_back(answer);
         QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(InputBlocked(form));
         EXPECT_TRUE(services.DialogCalls.back().Save);
         EXPECT_EQ(form.Db.DbPassword, NewPassword);
         EXPECT_EQ(form.Db.DbFileName, answer);
@@ -118,7 +119,7 @@ TEST_F(DbWindowTest, PasswordChangeNeedsAnOpenDatabase)
     EXPECT_EQ(services.Messages.back().Text, QString::fromUtf8("Nincs megnyitva adatbázis!"));
     EXPECT_EQ(services.Messages.back().TopLeft, MainAt(80, 100));
     EXPECT_FALSE(windows->dbpasschange->isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
 }
 
 TEST_F(DbOpenWindowTest, PasswordChangeRefusalsEmptyEveryFieldAndMarkTheWrongOnes)
@@ -141,7 +142,7 @@ TEST_F(DbOpenWindowTest, PasswordChangeRefusalsEmptyEveryFieldAndMarkTheWrongOne
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.pos(), MainAt(30, 50));
         EXPECT_EQ(dialog.Labeldbname->text(), QStringLiteral("adatok.tvx"));
-        EXPECT_FALSE(form.isEnabled());
+        EXPECT_TRUE(InputBlocked(form));
         EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditOldPass);
         Type(dialog.LabeledEditOldPass, c.Old);
         Type(dialog.LabeledEditNewPass1, c.New1);
@@ -162,7 +163,7 @@ TEST_F(DbOpenWindowTest, PasswordChangeRefusalsEmptyEveryFieldAndMarkTheWrongOne
 
         QTest::keyClick(dialog.LabeledEditOldPass, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(InputBlocked(form));
         EXPECT_TRUE(dialog.LabelStatus->text().isEmpty());
         for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
             EXPECT_TRUE(field->text().isEmpty() && !IsRed(field));
@@ -185,7 +186,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     submit();
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(InputBlocked(form));
     EXPECT_EQ(form.Db.DbPassword, NewPassword);
     EXPECT_EQ(ReadBytes(DbPath), original);
 
@@ -194,7 +195,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
         field->clear();
     submit();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Db.DbSaved, 1);
     EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
     EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
@@ -238,7 +239,7 @@ TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndCloses
 
     EXPECT_TRUE(services.DialogCalls.back().Save);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Db.DbPassword, NewPassword);
     EXPECT_TRUE(form.Db.DbFileName.isEmpty());
     EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written

@@ -1,4 +1,5 @@
 #include "DbWindowFixture.h"
+#include "support/InputBlocked.h"
 
 #include "dbfile/db_changed.h"
 #include "platform/SortableComboBox.h"
@@ -111,7 +112,7 @@ TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
         EXPECT_EQ(form.Db.DbFileName, DbPath);
         EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
         EXPECT_TRUE(CaptionBold());
-        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(InputBlocked(form));
 
         form.DbSaveHooks = {}; // the user tries again
         form.Mentes->trigger();
@@ -170,12 +171,12 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
         EXPECT_FALSE(form.close());
         ASSERT_TRUE(prompt.isVisible());
         EXPECT_EQ(prompt.pos(), MainAt(30, 70));
-        EXPECT_FALSE(form.isEnabled());
+        EXPECT_TRUE(InputBlocked(form));
 
         c.Answer();
         EXPECT_EQ(form.isVisible(), !c.Ends);
         EXPECT_EQ(prompt.isVisible(), c.PromptStays);
-        EXPECT_EQ(form.isEnabled(), !c.PromptStays);
+        EXPECT_EQ(InputBlocked(form), c.PromptStays);
         EXPECT_EQ(form.Db.DbSaved, c.Ends ? 1 : 0);
         if (c.Saved)
             EXPECT_EQ(ReadDatabase(form.Db.DbFileName, Password), Shown());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationWindows.h"
+#include "support/InputBlocked.h"
 #include "app/Unit1.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
@@ -89,7 +90,7 @@ protected:
     void ExpectClosed(const QDialog& dialog)
     {
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(InputBlocked(form));
     }
 
     TFakeServices services;

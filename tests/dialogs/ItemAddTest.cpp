@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/InputBlocked.h"
 
 namespace {
 const QString NameRequired = QStringLiteral("A weblap nevét, vagy címét kötelező beírni");
@@ -33,7 +34,7 @@ TEST_F(DialogsTest, AddStoresTheEntryAsTypedAndShowsItInTheSortedList)
         SCOPED_TRACE(c.url);
         form.BejegyzesHozzadasaClick();
         ASSERT_TRUE(add.isVisible());
-        EXPECT_FALSE(form.isEnabled());
+        EXPECT_TRUE(InputBlocked(form));
         const TEntry typed{QString::fromUtf8(c.pageName), QString::fromUtf8(c.url), QStringLiteral(" user "),
                            QStringLiteral("titok "),      QStringLiteral("a@b.hu"), QStringLiteral(" megjegyzés ")};
         Fill(add, typed);
@@ -67,7 +68,7 @@ TEST_F(DialogsTest, AddWithoutNameAndURLIsRefusedUntilOneIsGiven)
         SCOPED_TRACE(press);
         QTest::mouseClick(add.OKBtn, Qt::LeftButton);
         EXPECT_TRUE(add.isVisible());
-        EXPECT_FALSE(form.isEnabled());
+        EXPECT_TRUE(InputBlocked(form));
         EXPECT_EQ(add.LabeledEditPageName->text(), NameRequired);
         EXPECT_EQ(add.focusWidget(), add.LabeledEditPageName);
         EXPECT_EQ(form.Entries.EntryCount, 1);
@@ -100,7 +101,7 @@ TEST_F(DialogsTest, TheTableTakesTenThousandEntriesAndRefusesTheNext)
 
     form.BejegyzesHozzadasaClick();
     EXPECT_FALSE(add.isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Entries.EntryCount, MaxEntries);
     ASSERT_EQ(services.Messages.size(), 1u);
     EXPECT_EQ(services.Messages[0].Text, QStringLiteral("Elérted a maximális oldalszámot: 10000.\r"

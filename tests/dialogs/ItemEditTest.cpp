@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/InputBlocked.h"
 
 namespace {
 const QString AllEmpty = QStringLiteral("Az összes mező üres");
@@ -17,7 +18,7 @@ TEST_F(DialogsTest, EditOpensFilledAndARenamedEntryMovesToItsSortedPlace)
 
     form.BejegyzesSzerkeszteseClick();
     ASSERT_TRUE(edit.isVisible());
-    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(InputBlocked(form));
     EXPECT_EQ(edit.LabeledEditPageName->text(), before.Name);
     EXPECT_EQ(edit.LabeledEditURL->text(), before.URL);
     EXPECT_EQ(edit.LabeledEditName->text(), before.UserName);
@@ -79,7 +80,7 @@ TEST_F(DialogsTest, EditStoresWhatIsLeftAndTheURLStandsInForAMissingName)
     // The nameless entry shows nothing in the name list, the address or the user name: nothing to edit.
     form.BejegyzesSzerkeszteseClick();
     EXPECT_FALSE(edit.isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     ASSERT_EQ(services.Messages.size(), 1u);
     EXPECT_EQ(services.Messages[0].Text,
               QStringLiteral("Üres oldalt nem lehet szerkeszteni. Új oldal felvételéhez használd a Szerkesztés / "

@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/InputBlocked.h"
 
 #include "dialogs/MailMenu.h"
 
@@ -26,7 +27,7 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
 
         form.BejegyzesTorleseClick();
         ASSERT_TRUE(erase.isVisible());
-        EXPECT_FALSE(form.isEnabled());
+        EXPECT_TRUE(InputBlocked(form));
         EXPECT_EQ(erase.LabeledEditPageName->text(), c.names[c.chosen]);
         EXPECT_EQ(erase.LabeledEditPass->text(), form.Entries[c.chosen + 1].Password);
         QTest::mouseClick(erase.OKBtn, Qt::LeftButton);
@@ -84,7 +85,7 @@ TEST_F(DialogsTest, DeleteOfNothingChangesNothing)
     form.ComboBox1Select();
     form.BejegyzesTorleseClick();
     EXPECT_FALSE(erase.isVisible());
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Entries.EntryCount, 1);
     EXPECT_EQ(services.Messages.size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/InputBlocked.h"
 
 #include "dialogs/SearchResults.h"
 
@@ -95,7 +96,7 @@ TEST_F(SearchWindowTest, RowsShowFieldPositionPlaceAndNameWithTheCountBelow)
 {
     form.KeresesClick();
     ASSERT_TRUE(search.isVisible());
-    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(InputBlocked(form));
     EXPECT_EQ(search.LabelStatus->text(), QStringLiteral("Keresés eredménye:"));
     Search(QStringLiteral("alma"));
 

@@ -110,11 +110,11 @@ private:
         }
     }
 
-    // Esc, as a user closes a window; the main window must take input again.
+    // Esc, as a user closes a window.
     void Close(QDialog& window)
     {
         window.reject();
-        if (window.isVisible() || !FForm.isEnabled()) {
+        if (window.isVisible()) {
             std::fprintf(stderr, "titokvar_screenshots: %s did not close\n", qPrintable(window.windowTitle()));
             FOk = false;
         }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,18 @@ TEST(SingleInstance, SocketLeftByACrashedRunDoesNotBlockTheStart)
     EXPECT_TRUE(first.Listen());
 }
 
-TEST(SingleInstance, NameIsPerUserAndOverridable)
+// No environment variable moves the name: the program a user installs behaves the same in every shell.
+TEST(SingleInstance, NameLiesInTheUsersRuntimeFolder)
 {
-    const QByteArray saved = qgetenv("TITOKVAR_INSTANCE_NAME");
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    qputenv("TITOKVAR_INSTANCE_NAME", "other-name"); // the old test hook, gone from the program
+    EXPECT_EQ(TSingleInstance::DefaultServerName(), runtime.path() + QStringLiteral("/titokvar3plus"));
     qunsetenv("TITOKVAR_INSTANCE_NAME");
-    const QString perUser = TSingleInstance::DefaultServerName();
-    EXPECT_FALSE(perUser.isEmpty());
-    qputenv("TITOKVAR_INSTANCE_NAME", "other-name");
-    EXPECT_EQ(TSingleInstance::DefaultServerName(), QStringLiteral("other-name"));
-    EXPECT_NE(perUser, QStringLiteral("other-name"));
     if (saved.isNull())
-        qunsetenv("TITOKVAR_INSTANCE_NAME");
+        qunsetenv("XDG_RUNTIME_DIR");
     else
-        qputenv("TITOKVAR_INSTANCE_NAME", saved);
+        qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/InputBlocked.h"
 
 #include "app/AppInfo.h"
 #include "app/OptionsForm.h"
@@ -257,7 +258,7 @@ TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
     TAboutBox& about = *windows->AboutBox;
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.pos(), form.pos() + QPoint(27, 50));
-    EXPECT_FALSE(form.isEnabled());
+    EXPECT_TRUE(InputBlocked(form));
     EXPECT_TRUE(about.isEnabled());
     EXPECT_EQ(about.windowHandle()->transientParent(), form.windowHandle());
 
@@ -265,7 +266,7 @@ TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
     EXPECT_EQ(services.OpenedUrls, QStringList{AppInfo::HomePage()});
 
     about.close();
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
 }
 

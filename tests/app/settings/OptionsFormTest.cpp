@@ -1,4 +1,5 @@
 #include "support/SettingsProgram.h"
+#include "support/InputBlocked.h"
 
 #include "app/OptionsForm.h"
 
@@ -43,7 +44,7 @@ TEST_F(OptionsTest, ShowsItsControlsBesideTheDisabledMainWindow)
     EXPECT_EQ(options->size(), QSize(321, 158));
     EXPECT_EQ(options->pos(), form->pos() + QPoint(10, 50));
     EXPECT_EQ(options->windowHandle()->transientParent(), form->windowHandle());
-    EXPECT_FALSE(form->isEnabled());
+    EXPECT_TRUE(InputBlocked(*form));
     EXPECT_TRUE(options->isEnabled());
 
     const std::pair<QWidget*, QString> texts[] = {
@@ -130,7 +131,7 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
 
     QTest::mouseClick(options->ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
-    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(InputBlocked(*form));
     EXPECT_EQ(form->DbOption, u"Nem"_s); // only OK changes the choice
     EXPECT_EQ(form->DbDefaultName, chosen);
     EXPECT_TRUE(TSettingsSandbox::Stored(u"dbdefaultname"_s).isEmpty());
@@ -147,7 +148,7 @@ TEST_F(OptionsTest, OkStoresTheChoiceWithEverythingElse)
     options->RadioButtonDefault->click(); // stored even with no default database chosen
     QTest::mouseClick(options->ButtonOK, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
-    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(InputBlocked(*form));
     EXPECT_EQ(form->DbOption, u"Default"_s);
     const std::pair<QString, QString> expected[] = {
         {u"windowleft"_s, u"123"_s}, {u"windowtop"_s, u"134"_s},    {u"dbase"_s, u"/tmp/utolsó.tvx"_s},
@@ -173,7 +174,7 @@ TEST_F(OptionsTest, EscCancelsAndEnterConfirmsNothing)
         EXPECT_TRUE(options->isVisible());
         closeIt();
         EXPECT_FALSE(options->isVisible());
-        EXPECT_TRUE(form->isEnabled());
+        EXPECT_FALSE(InputBlocked(*form));
         EXPECT_EQ(form->DbOption, u"Nem"_s);
         EXPECT_TRUE(TSettingsSandbox::Stored(u"dboption"_s).isEmpty());
     }

@@ -1,0 +1,553 @@
+#include "XDesktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+constexpr int PollMs = 20;
+
+std::unique_ptr<TXDesktop> TheDesktop;
+std::unique_ptr<QTemporaryDir> DesktopHome;
+
+// Reads the display number Xvfb writes to -displayfd once it accepts connections.
+QByteArray ReadDisplayNumber(int fd)
+{
+    QByteArray number;
+    QElapsedTimer timer;
+    timer.start();
+    char c = 0;
+    while (timer.elapsed() < WaitLimitMs) {
+        const ssize_t n = read(fd, &c, 1);
+        if (n == 1) {
+            if (c == '\n')
+                return number;
+            number.append(c);
+        } else if (n == 0) {
+            break;
+        }
+    }
+    return {};
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0; // a window may go away between listing it and asking about it
+}
+} // namespace
+
+void EndWithParent()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (condition())
+            return true;
+        if (timer.elapsed() > limitMs)
+            return false;
+        QThread::msleep(PollMs);
+    }
+}
+
+// --- TChildProcess -----------------------------------------------------------------------------------------
+
+TChildProcess::~TChildProcess()
+{
+    Stop();
+}
+
+bool TChildProcess::Start(const QList<QByteArray>& argv, const QList<QByteArray>& extraEnvironment, int keepFd)
+{
+    std::vector<char*> args;
+    for (const QByteArray& a : argv)
+        args.push_back(const_cast<char*>(a.constData()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const QByteArray& e : extraEnvironment)
+        env.push_back(const_cast<char*>(e.constData()));
+
+    FPid = fork();
+    if (FPid < 0)
+        return false;
+    if (FPid == 0) {
+        EndWithParent();
+        for (char* e : env)
+            putenv(e);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != keepFd)
+                close(fd);
+        }
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return true;
+}
+
+void TChildProcess::Stop()
+{
+    if (FPid <= 0)
+        return;
+    kill(FPid, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(FPid, &status, WNOHANG) != 0; }, 5000)) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, &status, 0);
+    }
+    FPid = -1;
+}
+
+// --- the desktop -------------------------------------------------------------------------------------------
+
+TXDesktop& TXDesktop::Get()
+{
+    if (!TheDesktop) {
+        TheDesktop.reset(new TXDesktop);
+        if (!TheDesktop->Start()) {
+            std::fprintf(stderr, "the X desktop (Xvfb and openbox) did not start\n");
+            std::abort();
+        }
+    }
+    return *TheDesktop;
+}
+
+void TXDesktop::Shutdown()
+{
+    TheDesktop.reset();
+    DesktopHome.reset();
+}
+
+TXDesktop::~TXDesktop()
+{
+    FWindowManager.Stop();
+    if (FDisplay)
+        XCloseDisplay(FDisplay);
+    FServer.Stop();
+}
+
+bool TXDesktop::Start()
+{
+    DesktopHome = std::make_unique<QTemporaryDir>();
+    FHome = DesktopHome->path().toUtf8();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    // A free display number of the server's own choice; no listening on TCP.
+    const bool started = FServer.Start({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0",
+                                        "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                       {}, fds[1]);
+    close(fds[1]);
+    const QByteArray number = started ? ReadDisplayNumber(fds[0]) : QByteArray();
+    close(fds[0]);
+    if (number.isEmpty())
+        return false;
+    FDisplayName = ":" + number;
+    FDisplay = XOpenDisplay(FDisplayName.constData());
+    if (!FDisplay)
+        return false;
+    XSetErrorHandler(IgnoreXErrors);
+
+    // The window manager keeps its own files in a throw-away home.
+    FWindowManager.Start({"openbox", "--sm-disable"},
+                         {"DISPLAY=" + FDisplayName, "HOME=" + FHome, "XDG_CONFIG_HOME=" + FHome + "/config",
+                          "XDG_CACHE_HOME=" + FHome + "/cache", "XDG_DATA_HOME=" + FHome + "/data"});
+    const Window root = DefaultRootWindow(FDisplay);
+    const bool managed = WaitUntil([&] {
+        return !Property(root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).isEmpty();
+    });
+    if (!managed)
+        return false;
+    FHelper = XCreateSimpleWindow(FDisplay, root, 0, 0, 1, 1, 0, 0, 0);
+    // Pings come back to the root window.
+    XSelectInput(FDisplay, root, SubstructureNotifyMask);
+    XSync(FDisplay, False);
+    return true;
+}
+
+Atom TXDesktop::Intern(const char* name)
+{
+    return XInternAtom(FDisplay, name, False);
+}
+
+QByteArray TXDesktop::Property(Window window, Atom property, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(FDisplay, window, property, 0, 1 << 20, False, type, &actualType, &format, &count,
+                           &after, &data) != Success ||
+        !data)
+        return {};
+    // Xlib hands 32-bit items back as longs.
+    const int itemSize = format == 32 ? static_cast<int>(sizeof(long)) : format / 8;
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(count) * itemSize);
+    XFree(data);
+    return bytes;
+}
+
+QList<Window> TXDesktop::WindowList(const char* property)
+{
+    XSync(FDisplay, False);
+    const QByteArray bytes = Property(DefaultRootWindow(FDisplay), Intern(property), XA_WINDOW);
+    QList<Window> windows;
+    for (qsizetype i = 0; i + static_cast<qsizetype>(sizeof(long)) <= bytes.size(); i += sizeof(long)) {
+        long w = 0;
+        std::memcpy(&w, bytes.constData() + i, sizeof(long));
+        windows.append(static_cast<Window>(w));
+    }
+    return windows;
+}
+
+QList<Window> TXDesktop::Stacking()
+{
+    return WindowList("_NET_CLIENT_LIST_STACKING");
+}
+
+QList<Window> TXDesktop::WindowsOf(int pid)
+{
+    QList<Window> mine;
+    for (Window w : Stacking()) {
+        if (PidOf(w) == pid)
+            mine.append(w);
+    }
+    return mine;
+}
+
+QString TXDesktop::Title(Window window)
+{
+    return QString::fromUtf8(Property(window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING")));
+}
+
+int TXDesktop::PidOf(Window window)
+{
+    const QByteArray bytes = Property(window, Intern("_NET_WM_PID"), XA_CARDINAL);
+    long pid = 0;
+    if (bytes.size() >= static_cast<qsizetype>(sizeof(long)))
+        std::memcpy(&pid, bytes.constData(), sizeof(long));
+    return static_cast<int>(pid);
+}
+
+Window TXDesktop::ActiveWindow()
+{
+    const QList<Window> active = WindowList("_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active.first();
+}
+
+Window TXDesktop::FindWindow(int pid, const QString& title)
+{
+    for (Window w : WindowsOf(pid)) {
+        if (Title(w) == title && IsMapped(w))
+            return w;
+    }
+    return 0;
+}
+
+Window TXDesktop::WaitForWindow(int pid, const QString& title, int limitMs)
+{
+    Window found = 0;
+    WaitUntil([&] { return (found = FindWindow(pid, title)) != 0; }, limitMs);
+    return found;
+}
+
+bool TXDesktop::IsMapped(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(FDisplay, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+Window TXDesktop::OpenMenu()
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+        return 0;
+    const Atom dropDown = Intern("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+    const Atom popUp = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    Window menu = 0;
+    for (unsigned i = 0; i < count && menu == 0; ++i) {
+        if (!IsMapped(children[i]))
+            continue;
+        const QByteArray types = Property(children[i], Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM);
+        for (qsizetype k = 0; k + static_cast<qsizetype>(sizeof(long)) <= types.size(); k += sizeof(long)) {
+            long a = 0;
+            std::memcpy(&a, types.constData() + k, sizeof(long));
+            if (static_cast<Atom>(a) == dropDown || static_cast<Atom>(a) == popUp)
+                menu = children[i];
+        }
+    }
+    XFree(children);
+    return menu;
+}
+
+bool TXDesktop::IsMinimised(Window window)
+{
+    const QByteArray states = Property(window, Intern("_NET_WM_STATE"), XA_ATOM);
+    const Atom hidden = Intern("_NET_WM_STATE_HIDDEN");
+    for (qsizetype i = 0; i + static_cast<qsizetype>(sizeof(long)) <= states.size(); i += sizeof(long)) {
+        long a = 0;
+        std::memcpy(&a, states.constData() + i, sizeof(long));
+        if (static_cast<Atom>(a) == hidden)
+            return true;
+    }
+    return false;
+}
+
+TScreenRect TXDesktop::Geometry(Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(FDisplay, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+TScreenRect TXDesktop::FrameGeometry(Window window)
+{
+    const TScreenRect client = Geometry(window);
+    const QByteArray bytes = Property(window, Intern("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    if (bytes.size() >= static_cast<qsizetype>(sizeof(extents)))
+        std::memcpy(extents, bytes.constData(), sizeof(extents));
+    const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+    return {client.X - left, client.Y - top, client.Width + left + right, client.Height + top + bottom};
+}
+
+bool TXDesktop::IsAbove(Window upper, Window lower)
+{
+    const QList<Window> order = Stacking();
+    const qsizetype u = order.indexOf(upper);
+    const qsizetype l = order.indexOf(lower);
+    return u >= 0 && l >= 0 && u > l;
+}
+
+void TXDesktop::SendToRoot(Window window, Atom message, long d0, long d1, long d2)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = message;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = d0;
+    event.xclient.data.l[1] = d1;
+    event.xclient.data.l[2] = d2;
+    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::CloseByWindowManager(Window window)
+{
+    SendToRoot(window, Intern("_NET_CLOSE_WINDOW"), CurrentTime, 2); // 2: a person's action
+}
+
+void TXDesktop::Activate(Window window)
+{
+    SendToRoot(window, Intern("_NET_ACTIVE_WINDOW"), 2, CurrentTime, 0);
+}
+
+void TXDesktop::Minimise(Window window)
+{
+    XIconifyWindow(FDisplay, window, DefaultScreen(FDisplay));
+    XSync(FDisplay, False);
+}
+
+Window TXDesktop::ShowOtherWindow()
+{
+    const Window other = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 600, 500, 300, 200, 0, 0,
+                                             WhitePixel(FDisplay, DefaultScreen(FDisplay)));
+    XStoreName(FDisplay, other, "other program");
+    XMapWindow(FDisplay, other);
+    XSync(FDisplay, False);
+    WaitUntil([&] { return Stacking().contains(other); });
+    Activate(other);
+    WaitUntil([&] { return ActiveWindow() == other; });
+    return other;
+}
+
+bool TXDesktop::Settle(Window window)
+{
+    XSync(FDisplay, False);
+    const auto gone = [&] {
+        XWindowAttributes attributes;
+        return !XGetWindowAttributes(FDisplay, window, &attributes);
+    };
+    return !WaitUntil(gone, SettleMs);
+}
+
+// --- input -------------------------------------------------------------------------------------------------
+
+void TXDesktop::Key(const char* keysymName, const QList<const char*>& modifiers)
+{
+    auto code = [&](const char* name) { return XKeysymToKeycode(FDisplay, XStringToKeysym(name)); };
+    QList<KeyCode> held;
+    for (const char* m : modifiers) {
+        const QByteArray name = QByteArray(m) + "_L";
+        held.append(code(name.constData()));
+    }
+    for (KeyCode k : held)
+        XTestFakeKeyEvent(FDisplay, k, True, CurrentTime);
+    const KeyCode key = code(keysymName);
+    XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
+    for (qsizetype i = held.size() - 1; i >= 0; --i)
+        XTestFakeKeyEvent(FDisplay, held[i], False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::Type(const QString& text)
+{
+    for (QChar c : text) {
+        const KeySym sym = c.unicode(); // ASCII keysyms are the characters themselves
+        const KeyCode key = XKeysymToKeycode(FDisplay, sym);
+        // Shifted when the character is the key's second symbol.
+        const bool shifted = XkbKeycodeToKeysym(FDisplay, key, 0, 0) != sym;
+        const KeyCode shift = XKeysymToKeycode(FDisplay, XK_Shift_L);
+        if (shifted)
+            XTestFakeKeyEvent(FDisplay, shift, True, CurrentTime);
+        XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
+        XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(FDisplay, shift, False, CurrentTime);
+    }
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::MovePointer(int x, int y)
+{
+    XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::Button(int button, bool down)
+{
+    XTestFakeButtonEvent(FDisplay, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::Click(int x, int y)
+{
+    MovePointer(x, y);
+    Button(1, true);
+    Button(1, false);
+}
+
+// --- clipboard ---------------------------------------------------------------------------------------------
+
+Window TXDesktop::ClipboardOwner()
+{
+    return XGetSelectionOwner(FDisplay, Intern("CLIPBOARD"));
+}
+
+QByteArray TXDesktop::Convert(Atom target)
+{
+    const Atom clipboard = Intern("CLIPBOARD");
+    const Atom into = Intern("TITOKVAR_E2E_CLIP");
+    if (XGetSelectionOwner(FDisplay, clipboard) == None)
+        return {};
+    XConvertSelection(FDisplay, clipboard, target, into, FHelper, CurrentTime);
+    XSync(FDisplay, False);
+    bool converted = false;
+    WaitUntil([&] {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(FDisplay, FHelper, SelectionNotify, &event))
+            return false;
+        converted = event.xselection.property != None;
+        return true;
+    });
+    if (!converted)
+        return {};
+    QByteArray bytes = Property(FHelper, into, AnyPropertyType);
+    XDeleteProperty(FDisplay, FHelper, into);
+    return bytes;
+}
+
+QList<QByteArray> TXDesktop::ClipboardTargets()
+{
+    const QByteArray bytes = Convert(Intern("TARGETS"));
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i + static_cast<qsizetype>(sizeof(long)) <= bytes.size(); i += sizeof(long)) {
+        long a = 0;
+        std::memcpy(&a, bytes.constData() + i, sizeof(long));
+        char* name = XGetAtomName(FDisplay, static_cast<Atom>(a));
+        if (name) {
+            names.append(QByteArray(name));
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+QByteArray TXDesktop::ClipboardText()
+{
+    return Convert(Intern("UTF8_STRING"));
+}
+
+void TXDesktop::TakeClipboard()
+{
+    XSetSelectionOwner(FDisplay, Intern("CLIPBOARD"), FHelper, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+// --- pixels ------------------------------------------------------------------------------------------------
+
+QByteArray TXDesktop::Pixels(const TScreenRect& rect)
+{
+    XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), rect.X, rect.Y,
+                              static_cast<unsigned>(rect.Width), static_cast<unsigned>(rect.Height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return {};
+    QByteArray bytes;
+    for (int y = 0; y < rect.Height; ++y) {
+        for (int x = 0; x < rect.Width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            bytes.append(reinterpret_cast<const char*>(&pixel), 3);
+        }
+    }
+    XDestroyImage(image);
+    return bytes;
+}
+
+bool TXDesktop::SaveScreen(const QString& path)
+{
+    const int width = DisplayWidth(FDisplay, DefaultScreen(FDisplay));
+    const int height = DisplayHeight(FDisplay, DefaultScreen(FDisplay));
+    QByteArray pixels = Pixels({0, 0, width, height});
+    for (qsizetype i = 0; i + 2 < pixels.size(); i += 3)
+        std::swap(pixels[i], pixels[i + 2]); // the server's order is blue, green, red
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n255\n");
+    return file.write(pixels) == pixels.size();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// A real X desktop for the end-to-end tests: an Xvfb server with the openbox window manager, and what a
+// person does and sees on it: windows with their titles, stacking and focus, keys and pointer through XTest,
+// the clipboard and its targets, the pixels of a window.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Xlib's own types, without its header: its macros (Status, Bool, None ...) clash with Qt's.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
+typedef unsigned long Atom;
+
+// How long a wait for something the program should do may take before the test fails.
+constexpr int WaitLimitMs = 20000;
+// How long a check that something does NOT happen watches for it.
+constexpr int SettleMs = 1500;
+
+// Polls `condition` until it holds or `limitMs` passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, int limitMs = WaitLimitMs);
+
+// In a child process just started: it ends when the test program does, even one killed at a time limit, so
+// no server, window manager or program outlives a test.
+void EndWithParent();
+
+// A child process started with fork/exec, ended with SIGTERM (then SIGKILL) when the object goes.
+class TChildProcess
+{
+public:
+    TChildProcess() = default;
+    TChildProcess(const TChildProcess&) = delete;
+    TChildProcess& operator=(const TChildProcess&) = delete;
+    ~TChildProcess();
+
+    // `keepFd` stays open in the child (Xvfb's -displayfd); every other descriptor of ours is closed there.
+    bool Start(const QList<QByteArray>& argv, const QList<QByteArray>& extraEnvironment, int keepFd = -1);
+    void Stop();
+    int Pid() const { return FPid; }
+
+private:
+    int FPid = -1;
+};
+
+struct TScreenRect
+{
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// One Xvfb server with openbox for a whole test program; the tests reach it through TXDesktop::Get().
+class TXDesktop
+{
+public:
+    // Starts the server and the window manager once; later calls return the same desktop.
+    static TXDesktop& Get();
+    // Ends both; the test program's environment calls it after the last test.
+    static void Shutdown();
+
+    ~TXDesktop();
+
+    QByteArray DisplayName() const { return FDisplayName; }
+    Display* X() const { return FDisplay; }
+
+    // --- windows -------------------------------------------------------------------------------------
+    // The managed windows of process `pid`, bottom to top as the window manager stacks them.
+    QList<Window> WindowsOf(int pid);
+    // The managed windows of every process, bottom to top.
+    QList<Window> Stacking();
+    // _NET_WM_NAME, the UTF-8 title (Qt writes accented titles differently into WM_NAME).
+    QString Title(Window window);
+    int PidOf(Window window);
+    Window ActiveWindow();
+    // The window of `pid` titled `title`, waiting for it to be managed; 0 when it never comes.
+    Window WaitForWindow(int pid, const QString& title, int limitMs = WaitLimitMs);
+    Window FindWindow(int pid, const QString& title);
+    bool IsMapped(Window window);
+    // The pop-up menu on the screen (an unmanaged window of menu type), 0 when none is open.
+    Window OpenMenu();
+    bool IsMinimised(Window window);
+    // The window's client area on the screen.
+    TScreenRect Geometry(Window window);
+    // The same with the window manager's frame (title bar and border) around it.
+    TScreenRect FrameGeometry(Window window);
+    // Whether `upper` is stacked above `lower`.
+    bool IsAbove(Window upper, Window lower);
+
+    // --- what the window manager does for a person ---------------------------------------------------
+    // The title bar's close button: the window manager asks the client to close (WM_DELETE_WINDOW).
+    void CloseByWindowManager(Window window);
+    void Activate(Window window);
+    void Minimise(Window window);
+    // A window of another program, managed, shown and given the focus by the window manager.
+    Window ShowOtherWindow();
+    // Gives the program that owns `window` a moment (SettleMs) to act on what was sent to it; false when
+    // the window went meanwhile. For what must NOT happen: what must happen is waited for with WaitUntil.
+    // (Qt does not answer a ping from another client, so there is no round trip to the program to wait on.)
+    bool Settle(Window window);
+
+    // --- input through XTest -------------------------------------------------------------------------
+    // A key by its keysym name ("Return", "F4", "a"), with modifiers held ("Alt", "Control", "Shift").
+    void Key(const char* keysymName, const QList<const char*>& modifiers = {});
+    // Types ASCII text key by key.
+    void Type(const QString& text);
+    void MovePointer(int x, int y);
+    void Button(int button, bool down);
+    void Click(int x, int y);
+
+    // --- clipboard -----------------------------------------------------------------------------------
+    Window ClipboardOwner();
+    // The targets the clipboard offers; empty when nobody owns it.
+    QList<QByteArray> ClipboardTargets();
+    // The clipboard as UTF-8 text.
+    QByteArray ClipboardText();
+    // Makes the desktop's own helper window the clipboard's owner, as another program copying would.
+    void TakeClipboard();
+
+    // --- pixels --------------------------------------------------------------------------------------
+    // The screen's pixels in `rect`, as the person sees them.
+    QByteArray Pixels(const TScreenRect& rect);
+    // The whole screen as a PPM picture: what a failed test left on it.
+    bool SaveScreen(const QString& path);
+
+private:
+    TXDesktop() = default;
+    bool Start();
+    QByteArray Convert(Atom target);
+    Atom Intern(const char* name);
+    QByteArray Property(Window window, Atom property, Atom type);
+    QList<Window> WindowList(const char* property);
+    void SendToRoot(Window window, Atom message, long d0, long d1 = 0, long d2 = 0);
+
+    TChildProcess FServer;
+    TChildProcess FWindowManager;
+    QByteArray FDisplayName;
+    QByteArray FHome;
+    Display* FDisplay = nullptr;
+    Window FHelper = 0; // our own unmapped window: clipboard requests, pings
+};
