@@ -1,10 +1,10 @@
 // --help, -h and --version: answered on standard output before anything else starts.
 #include "app/CommandLine.h"
 
-#include <QCoreApplication>
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,12 +77,14 @@ class TerminalProcessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        QLocalServer::removeServer(InstanceName);
-        ASSERT_TRUE(RunningCopy.listen(InstanceName)) << RunningCopy.errorString().toStdString();
+        // The program looks for a running copy in the user's runtime folder: here a folder of the test's own.
+        ASSERT_TRUE(RuntimeFolder.isValid());
+        ASSERT_TRUE(RunningCopy.listen(RuntimeFolder.filePath(QStringLiteral("titokvar3plus"))))
+            << RunningCopy.errorString().toStdString();
         Environment.remove(QStringLiteral("DISPLAY"));
         Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        Environment.insert(QStringLiteral("TITOKVAR_INSTANCE_NAME"), InstanceName);
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder.path());
     }
 
     bool RunningCopyWasContacted()
@@ -91,7 +93,7 @@ protected:
         return RunningCopy.hasPendingConnections();
     }
 
-    const QString InstanceName = QStringLiteral("titokvar-commandline-test-%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir RuntimeFolder; // made owner-only, as a runtime folder must be
     QLocalServer RunningCopy;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
 };
