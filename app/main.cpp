@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
+#include "platform/Hardening.h"
 #include "platform/PasswordStyle.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
@@ -30,6 +31,7 @@ void ReportInstanceForTests(TSingleInstance& instance, TForm1& form1)
 
 int main(int argc, char* argv[])
 {
+    DisableCoreDumps();
     TErrorBoxApplication app(argc, argv);
     TSingleInstance instance;
     if (instance.AskRunningToRaise())

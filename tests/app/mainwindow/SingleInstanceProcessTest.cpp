@@ -1,4 +1,6 @@
 // Runs the built program twice, as a user would start it a second time.
+#include "support/ProgramProcess.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,15 +15,6 @@ QProcessEnvironment ProgramEnvironment()
     environment.insert(QStringLiteral("TITOKVAR_INSTANCE_NAME"),
                        QStringLiteral("titokvar-process-test-%1").arg(QCoreApplication::applicationPid()));
     return environment;
-}
-
-bool WaitForLine(QProcess& process, const QByteArray& line)
-{
-    while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(20000))
-            return false;
-    }
-    return process.readLine().trimmed() == line;
 }
 } // namespace
 
