@@ -71,8 +71,10 @@ inline void Fill(TEntryTable& table, const QList<TEntry>& entries)
 inline QList<TEntry> Records(const TEntryTable& table)
 {
     QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i)
+    for (int i = 1; i <= table.EntryCount; ++i) {
         records.append(table[i]);
+        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
+    }
     return records;
 }
 
