@@ -84,14 +84,15 @@ class DbFileTest : public testing::Test
 protected:
     QString Path(const QString& name) const { return Dir.filePath(name); }
 
-    // Reads the file with `password` into `table`; false when any stage refuses.
+    // Reads the file with `password` into `table`; false when any stage refuses or finds the file damaged.
     bool Open(const QString& path, const QString& password, TEntryTable& table)
     {
         QByteArray verification;
         QByteArrayList lines;
+        bool damaged = true;
         return ReadDatabaseFile(path, verification, lines) == TDbReadStatus::Ok &&
                CheckDatabasePassword(Codec, password, verification) &&
-               LoadEntryBlock(Codec, password, lines, table) == TDbReadStatus::Ok;
+               LoadEntryBlock(Codec, password, lines, table, &damaged) == TDbReadStatus::Ok && !damaged;
     }
 
     QByteArray FileWithRecordText(const QString& password, const QString& recordText)
