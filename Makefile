@@ -2,8 +2,11 @@
 #   make run   install what is missing, build, start the program (ARGS="--debug" etc. are passed on)
 #   make test  install what is missing, build, run every test headless through CTest
 # More: make build, make bench, make deps, make clean.
+# Windows: make test-windows (the cipher and its tests cross-built for 64-bit Windows, run under Wine).
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
+# Debian package: make package (built and checked by lintian), make package-check (installed with apt-get,
+# started, removed again).
 
 BUILD     ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -12,11 +15,19 @@ ARGS      ?=
 CTEST_ARGS ?=
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian 12 packages the build, the tests and the benchmarks need.
+# Debian 12 packages the build, the tests and the benchmarks need; the last line checks the desktop
+# files, the AppStream metadata and the manual pages.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
-            qt6-base-dev qt6-svg-dev libgl-dev \
+            qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
-            fonts-dejavu-core fonts-liberation2 desktop-file-utils libxml2-utils
+            fonts-dejavu-core fonts-liberation2 ccache \
+            desktop-file-utils libxml2-utils appstream man-db groff-base
+
+# A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a
+# fresh clone or a new build type rebuilds only what really changed. CMake picks it up at its first configure.
+export CMAKE_CXX_COMPILER_LAUNCHER := ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -33,7 +44,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 $$missing; \
 	fi
 
 # Configures on every run, so a changed WERROR or BUILD_TYPE takes effect on an existing build folder; with
@@ -89,20 +100,59 @@ test-asan: deps
 # --- Desktop package and pictures ---------------------------------------------------------------------------
 
 PACKAGE_BUILD ?= build-package
-# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies; the validators check the
-# desktop entry and the file type.
-PACKAGE_TOOLS := dpkg-dev desktop-file-utils libxml2-utils
+# dpkg-shlibdeps (in dpkg-dev) works out the package's library dependencies, with the help of `file`;
+# lintian checks the package as Debian would.
+PACKAGE_TOOLS := dpkg-dev file lintian
 
-.PHONY: package screenshots
+.PHONY: package package-check screenshots
 
-# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb.
+# A Debian package of the program alone (Release, no tests): $(PACKAGE_BUILD)/titokvar_<version>_<arch>.deb,
+# built with the hardening flags Debian builds its own packages with (dpkg-buildflags), checked by lintian: an error or a warning fails (what is plainly wrong for this program is overridden,
+# with its reason, in packaging/lintian-overrides).
 package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_TOOLS)"
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && eval "$$(dpkg-buildflags --export=sh)" && \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTITOKVAR_TESTS=OFF -DTITOKVAR_WERROR=$(WERROR) \
+	      -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/titokvar_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --info $(PACKAGE_BUILD)/titokvar_*.deb
+
+# As on a fresh machine: builds the package, installs it with apt-get, starts the installed program, and
+# removes the package again with what it brought in.
+package-check: package
+	packaging/check-package.sh $(PACKAGE_BUILD)/titokvar_*.deb
 
 # Every window as a PNG in docs/screenshots/, drawn offscreen from an invented sample database.
 screenshots: configure
 	cmake --build $(BUILD) -j $(JOBS) --target titokvar_screenshots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/packaging/titokvar_screenshots docs/screenshots
+
+# --- The cipher on Windows ----------------------------------------------------------------------------------
+
+WINDOWS_BUILD ?= build-windows
+# The MinGW-w64 cross compiler, Wine for 64-bit programs (the wine package brings the wine command), the
+# GoogleTest sources, and the locale sources for the Hungarian locale below.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest cmake ninja-build locales
+# Wine headless and quiet, in a prefix of its own inside the build folder, with a Hungarian locale so that
+# the active ANSI code page is 1250. The locale is made in the build folder too: nothing is added to the system.
+WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            DISPLAY= WAYLAND_DISPLAY= LOCPATH=$(CURDIR)/$(WINDOWS_BUILD)/locale LC_ALL=hu_HU.UTF-8
+
+.PHONY: test-windows
+
+# The cipher library and its tests for 64-bit Windows (no Qt, no OpenSSL), run under Wine through CTest.
+# The Wine prefix is made afresh on every run, and its server is ended afterwards.
+test-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	@cmake --no-warn-unused-cli -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	       -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTITOKVAR_CIPHER_ONLY=ON -DTITOKVAR_WERROR=$(WERROR) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@[ -d $(WINDOWS_BUILD)/locale/hu_HU.UTF-8 ] || { mkdir -p $(WINDOWS_BUILD)/locale && \
+	  localedef -i hu_HU -f UTF-8 $(WINDOWS_BUILD)/locale/hu_HU.UTF-8; }
+	rm -rf $(WINDOWS_BUILD)/wineprefix
+	@$(WINE_ENV) wineboot --init >$(WINDOWS_BUILD)/wineboot.log 2>&1 && $(WINE_ENV) wineserver -w || \
+	  { cat $(WINDOWS_BUILD)/wineboot.log; exit 1; }
+	@status=0; cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure $(CTEST_ARGS) || status=$$?; \
+	  $(WINE_ENV) wineserver -k 2>/dev/null; exit $$status

@@ -143,7 +143,11 @@ void TMenuItemHint::HideTimerTimer()
 void InstallMenuHints(QMenuBar* menuBar, TMenuItemHint* hint)
 {
     auto* tracker = new TMenuHintTracker(hint);
-    QObject::connect(menuBar, &QMenuBar::hovered, tracker, &TMenuHintTracker::Cancel);
+    // The bar repeats the hovered signal of every item of a menu it opened; only its own titles cancel.
+    QObject::connect(menuBar, &QMenuBar::hovered, tracker, [menuBar, tracker](QAction* item) {
+        if (menuBar->actions().contains(item))
+            tracker->Cancel();
+    });
     for (QAction* title : menuBar->actions())
         if (title->menu() != nullptr)
             tracker->Watch(title->menu());

@@ -1,5 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/ApplicationWindows.h"
+#include "app/CommandLine.h"
+#include "app/QtTranslation.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -11,6 +13,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 // Test-only: with TITOKVAR_INSTANCE_REPORT set, the program prints "listening" once it answers later
@@ -32,12 +35,15 @@ void ReportInstanceForTests(TSingleInstance& instance, TForm1& form1)
 int main(int argc, char* argv[])
 {
     DisableCoreDumps();
+    if (const std::optional<int> answered = AnswerTerminalOptions(argc, argv, std::cout))
+        return *answered; // --help or --version: answered before a display or a running copy is touched
     TErrorBoxApplication app(argc, argv);
     TSingleInstance instance;
     if (instance.AskRunningToRaise())
         return 0; // the running program comes forward; this start ends, whatever its arguments
 
     QCoreApplication::setApplicationName(AppInfo::Title());
+    InstallQtTranslation();
     // Every window shows the program's icon; the desktop entry's name ties the windows to it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/program_icon.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("titokvar"));

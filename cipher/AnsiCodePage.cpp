@@ -1,56 +1,15 @@
 #include "cipher/AnsiCodePage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include <climits>
 #include <stdexcept>
-
-// The active ANSI code page, as the program had it; the system substitutes unmappable characters.
-std::string UnicodeToAnsi(std::u16string_view text)
-{
-    if (text.empty())
-        return {};
-    if (text.size() > INT_MAX)
-        throw std::length_error("UnicodeToAnsi");
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
-    std::string out(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, length, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-    return out;
-}
-
-std::u16string AnsiToUnicode(std::string_view bytes)
-{
-    if (bytes.empty())
-        return {};
-    if (bytes.size() > INT_MAX)
-        throw std::length_error("AnsiToUnicode");
-    const int length = static_cast<int>(bytes.size());
-    std::u16string out(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0)),
-                       u'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()),
-                        static_cast<int>(out.size()));
-    return out;
-}
-
-std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
-{
-    if (bytes.empty())
-        return 0;
-    if (bytes.size() > INT_MAX)
-        throw std::length_error("AnsiToUnicode");
-    const int length = static_cast<int>(bytes.size());
-    return static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out), length));
-}
-
-#else
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -147,7 +106,7 @@ std::size_t WidenAscii(const char* in, std::size_t size, char16_t* out)
 
 } // namespace
 
-std::string UnicodeToAnsi(std::u16string_view text)
+std::string UnicodeToWindows1250(std::u16string_view text)
 {
     // Never more bytes than code units, so the text is written in place: no reallocation leaves copies behind.
     std::string out(text.size(), '\0');
@@ -175,14 +134,7 @@ std::string UnicodeToAnsi(std::u16string_view text)
     return out;
 }
 
-std::u16string AnsiToUnicode(std::string_view bytes)
-{
-    std::u16string out(bytes.size(), u'\0');
-    AnsiToUnicode(bytes, out.data());
-    return out;
-}
-
-std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
+std::size_t Windows1250ToUnicode(std::string_view bytes, char16_t* out)
 {
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
@@ -193,4 +145,124 @@ std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
     return size;
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// The active ANSI code page, read once per process as the program had it.
+UINT ActiveCodePage()
+{
+    static const UINT page = GetACP();
+    return page;
+}
+
+// Bytes one character can take in the active code page: enough room up front, so that a password's
+// bytes are never moved by a reallocation that leaves a copy behind.
+std::size_t MaxBytesPerCharacter()
+{
+    static const std::size_t size = [] {
+        CPINFO info{};
+        return GetCPInfo(ActiveCodePage(), &info) ? static_cast<std::size_t>(info.MaxCharSize) : 4;
+    }();
+    return size;
+}
+
+bool IsSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+int CheckedLength(std::size_t size)
+{
+    if (size > INT_MAX)
+        throw std::length_error("ANSI code page conversion");
+    return static_cast<int>(size);
+}
+
+// Only a fault of ours makes the system refuse a conversion; never lose the text silently.
+std::size_t CheckedResult(int converted)
+{
+    if (converted <= 0)
+        throw std::runtime_error("ANSI code page conversion failed");
+    return static_cast<std::size_t>(converted);
+}
+
+// Appends the bytes of a run without surrogates. The system's default conversion gives a look-alike
+// for many characters the code page lacks ("ã" as "a"); the program wants the substitute "?" for
+// them, as everywhere else. UTF-8 takes no flags and has every character.
+void AppendRun(std::u16string_view run, std::string& out)
+{
+    if (run.empty())
+        return;
+    const UINT page = ActiveCodePage();
+    const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const auto* wide = reinterpret_cast<const wchar_t*>(run.data());
+    const int length = CheckedLength(run.size());
+    const std::size_t size =
+        CheckedResult(WideCharToMultiByte(page, flags, wide, length, nullptr, 0, nullptr, nullptr));
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    CheckedResult(
+        WideCharToMultiByte(page, flags, wide, length, out.data() + start, static_cast<int>(size), nullptr, nullptr));
+}
+
+} // namespace
+
+std::string UnicodeToAnsi(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * MaxBytesPerCharacter());
+    if (ActiveCodePage() == CP_UTF8) {
+        AppendRun(text, out);
+        return out;
+    }
+    // No single-byte or double-byte code page has the characters beyond the 16-bit range. The system
+    // would give a "?" for each half of a surrogate pair; the pair is one character, so one "?", as
+    // our own table gives.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsSurrogate(text[i])) {
+            ++i;
+            continue;
+        }
+        AppendRun(text.substr(start, i - start), out);
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            ++i;
+        ++i;
+        out.push_back('?');
+        start = i;
+    }
+    AppendRun(text.substr(start), out);
+    return out;
+}
+
+std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
+{
+    if (bytes.empty())
+        return 0;
+    const int length = CheckedLength(bytes.size());
+    return CheckedResult(
+        MultiByteToWideChar(ActiveCodePage(), 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out), length));
+}
+
+#else
+
+// Elsewhere Windows-1250 stands in for it.
+std::string UnicodeToAnsi(std::u16string_view text)
+{
+    return UnicodeToWindows1250(text);
+}
+
+std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out)
+{
+    return Windows1250ToUnicode(bytes, out);
+}
+
 #endif
+
+std::u16string AnsiToUnicode(std::string_view bytes)
+{
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(AnsiToUnicode(bytes, out.data()));
+    return out;
+}

@@ -47,7 +47,8 @@ TRandomStream::TRandomStream()
 
 void TRandomStream::Randomize()
 {
-    if (!SystemRandom(FValue))
+    FSeededFromSystem = SystemRandom(FValue);
+    if (!FSeededFromSystem)
         FValue = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     Step();
 }

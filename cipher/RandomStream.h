@@ -20,6 +20,8 @@ public:
     // Sets the state directly; the next eight bytes read are Value itself. For tests.
     void SetSeed(std::uint64_t Value);
     std::uint64_t Seed() const { return FValue; }
+    // Whether the last Randomize took its seed from the OS random source rather than the clock.
+    bool SeededFromSystem() const { return FSeededFromSystem; }
 
 private:
     TRandomStream();
@@ -28,4 +30,5 @@ private:
     std::uint64_t FValue = 0;  // generator state
     std::uint64_t FBuffer = 0; // output word being served
     int FAvail = 0;            // bytes of FBuffer not yet served
+    bool FSeededFromSystem = false;
 };

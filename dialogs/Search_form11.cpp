@@ -28,6 +28,11 @@ void SetBackground(QWidget* control, const QColor& colour)
     palette.setColor(QPalette::Base, colour); // every colour group: the main window is disabled meanwhile
     control->setPalette(palette);
 }
+
+bool IsLeftButton(const QEvent* event, QEvent::Type type)
+{
+    return event->type() == type && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
 } // namespace
 
 int FullScreenWidth()
@@ -66,6 +71,7 @@ void TSearch::SetupResultList()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setShowGrid(true);
     ListView1->setWordWrap(false);
+    ListView1->setTabKeyNavigation(false); // Tab goes on to the next control, not to the next cell
     ListView1->verticalHeader()->hide();
     ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListView1->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -166,10 +172,19 @@ void TSearch::FormClose()
 
 bool TSearch::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListView1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return true; // a cell can hold a password: never put it on the clipboard in the clear
     const bool keyUp = watched == ListView1 && event->type() == QEvent::KeyRelease;
-    const bool click = watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
-                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool press = watched == ListView1->viewport() && IsLeftButton(event, QEvent::MouseButtonPress);
+    const bool click = watched == ListView1->viewport() && IsLeftButton(event, QEvent::MouseButtonRelease);
+    // A click below the rows leaves nothing selected, so it chooses the last row; the list itself never
+    // sees it, or it would clear the selection after the row was shown.
+    const bool belowRows =
+        (press || click) && !ListView1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
+    if (belowRows && press)
+        ListView1->clearSelection();
     if (keyUp || click)
         ListView1Click();
-    return TMainWindowDialog::eventFilter(watched, event);
+    return belowRows || TMainWindowDialog::eventFilter(watched, event);
 }

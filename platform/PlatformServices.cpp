@@ -1,12 +1,18 @@
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shellapi.h>
+#else
+#include <QProcess>
+#endif
 
 #include <memory>
 
@@ -45,6 +51,7 @@ QFileDialog* MakeFileDialog(const TFileDialogOptions& options, QFileDialog::Acce
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setDefaultSuffix(options.DefaultSuffix);
     dialog->setOption(QFileDialog::ReadOnly, false);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true); // asked by GetSaveFileName, for the real name
     if (!options.FileName.isEmpty())
         dialog->selectFile(options.FileName);
     return dialog;
@@ -76,21 +83,61 @@ QString TDesktopServices::GetOpenFileName(const TFileDialogOptions& options)
 
 QString TDesktopServices::GetSaveFileName(const TFileDialogOptions& options)
 {
-    // A save dialog asks before replacing an existing file unless told otherwise.
+    TFileDialogOptions current = options;
+    for (;;) {
+        const QString chosen = RunSaveDialog(current);
+        if (chosen.isEmpty())
+            return {};
+        const QString path = WithDefaultSuffix(chosen, options.DefaultSuffix);
+        if (!QFileInfo::exists(path) || ConfirmOverwrite(path))
+            return path;
+        // "No": the dialog comes back with the name that was typed, as a save dialog does.
+        current.Directory = QFileInfo(path).absolutePath();
+        current.FileName = QFileInfo(chosen).fileName();
+    }
+}
+
+QString TDesktopServices::RunSaveDialog(const TFileDialogOptions& options)
+{
     return RunFileDialog(options, QFileDialog::AcceptSave);
+}
+
+bool TDesktopServices::ConfirmOverwrite(const QString& path)
+{
+    // Qt's own question, in the language of Qt's translation.
+    const QString question =
+        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+    return QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TDesktopServices::OpenUrl(const QString& address)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    // The text goes to the opener as it is: a QUrl would rewrite it ("HTTP" lower-cased, colons dropped).
+#ifdef Q_OS_WIN
+    ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(address.utf16()), nullptr, nullptr,
+                  SW_SHOWMAXIMIZED);
+#else
+    QProcess::startDetached(QStringLiteral("xdg-open"), {address});
+#endif
+}
+
+QString WithDefaultSuffix(const QString& path, const QString& defaultSuffix)
+{
+    if (defaultSuffix.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + defaultSuffix;
 }
 
 QString QtFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns =
+            QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        // A description that already names its patterns keeps them once.
+        filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + patterns);
+    }
     return filters.join(QStringLiteral(";;"));
 }

@@ -35,16 +35,28 @@ public:
     virtual void OpenUrl(const QString& address) = 0;
 };
 
-// The real desktop: QMessageBox, QFileDialog, QDesktopServices.
+// The real desktop: QMessageBox, QFileDialog, and the system's opener for addresses.
 class TDesktopServices : public TPlatformServices
 {
 public:
     void ShowMessage(const QString& text, const QPoint& topLeft) override;
     void ShowMessageCentred(const QString& text) override;
     QString GetOpenFileName(const TFileDialogOptions& options) override;
+    // The overwrite question is ours, asked for the name that is written, default extension included:
+    // a desktop's own dialog may add the extension only after its own check.
     QString GetSaveFileName(const TFileDialogOptions& options) override;
+    // Hands the text unchanged to the system's opener: xdg-open on Linux, the shell's open verb on Windows.
     void OpenUrl(const QString& address) override;
+
+protected:
+    // The two steps of the save dialog, replaceable in tests: the name the dialog gives back (empty:
+    // cancelled), and the question whether an existing file may be replaced.
+    virtual QString RunSaveDialog(const TFileDialogOptions& options);
+    virtual bool ConfirmOverwrite(const QString& path);
 };
+
+// `path` as it is written: with "." and `defaultSuffix` appended when its file name has no dot.
+QString WithDefaultSuffix(const QString& path, const QString& defaultSuffix);
 
 // ".tvx fájl|*.tvx" -> ".tvx fájl (*.tvx)": the program's filter form in Qt's form.
 QString QtFileFilter(const QString& filter);

@@ -5,6 +5,9 @@
 #include "cipher/Ofb.h"
 
 #include "CipherTestSupport.h"
+#ifdef TV_HAVE_OPENSSL
+#include "OpenSslOracle.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,8 @@ TEST(Aes, Sp800_38aOfbAes256OnEveryPath)
     }
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 // The OFB run of every path against OpenSSL, for every key size: any number of blocks, buffers at odd
 // addresses, and a run split in two carrying the chaining register gives the bytes of one run.
 TEST(Aes, OfbRunsAgreeWithOpenSslOnEveryPath)
@@ -207,6 +212,8 @@ TEST(Aes, OfbRunsAgreeWithOpenSslOnEveryPath)
                 EXPECT_EQ(ToHex(Bytes(out.begin() + 3, out.end())), ToHex(OpenSslAesOfb(key, iv, plain)));
             }
 }
+
+#endif
 
 TEST(Aes, HardwarePathIsChosenWhereThereIsOne)
 {

@@ -1,4 +1,4 @@
-// The ANSI code page stand-in (Windows-1250 off Windows).
+// The ANSI code page: our Windows-1250 table off Windows, the active code page on Windows.
 #include "cipher/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +52,8 @@ TEST(AnsiCodePage, LongTextsConvertAsTheirCharactersDo)
     }
 }
 
-#ifndef _WIN32
-
+// Off Windows our own table; on Windows the system's conversion, which must give the same (the check
+// runs with Windows-1250 as the active code page).
 TEST(AnsiCodePage, HungarianLettersAreWindows1250)
 {
     EXPECT_EQ(UnicodeToAnsi(u"Árvíztűrő tükörfúrógép"), "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p");
@@ -85,6 +85,8 @@ TEST(AnsiCodePage, UnmappableCharactersBecomeQuestionMarks)
     for (const auto& c : cases)
         EXPECT_EQ(UnicodeToAnsi(c.text), c.bytes);
 }
+
+#ifndef _WIN32
 
 // The table against the C library's own Windows-1250, byte by byte.
 TEST(AnsiCodePage, TableAgreesWithIconv)

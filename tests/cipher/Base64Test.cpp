@@ -3,7 +3,9 @@
 
 #include "CipherTestSupport.h"
 
+#ifdef TV_HAVE_OPENSSL
 #include <openssl/evp.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,8 @@ TEST(Base64, LenientDecoding)
         EXPECT_EQ(ToHex(ToBytes(Decoded(c.text))), ToHex(ToBytes(c.bytes))) << c.text;
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 TEST(Base64, AgreesWithOpenSsl)
 {
     std::mt19937_64 random(2);
@@ -73,6 +77,8 @@ TEST(Base64, AgreesWithOpenSsl)
         EXPECT_EQ(ToBytes(DecodeBase64(encoded)), data);
     }
 }
+
+#endif
 
 // A Base64 text fed in pieces of whole groups is whole only with "=" as the last one or two characters.
 TEST(Base64, GroupsAreWholeOnlyWithPaddingAtTheEnd)

@@ -1,20 +1,16 @@
 #pragma once
 
-// Hex helpers, the independent implementations (OpenSSL libcrypto) the cipher is compared with, and
-// the AES paths every comparison runs through.
+// Hex helpers and the AES paths every comparison runs through. The comparisons with OpenSSL are in
+// OpenSslOracle.h.
 
 #include "cipher/Aes.h"
 #include "cipher/CodecError.h"
 #include "cipher/SecureWipe.h"
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,26 +61,6 @@ inline Bytes RandomBytes(std::mt19937_64& random, std::size_t count)
     return out;
 }
 
-// AES in OFB mode by OpenSSL, the key size taken from the key.
-inline Bytes OpenSslAesOfb(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-                           std::span<const std::uint8_t> data)
-{
-    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ofb()
-                               : key.size() == 24 ? EVP_aes_192_ofb()
-                                                  : EVP_aes_256_ofb();
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes out(data.size() + 16);
-    int length = 0, tail = 0;
-    const bool ok = EVP_EncryptInit_ex(context, cipher, nullptr, key.data(), iv.data()) == 1 &&
-                    EVP_EncryptUpdate(context, out.data(), &length, data.data(), static_cast<int>(data.size())) == 1 &&
-                    EVP_EncryptFinal_ex(context, out.data() + length, &tail) == 1;
-    EVP_CIPHER_CTX_free(context);
-    if (!ok)
-        throw std::runtime_error("OpenSSL AES-OFB failed");
-    out.resize(static_cast<std::size_t>(length + tail));
-    return out;
-}
-
 // The AES block functions a test can run: the portable ones, and the AES-NI ones where the processor
 // has them.
 struct AesPath
@@ -99,15 +75,6 @@ inline std::vector<AesPath> AesPaths()
     if (HardwareAESFunctions())
         paths.push_back({"AES-NI", HardwareAESFunctions()});
     return paths;
-}
-
-inline Bytes OpenSslSha1(std::span<const std::uint8_t> data)
-{
-    Bytes digest(SHA_DIGEST_LENGTH);
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("OpenSSL SHA-1 failed");
-    return digest;
 }
 
 // The IV of a message: its 8-byte nonce followed by 8 zero bytes.

@@ -5,6 +5,9 @@
 #include "cipher/RandomStream.h"
 
 #include "CipherTestSupport.h"
+#ifdef TV_HAVE_OPENSSL
+#include "OpenSslOracle.h"
+#endif
 #include "FixtureTexts.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,8 @@ std::u16string Decrypt(TCodec& codec, const std::u16string& base64, std::u16stri
     codec.DecryptAnsiString(text, base64);
     return text;
 }
+
+#ifdef TV_HAVE_OPENSSL
 
 // The key a codec really uses, checked from outside: with the nonce fixed, the cipher bytes must be
 // OpenSSL's AES-256-OFB of the text bytes under the expected key.
@@ -68,6 +73,8 @@ Bytes HashedKey(std::string_view passwordBytes)
     std::copy(digest.begin(), digest.begin() + 12, key.begin() + 20);
     return key;
 }
+
+#endif
 
 class Codec : public testing::Test
 {
@@ -151,6 +158,8 @@ TEST_F(Codec, CharactersOutsideTheCodePageComeBackReplaced)
     EXPECT_EQ(Decrypt(codec, Encrypt(codec, allBytes)), allBytes);
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 TEST(CodecKey, SixteenCodeUnitsAreTheirOwnKey)
 {
     // Not in the code page, yet used as they are: the key is the UTF-16LE bytes.
@@ -166,6 +175,8 @@ TEST(CodecKey, OtherLengthsGoThroughSha1OfTheCodePageBytes)
     ExpectKey(u"Árvíztűrő12345678", HashedKey(hungarian + "12345678"), ToBytes("t\xFCk\xF6r"), u"tükör");
     ExpectKey(u"a", HashedKey("a"), ToBytes("abc"), u"abc");
 }
+
+#endif
 
 TEST(CodecKey, UnmappableCharactersCanGiveTheSameKey)
 {
@@ -257,6 +268,8 @@ TEST(CodecConfiguration, ReresolvingKeepsThePassword)
     EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 TEST(CodecLarge, TwoMegabytesAgreeWithOpenSsl)
 {
     std::u16string text;
@@ -275,6 +288,8 @@ TEST(CodecLarge, TwoMegabytesAgreeWithOpenSsl)
                 OpenSslAesOfb(Utf16LittleEndian(password), IvOfNonce(cipher), ToBytes(textBytes)));
     EXPECT_TRUE(Decrypt(codec, result) == text);
 }
+
+#endif
 
 // Cipher texts made once and committed: they must decrypt the same forever.
 TEST(CodecFixture, StoredCipherTextsStillDecrypt)

@@ -3,6 +3,9 @@
 #include "cipher/SimpleHash.h"
 
 #include "CipherTestSupport.h"
+#ifdef TV_HAVE_OPENSSL
+#include "OpenSslOracle.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,8 @@ TEST(Sha1, SplitInputGivesTheOneShotDigest)
     }
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 TEST(Sha1, AgreesWithOpenSslAcrossPaddingEdges)
 {
     std::mt19937_64 random(1);
@@ -75,6 +80,8 @@ TEST(Sha1, AgreesWithOpenSslAcrossPaddingEdges)
         EXPECT_EQ(Sha1Hex(data), ToHex(OpenSslSha1(data))) << length;
     }
 }
+
+#endif
 
 TEST(Sha1, BurnWipesTheDigest)
 {

@@ -8,6 +8,9 @@
 #include "cipher/SimpleCodec.h"
 
 #include "CipherTestSupport.h"
+#ifdef TV_HAVE_OPENSSL
+#include "OpenSslOracle.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@ std::uint64_t Next(std::uint64_t state)
     return state * 6364136223846793005u + 1;
 }
 
+#ifdef TV_HAVE_OPENSSL
 Bytes LittleEndian(std::uint64_t value)
 {
     Bytes out(8);
@@ -29,6 +33,7 @@ Bytes LittleEndian(std::uint64_t value)
     }
     return out;
 }
+#endif
 
 class StreamToBlock : public testing::Test
 {
@@ -76,6 +81,8 @@ TEST_F(StreamToBlock, EnvelopeIsNonceAndOneByteForEachByte)
         EXPECT_EQ(Encrypt(RandomBytes(random, length)).size(), length == 0 ? 0 : 8 + length);
 }
 
+#ifdef TV_HAVE_OPENSSL
+
 TEST_F(StreamToBlock, BodyIsStandardOfbWithTheNonceAsIv)
 {
     for (std::size_t length : {1u, 15u, 16u, 17u, 32u, 33u}) {
@@ -88,6 +95,8 @@ TEST_F(StreamToBlock, BodyIsStandardOfbWithTheNonceAsIv)
         EXPECT_EQ(Bytes(cipher.begin() + 8, cipher.end()), OpenSslAesOfb(keyBytes, IvOfNonce(nonce), plain)) << length;
     }
 }
+
+#endif
 
 TEST_F(StreamToBlock, PiecesDoNotChangeTheBytes)
 {
@@ -139,6 +148,8 @@ TEST_F(StreamToBlock, SuccessiveMessagesCarrySuccessiveStates)
     EXPECT_EQ(second, Next(first));
     EXPECT_NE(Bytes(out.begin() + 8, out.begin() + 28), Bytes(out.begin() + 36, out.end()));
 }
+
+#ifdef TV_HAVE_OPENSSL
 
 namespace {
 
@@ -198,3 +209,5 @@ TEST(StreamToBlockOracle, AgreesWithOpenSslAes256OfbOnEveryPath)
         }
     }
 }
+
+#endif

@@ -168,23 +168,34 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
 
 TEST_F(DialogsTest, TabWalksEachWindowInItsOrder)
 {
-    // The widgets Tab reaches from `first`, in order, until it comes back.
-    const auto tabChain = [](QWidget* first) {
+    OpenWith(EntriesNamed({"alfa", "béta"}));
+    // Presses Tab in the opened `dialog` from `first` until the focus is back there; the names it stopped at.
+    const auto pressTab = [](QDialog& dialog, QWidget* first) {
+        first->setFocus();
         QStringList names{first->objectName()};
-        for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith(QLatin1String("qt_")) &&
-                !w->objectName().isEmpty())
-                names << w->objectName();
+        for (int presses = 0; presses < 20; ++presses) {
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            if (dialog.focusWidget() == first)
+                break;
+            names << dialog.focusWidget()->objectName();
         }
+        dialog.close();
         return names;
     };
     const QStringList entryOrder{"LabeledEditPageName", "LabeledEditURL",     "LabeledEditName", "LabeledEditPass",
                                  "LabeledEditEmail",    "LabeledEditComment", "OKBtn",           "CancelBtn"};
-    EXPECT_EQ(tabChain(add.LabeledEditPageName), entryOrder);
-    EXPECT_EQ(tabChain(edit.LabeledEditPageName), entryOrder);
-    EXPECT_EQ(tabChain(erase.OKBtn), (QStringList{"OKBtn", "CancelBtn", "LabeledEditPageName", "LabeledEditURL",
-                                                  "LabeledEditName", "LabeledEditPass", "LabeledEditEmail"}));
-    // The hidden Mégse under the result list is no tab stop.
-    EXPECT_EQ(tabChain(search.LabelSearch), (QStringList{"LabelSearch", "CheckBoxWord", "CheckBoxCase", "ListView1",
-                                                         "ButtonSearch", "CheckBoxPasswords"}));
+    form.BejegyzesHozzadasaClick();
+    EXPECT_EQ(pressTab(add, add.LabeledEditPageName), entryOrder);
+    form.BejegyzesSzerkeszteseClick();
+    EXPECT_EQ(pressTab(edit, edit.LabeledEditPageName), entryOrder);
+    form.BejegyzesTorleseClick();
+    EXPECT_EQ(pressTab(erase, erase.OKBtn), (QStringList{"OKBtn", "CancelBtn", "LabeledEditPageName", "LabeledEditURL",
+                                                         "LabeledEditName", "LabeledEditPass", "LabeledEditEmail"}));
+    // With rows in the result list Tab leaves it; the hidden Mégse under the list is no tab stop.
+    form.KeresesClick();
+    search.LabelSearch->setText(QStringLiteral("a"));
+    search.ButtonSearchClick();
+    ASSERT_GT(search.HitCount, 0);
+    EXPECT_EQ(pressTab(search, search.LabelSearch), (QStringList{"LabelSearch", "CheckBoxWord", "CheckBoxCase",
+                                                                 "ListView1", "ButtonSearch", "CheckBoxPasswords"}));
 }

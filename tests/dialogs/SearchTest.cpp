@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QTableView>
 
 namespace {
@@ -208,4 +209,31 @@ TEST_F(SearchWindowTest, TheWindowsStandSideBySideOnTheScreen)
     search.close();
     EXPECT_EQ(form.x(), screen - mainWidth); // its right edge at the screen's edge
     EXPECT_EQ(form.y(), 50);
+}
+
+// The result list as a keyboard and mouse user meets it: Tab goes on, Ctrl+C never copies a cell, and a
+// click below the rows chooses the last row and keeps it chosen.
+TEST_F(SearchWindowTest, ResultListLetsTabOnRefusesCopyAndAClickBelowTheRowsChoosesTheLast)
+{
+    form.KeresesClick();
+    search.CheckBoxPasswords->setChecked(true);
+    Search(QStringLiteral("titok"));
+    ASSERT_EQ(Results()->rowCount(), 2);
+
+    const QRect firstRow = search.ListView1->visualRect(Results()->index(0, 0));
+    QTest::mouseClick(search.ListView1->viewport(), Qt::LeftButton, {}, firstRow.center());
+    ASSERT_EQ(form.Entries.CurrentEntry, 1);
+    const QPoint belowRows(20, search.ListView1->viewport()->height() - 5);
+    ASSERT_FALSE(search.ListView1->indexAt(belowRows).isValid());
+    QTest::mouseClick(search.ListView1->viewport(), Qt::LeftButton, {}, belowRows);
+    EXPECT_EQ(search.ListView1->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(form.Entries.CurrentEntry, 2);
+
+    QApplication::clipboard()->setText(QStringLiteral("előző"));
+    search.ListView1->setFocus();
+    QTest::keyClick(search.ListView1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("előző"));
+
+    QTest::keyClick(search.ListView1, Qt::Key_Tab);
+    EXPECT_EQ(search.focusWidget(), search.ButtonSearch);
 }

@@ -40,6 +40,36 @@ TEST(DesktopFiles, PassTheValidators)
     EXPECT_TRUE(xml.Output.isEmpty()) << xml.Output;
 }
 
+TEST(DesktopFiles, MetainfoPassesAppStreamValidation)
+{
+    // Offline: the screenshots' and home page's addresses are not fetched. Hints ("I:") are advice.
+    const TRunResult result = RunProgram(QStringLiteral("appstreamcli"),
+                                         {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                          SourceDir + QStringLiteral("/packaging/hu.titokvar.titokvar.metainfo.xml")});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_FALSE(result.Output.contains(QStringLiteral("E: ")) || result.Output.contains(QStringLiteral("W: ")))
+        << result.Output;
+}
+
+// Rendered as `man` shows them, on an 80-column terminal; groff's and man's complaints go to the error
+// stream, which must stay empty.
+TEST(DesktopFiles, ManualPagesRenderWithoutWarnings)
+{
+    for (const char* page : {"titokvar.1", "titokvar.hu.1"}) {
+        QProcess man;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        man.setProcessEnvironment(environment);
+        man.start(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                          SourceDir + QStringLiteral("/packaging/man/") + QLatin1String(page)});
+        ASSERT_TRUE(man.waitForFinished(60000)) << page;
+        EXPECT_EQ(man.exitCode(), 0) << page;
+        EXPECT_EQ(QString::fromLocal8Bit(man.readAllStandardError()), QString()) << page;
+        EXPECT_TRUE(QString::fromUtf8(man.readAllStandardOutput()).contains(QStringLiteral("titokvar"))) << page;
+    }
+}
+
 // Installs the type into the user's data folder (the test's own), as the package does system-wide, and
 // asks Qt's MIME database, which reads the same files as the file managers.
 class FileTypeTest : public testing::Test

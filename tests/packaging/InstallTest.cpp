@@ -31,7 +31,7 @@ QStringList FilesUnder(const QString& root)
     return files;
 }
 
-// The `name` attribute of the first `element` of an XML file.
+// The `name` attribute of the first `element` of an XML file, or its text when `name` is empty.
 QString FirstAttribute(const QString& path, const QString& element, const QString& name)
 {
     QFile file(path);
@@ -40,9 +40,14 @@ QString FirstAttribute(const QString& path, const QString& element, const QStrin
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element)
-            return xml.attributes().value(name).toString();
+            return name.isEmpty() ? xml.readElementText() : xml.attributes().value(name).toString();
     }
     return {};
+}
+
+QString FirstText(const QString& path, const QString& element)
+{
+    return FirstAttribute(path, element, {});
 }
 
 // The keys of a desktop entry's main group; list values keep their ";" separators.
@@ -82,7 +87,7 @@ protected:
     QTemporaryDir Prefix;
 };
 
-// Only the program and its desktop files: no libraries, headers or test programs of the build.
+// Only the program, its desktop files and documents: no libraries, headers or test programs of the build.
 TEST_F(InstallTest, PlacesTheProgramItsDesktopFilesAndIconsAndNothingElse)
 {
     QStringList expected = {
@@ -90,6 +95,12 @@ TEST_F(InstallTest, PlacesTheProgramItsDesktopFilesAndIconsAndNothingElse)
         QStringLiteral("share/applications/titokvar.desktop"),
         QStringLiteral("share/mime/packages/titokvar.xml"),
         QStringLiteral("share/icons/hicolor/scalable/apps/titokvar.svg"),
+        QStringLiteral("share/metainfo/hu.titokvar.titokvar.metainfo.xml"),
+        QStringLiteral("share/man/man1/titokvar.1.gz"),
+        QStringLiteral("share/man/hu/man1/titokvar.1.gz"),
+        QStringLiteral("share/doc/titokvar/copyright"),
+        QStringLiteral("share/doc/titokvar/changelog.gz"),
+        QStringLiteral("share/lintian/overrides/titokvar"),
     };
     for (const int size : IconSizes)
         expected << IconPath(size);
@@ -132,4 +143,21 @@ TEST_F(InstallTest, DesktopEntryAndFileTypeNameWhatIsInstalled)
     EXPECT_TRUE(QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(iconName))));
     for (const int size : IconSizes)
         EXPECT_TRUE(QFileInfo::exists(Installed(IconPath(size, iconName)))) << size;
+}
+
+// What software centres read names the installed desktop entry, the installed file type and the
+// package's version, so they list the program that is really there.
+TEST_F(InstallTest, MetainfoNamesTheDesktopEntryFileTypeAndVersionInstalled)
+{
+    const QString metainfo = Installed(QStringLiteral("share/metainfo/hu.titokvar.titokvar.metainfo.xml"));
+    EXPECT_EQ(FirstText(metainfo, QStringLiteral("id")) + QStringLiteral(".metainfo.xml"),
+              QFileInfo(metainfo).fileName());
+    const QString launchable = FirstText(metainfo, QStringLiteral("launchable"));
+    EXPECT_TRUE(QFileInfo::exists(Installed(QStringLiteral("share/applications/") + launchable))) << launchable;
+    EXPECT_EQ(FirstText(metainfo, QStringLiteral("mediatype")),
+              FirstAttribute(Installed(QStringLiteral("share/mime/packages/titokvar.xml")), QStringLiteral("mime-type"),
+                             QStringLiteral("type")));
+    EXPECT_EQ(FirstText(metainfo, QStringLiteral("binary")), QStringLiteral("titokvar"));
+    EXPECT_EQ(FirstAttribute(metainfo, QStringLiteral("release"), QStringLiteral("version")),
+              QStringLiteral(TITOKVAR_VERSION));
 }

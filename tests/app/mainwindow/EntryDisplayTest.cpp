@@ -52,6 +52,12 @@ TEST_F(MainWindowTest, ChoosingANameShowsItsEntryPositionAndHints)
 
     QTest::keyClick(form.ComboBox1, Qt::Key_Down); // the fourth has no comment, so no hint either
     EXPECT_TRUE(form.LabeledEditComment->toolTip().isEmpty());
+
+    form.BezarasClick(); // closed: the field's own hint comes back
+    EXPECT_EQ(form.LabeledEditComment->toolTip(), QStringLiteral("Megjegyzések a weboldalhoz"));
+    OpenWith(FiveEntries());
+    form.BezarasClick(); // also after a comment was shown
+    EXPECT_EQ(form.LabeledEditComment->toolTip(), QStringLiteral("Megjegyzések a weboldalhoz"));
 }
 
 TEST_F(MainWindowTest, TypingInTheNameListChangesNothingElse)

@@ -112,3 +112,23 @@ TEST_F(MainWindowTest, HomePageOpensTheProgramsHttpAddress)
     EXPECT_EQ(services.OpenedUrls[0], AppInfo::HomePage());
     EXPECT_TRUE(services.OpenedUrls[0].startsWith(QStringLiteral("http://")));
 }
+
+// The notice timer as wired in the window: its own tick hides the notice, and a second copy leaves the
+// countdown where it was instead of starting it again.
+TEST_F(MainWindowTest, TheRunningTimersTickHidesTheNoticeAndASecondCopyDoesNotRestartIt)
+{
+    form.show();
+    OpenWith({MakeEntry(QStringLiteral("egy"), {}, QStringLiteral("titok"))});
+    const int interval = form.TimerMain->interval();
+    ASSERT_TRUE(form.TimerMain->isActive());
+    QTest::mouseClick(form.ImageClipboard, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimerMain->remainingTime() < interval - 100; }, 2 * interval));
+    const int before = form.TimerMain->remainingTime();
+    QTest::mouseClick(form.ImageClipboard, Qt::LeftButton);
+    EXPECT_LE(form.TimerMain->remainingTime(), before);
+    ASSERT_TRUE(form.LabelPWhint->isVisible());
+
+    QMetaObject::invokeMethod(form.TimerMain, "timeout");
+    EXPECT_FALSE(form.LabelPWhint->isVisible());
+    EXPECT_TRUE(form.TimerMain->isActive());
+}

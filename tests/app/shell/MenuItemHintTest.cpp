@@ -43,11 +43,12 @@ protected:
         return item;
     }
 
+    // Opened from the bar, as a user does: the bar then repeats the hovered signal of the menu's items.
     void Open(QMenu* menu)
     {
         // A menu ignores the first small moves of a pointer that rests where it opened.
         QCursor::setPos(0, 0);
-        menu->popup(QPoint(40, 40));
+        QTest::mouseClick(&Bar, Qt::LeftButton, {}, Bar.actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     }
 
