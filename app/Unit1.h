@@ -115,9 +115,11 @@ public:
     // Opening and closing a database.
     void MegnyitasClick();
     void OpenDatabaseFile();
-    // After the right password: fills the table and the list from the file's entry lines. False when
-    // the file cannot be a database (more records than the table holds); the table is then left empty.
-    bool LoadEntries();
+    // After the right password: fills the table and the list from the file's entry lines and makes the
+    // ".bak" copy of `fileBytes`, the file as read. False when the file cannot be a database (more records
+    // than the table holds); the table is then left empty. A damaged file opens with what could be read.
+    bool LoadEntries(const QByteArray& fileBytes);
+    void KeepBackupOfDamaged(const QByteArray& fileBytes);
     void BezarasClick();
 
     // Saving, a new database and the password change.

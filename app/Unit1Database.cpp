@@ -22,6 +22,11 @@ const char* const MissingText = "Az adatbázis nem található!";
 const char* const NotValidText = "Nem érvényes adatbázis fájl!";
 const char* const UnreadableText = "Az adatbázis fájl nem olvasható!";
 const char* const SaveFailedText = "Az adatbázis mentése nem sikerült!";
+// A damaged file opens with what could be read. Our texts: how many entries, and where the good copy is.
+const char* const DamagedText = "Az adatbázis fájl sérült!";
+const char* const EntriesReadText = "%1 bejegyzést sikerült beolvasni.";
+const char* const BackupKeptText = "A biztonsági másolat megmaradt: %1";
+const char* const DamagedCopyText = "A sérült fájlról másolat készült: %1";
 const char* const FileSuffix = "tvx";
 
 QString Lines(const char* first, const QString& second)
@@ -69,9 +74,10 @@ void TForm1::OpenDatabaseFile()
     Windows.dbpassform->ShowFor(Db.DbFileName, FromTopLeft(50, 100));
 }
 
-bool TForm1::LoadEntries()
+bool TForm1::LoadEntries(const QByteArray& fileBytes)
 {
-    const TDbReadStatus status = LoadEntryBlock(Codec, Db.DbPassword, Db.DbFileLines, Entries);
+    bool damaged = false;
+    const TDbReadStatus status = LoadEntryBlock(Codec, Db.DbPassword, Db.DbFileLines, Entries, &damaged);
     Db.DbFileLines.clear();
     Db.VerificationBlock.clear();
     if (status != TDbReadStatus::Ok) {
@@ -85,7 +91,25 @@ bool TForm1::LoadEntries()
         return false;
     }
     ShowLoadedEntries();
+    if (damaged)
+        KeepBackupOfDamaged(fileBytes);
+    else
+        Backups.Write(Db.DbFileName, fileBytes); // a failed copy does not stop the open
     return true;
+}
+
+// The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
+// copy yet, the damaged file is kept, as it may still be recovered.
+void TForm1::KeepBackupOfDamaged(const QByteArray& fileBytes)
+{
+    Backups.Wait(); // a copy still being written counts
+    const QString backup = BackupFileName(Db.DbFileName);
+    const bool kept = QFileInfo::exists(backup);
+    if (!kept)
+        Backups.Write(Db.DbFileName, fileBytes);
+    const QString read = QString::fromUtf8(EntriesReadText).arg(Entries.EntryCount);
+    const QString copy = QString::fromUtf8(kept ? BackupKeptText : DamagedCopyText).arg(backup);
+    Services.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 
 void TForm1::BezarasClick()
@@ -94,6 +118,7 @@ void TForm1::BezarasClick()
     SetGroupCaption(QString(), false);
     Db.DbFileName.clear();
     DbDialogs::WipeText(Db.DbPassword);
+    Codec.Burn(); // the key and the password it keeps go with the database
     Db.DbSaved = 1;
     SetDatabaseControls(false);
 }

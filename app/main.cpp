@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
+#include "platform/Hardening.h"
 #include "platform/PasswordStyle.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstance.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    DisableCoreDumps();
     if (const std::optional<int> answered = AnswerTerminalOptions(argc, argv, std::cout))
         return *answered; // --help or --version: answered before a display or a running copy is touched
     TErrorBoxApplication app(argc, argv);

@@ -57,21 +57,6 @@ void AppendAsciiLine(QByteArray& bytes, QByteArrayView line)
     bytes += "\r\n";
 }
 
-// The entry lines as the one text they were cut from: each line followed by CR LF.
-std::string JoinLines(const QByteArrayList& lines)
-{
-    std::size_t size = 0;
-    for (const QByteArray& line : lines)
-        size += static_cast<std::size_t>(line.size()) + 2;
-    std::string joined;
-    joined.reserve(size);
-    for (const QByteArray& line : lines) {
-        joined.append(line.constData(), static_cast<std::size_t>(line.size()));
-        joined += "\r\n";
-    }
-    return joined;
-}
-
 // Decodes after the byte-order mark; a second mark is kept as a character, as the marker check expects.
 QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
@@ -147,20 +132,32 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayVie
 }
 
 TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
-                             TEntryTable& table)
+                             TEntryTable& table, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (password.isEmpty())
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
+    // The program writes one entry line; anything after it is not ours, and it is not read.
+    const QByteArray entryLine = dbFileLines.isEmpty() ? QByteArray() : dbFileLines.first();
+    bool extraLines = false;
+    for (qsizetype i = 1; i < dbFileLines.size(); ++i)
+        extraLines = extraLines || !dbFileLines[i].isEmpty();
     TBytes plain; // wipes itself
-    codec.DecryptAnsiBytes(plain, JoinLines(dbFileLines), EncryptionLayers);
+    bool whole = true;
+    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole);
     QList<TEntry> records;
     const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)
         return TDbReadStatus::NotValid;
+    if (damaged)
+        *damaged = extraLines || !whole || (!entryLine.isEmpty() && !IsWholeRecordText(AsText(plain)));
     table.Clear();
-    for (const TEntry& record : records)
+    for (TEntry& record : records) {
         table.Append(record);
+        WipeText(record.Password); // the table keeps a copy of its own
+    }
     table.CurrentEntry = 1;
     return TDbReadStatus::Ok;
 }
@@ -214,8 +211,20 @@ QString BackupFileName(const QString& dbFileName)
     return dbFileName.left(dot) + QStringLiteral(".bak");
 }
 
+QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
+{
+    // The mode bits alone: QFileInfo also reports what this user may do, which is not part of the mode.
+    constexpr QFileDevice::Permissions ModeBits = QFileDevice::Permissions::fromInt(0x7077);
+    const QFileInfo backup(BackupFileName(dbFileName));
+    QFileDevice::Permissions mode = backup.exists() ? backup.permissions() & ModeBits : OwnerOnly;
+    const QFileInfo database(dbFileName);
+    if (database.exists())
+        mode &= database.permissions();
+    return mode;
+}
+
 bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
 {
     QString reason;
-    return SaveFileAtomically(BackupFileName(dbFileName), bytes, reason);
+    return SaveFileAtomically(BackupFileName(dbFileName), bytes, reason, {}, BackupPermissions(dbFileName));
 }

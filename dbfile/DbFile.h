@@ -34,10 +34,13 @@ TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationB
 // never right.
 bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock);
 
-// Opening, last step: decrypts the entry lines with the accepted password and fills the table from
+// Opening, last step: decrypts the entry line with the accepted password and fills the table from
 // position 1. NotValid (table unchanged) for more than MaxEntries records or an empty password.
+// `damaged`, when given, is set for a file the program cannot have written whole: a layer's Base64 is
+// not whole, the entry text does not end in "»" CR LF or its separators are not a multiple of six, or
+// lines follow the entry line. What could be read is still loaded (Ok).
 TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
-                             TEntryTable& table);
+                             TEntryTable& table, bool* damaged = nullptr);
 
 // The whole database file for `password` (not empty) and positions 1..EntryCount, ready to write.
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table);
@@ -49,6 +52,10 @@ bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable&
 
 // The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
 QString BackupFileName(const QString& dbFileName);
+
+// The mode of the ".bak" copy: an earlier copy's mode, owner-only for the first one, and never wider than
+// the database's own.
+QFileDevice::Permissions BackupPermissions(const QString& dbFileName);
 
 // Writes `bytes`, the database file as it was read, to its ".bak" name atomically, replacing an earlier
 // copy. The caller may ignore a failure.

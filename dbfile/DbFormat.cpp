@@ -143,8 +143,11 @@ template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
         records.append(ParseRecordLine(line));
         return true;
     });
-    if (!withinLimit)
+    if (!withinLimit) {
+        for (TEntry& record : records)
+            WipeText(record.Password);
         records.clear();
+    }
     return withinLimit;
 }
 } // namespace
@@ -211,5 +214,16 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records)
     return ParseRecordText(FromAnsiBytes(bytes), records);
 #else
     return ParseRecords(bytes, records);
+#endif
+}
+
+bool IsWholeRecordText(QByteArrayView bytes)
+{
+#ifdef Q_OS_WIN
+    // A trail byte of the active code page may look like the separator: count in the text.
+    const QString text = FromAnsiBytes(bytes);
+    return text.isEmpty() || (text.endsWith(QStringView(u"\u00BB\r\n")) && text.count(FieldSeparator) % 6 == 0);
+#else
+    return bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && bytes.count(FieldSeparatorByte) % 6 == 0);
 #endif
 }

@@ -31,11 +31,17 @@ bool WriteBlocks(QSaveFile& file, QByteArrayView bytes, const TSaveHooks& hooks)
 }
 } // namespace
 
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks)
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks,
+                        std::optional<QFileDevice::Permissions> permissions)
 {
+    // The temporary file takes the mode of the file it replaces, or the umask's for a new file.
+    if (!permissions && !QFileInfo::exists(path))
+        permissions = OwnerOnly;
     QSaveFile file(path);
-    if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly)) {
+    if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) ||
+        (permissions && !file.setPermissions(*permissions))) {
         reason = Reason("A fájl nem hozható létre: %1\n%2", path, file);
+        file.cancelWriting();
         return false;
     }
     if (!WriteBlocks(file, bytes, hooks)) {

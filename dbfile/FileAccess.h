@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Lets a test make a save fail at each stage, as a lost folder, a full disk or a failed rename would.
 // Each hook runs before its stage; returning false makes that stage fail.
@@ -16,9 +18,15 @@ struct TSaveHooks
     qint64 BlockSize = 1 << 20;
 };
 
+// Read and write for the file's owner alone: every file we write holds passwords.
+inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // Writes `bytes` to a new file beside `path` and renames it over `path` once complete, so the old file
 // stays whole until then. On failure returns false with a readable reason and leaves `path` untouched.
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {});
+// The file gets `permissions` when given; otherwise a file that is replaced keeps its mode and a new one
+// is owner-only, whatever the umask. The mode is set before the first byte is written.
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {},
+                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Reads the whole file. False with a readable reason when it cannot be opened or read, or when the path
 // names something other than a regular file (a folder, a device, a pipe).

@@ -70,14 +70,17 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
     focus->setFocus();
 }
 
-// The open database goes without a question; the fields keep their text for the next time.
+// The open database goes without a question. Both fields are emptied once the password is taken: a
+// hidden dialog holding it would show it to anyone pressing Ctrl+N and the eye.
 void TNewDB::StartEmptyDatabase()
 {
     FForm1.ClearEntryView();
     FForm1.GroupBoxMain->setTitle(QString::fromUtf8(NoFileCaption)); // bold or regular stays as it was
     FForm1.Db.DbFileName.clear();
     DbDialogs::WipeText(FForm1.Db.DbPassword);
-    FForm1.Db.DbPassword = LabeledEditPass1->text();
+    FForm1.Db.DbPassword = OwnCopy(LabeledEditPass1->text());
+    DbDialogs::EmptyPasswordField(*LabeledEditPass1);
+    DbDialogs::EmptyPasswordField(*LabeledEditPass2);
     FForm1.Windows.ItemAdd->move(FForm1.FromTopLeft(0, 70));
     hide(); // not a close: the main window takes over without the focus moving to the list
     FForm1.MentesmaskentClick();

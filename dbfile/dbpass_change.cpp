@@ -9,6 +9,8 @@
 
 #include <QGroupBox>
 
+#include <utility>
+
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
 const char* const WrongOldText = "Régi jelszó hibás";
@@ -65,11 +67,17 @@ void Tdbpasschange::ButtonOkClick()
         Refuse(QString::fromUtf8(NoPasswordText), {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
     }
-    DbDialogs::WipeText(FForm1.Db.DbPassword);
-    FForm1.Db.DbPassword = LabeledEditNewPass1->text();
-    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse".
-    if (FForm1.Mentes_Click() != TForm1::TSaveResult::Failed)
-        accept();
+    QString oldPassword = std::exchange(FForm1.Db.DbPassword, OwnCopy(LabeledEditNewPass1->text()));
+    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse", its
+    // fields as they were. The file is still under the old password, so the old one stays in force: a
+    // later save must not change it unasked, and another try finds the old password right.
+    if (FForm1.Mentes_Click() == TForm1::TSaveResult::Failed) {
+        DbDialogs::WipeText(FForm1.Db.DbPassword);
+        FForm1.Db.DbPassword = std::move(oldPassword);
+        return;
+    }
+    DbDialogs::WipeText(oldPassword);
+    accept();
 }
 
 // The red colour and the message stay until the dialog closes; typing does not clear them.

@@ -30,9 +30,7 @@ void EmptyPasswordField(QLineEdit& field)
 
 void WipeText(QString& text)
 {
-    if (!text.isEmpty())
-        SecureWipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
-    text.clear();
+    ::WipeText(text);
 }
 
 void SetTextColour(QWidget& widget, const QColor& colour)
@@ -101,15 +99,13 @@ void Tdbpassform::ButtonOkClick()
         return;
     }
     FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);
-    FForm1.Db.DbPassword = password;
+    FForm1.Db.DbPassword = OwnCopy(password);
     DbDialogs::EmptyPasswordField(*LabeledEditPass);
     accept();
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
     // replaces the copy of an earlier good one. The copy holds the bytes that were read and goes to
     // disk while the entries are shown.
-    const QByteArray fileBytes = std::exchange(FForm1.Db.DbFileBytes, QByteArray());
-    if (FForm1.LoadEntries())
-        FForm1.Backups.Write(FForm1.Db.DbFileName, fileBytes); // a failed copy does not stop the open
+    FForm1.LoadEntries(std::exchange(FForm1.Db.DbFileBytes, QByteArray()));
 }
 
 void Tdbpassform::RefusePassword(const QString& error)
@@ -122,6 +118,7 @@ void Tdbpassform::RefusePassword(const QString& error)
 void Tdbpassform::ButtonMegseClick()
 {
     DbDialogs::WipeText(FForm1.Db.DbPassword);
+    FForm1.Codec.Burn(); // the key of the last password tried
     FForm1.Db.VerificationBlock.clear();
     FForm1.Db.DbFileLines.clear();
     FForm1.Db.DbFileBytes.clear();

@@ -40,7 +40,7 @@ QString TItemEdit::InputError() const
 
 void TItemEdit::StoreEntry(const TEntry& entry)
 {
-    FForm1.Entries[FPosition] = entry;
+    FForm1.Entries.Replace(FPosition, entry);
     FForm1.ComboBox1->removeItem(FPosition - 1);
     FForm1.ComboBox1->AddItem(entry.Name);
     FForm1.SortEntries(entry.Name);

@@ -39,8 +39,10 @@ QByteArray Rewritten(const QByteArray& verificationBlock, const QByteArrayList& 
 QList<TEntry> Records(const TEntryTable& table)
 {
     QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i)
+    for (int i = 1; i <= table.EntryCount; ++i) {
         records.append(table[i]);
+        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
+    }
     return records;
 }
 

@@ -7,7 +7,9 @@
 void Clipboard::PutSecretText(const QString& text)
 {
     auto* data = new QMimeData;
-    data->setText(text);
+    // A copy of its own: wiping the entry's password when it is deleted or closed must not empty the
+    // clipboard the user is about to paste from.
+    data->setText(QString(text.constData(), text.size()));
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     QGuiApplication::clipboard()->setMimeData(data); // the clipboard owns it from here
 }

@@ -2,15 +2,30 @@
 
 #include "store/CollatedOrder.h"
 
+#include "cipher/SecureWipe.h"
+
 #include <algorithm>
 #include <vector>
+
+void WipeText(QString& text)
+{
+    // data() would detach: it wipes a fresh copy and leaves the text in the shared buffer.
+    if (text.capacity() > 0)
+        SecureWipe(const_cast<QChar*>(text.constData()), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+    text.clear();
+}
+
+QString OwnCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
 
 void TEntry::Clear()
 {
     Name.clear();
     URL.clear();
     UserName.clear();
-    Password.clear();
+    WipeText(Password);
     Email.clear();
     Comment.clear();
 }
@@ -20,19 +35,36 @@ TEntryTable::TEntryTable()
 {
 }
 
+namespace {
+void Store(TEntry& slot, const TEntry& entry)
+{
+    QString password = OwnCopy(entry.Password); // before the wipe: it may share
+    WipeText(slot.Password);
+    slot = entry;
+    slot.Password = std::move(password);
+}
+} // namespace
+
 bool TEntryTable::Append(const TEntry& entry)
 {
     if (IsFull())
         return false;
-    FEntries[EntryCount] = entry;
+    Store(FEntries[EntryCount], entry);
     ++EntryCount;
     return true;
+}
+
+void TEntryTable::Replace(int position, const TEntry& entry)
+{
+    if (position >= 1 && position <= EntryCount)
+        Store(FEntries[position - 1], entry);
 }
 
 bool TEntryTable::Remove(int position)
 {
     if (position < 1 || position > EntryCount)
         return false;
+    WipeText(FEntries[position - 1].Password);
     std::move(FEntries.get() + position, FEntries.get() + EntryCount, FEntries.get() + position - 1);
     --EntryCount;
     FEntries[EntryCount].Clear();

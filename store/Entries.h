@@ -9,6 +9,15 @@
 
 class QCollator;
 
+// Overwrites the buffer that holds `text` and empties it. Every copy sharing that buffer reads zeros from
+// then on: the buffer, not a fresh copy, is what must not outlive its use. A literal holds no secret of
+// the user and is only emptied. Out of reach: the copies a line edit keeps of what was typed or shown (its
+// text before a setText, its undo history, its text layout), which Qt frees without wiping.
+void WipeText(QString& text);
+// A copy of `text` in a buffer of its own. Every password we keep is one, so that wiping it touches no
+// text of a field, a setting or a caller that is still in use.
+QString OwnCopy(const QString& text);
+
 // One stored site login; the field order is also the order of the database file.
 struct TEntry
 {
@@ -19,7 +28,7 @@ struct TEntry
     QString Email;
     QString Comment;
 
-    void Clear();
+    void Clear(); // the password is wiped
     bool operator==(const TEntry&) const = default;
 };
 
@@ -44,9 +53,12 @@ public:
     bool IsFull() const { return EntryCount >= MaxEntries; }
     // Puts the record at the new last position; false (table unchanged) when the table is full.
     bool Append(const TEntry& entry);
-    // Moves the records above `position` down one place; positions outside 1..EntryCount change nothing.
+    // Puts the record in place of the one at `position` (1..EntryCount), whose password is wiped.
+    void Replace(int position, const TEntry& entry);
+    // Moves the records above `position` down one place, the removed one's password wiped; positions
+    // outside 1..EntryCount change nothing.
     bool Remove(int position);
-    // Empties the six texts of every used slot and sets EntryCount to 0.
+    // Empties the six texts of every used slot, the passwords wiped, and sets EntryCount to 0.
     void Clear();
 
     // Reorders positions 1..EntryCount by name as a sorted list shows them: the collator's order

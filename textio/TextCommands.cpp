@@ -59,7 +59,7 @@ void TForm1::menuiTXTClick()
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
     DbDialogs::WipeText(Db.DbPassword);
-    Db.DbPassword = TSettingsStore().ImportPassword();
+    Db.DbPassword = OwnCopy(TSettingsStore().ImportPassword());
     // Imported with no database open: the first save asks for a name instead of writing over the
     // last database, which the user did not open in this run.
     if (!wasOpen)

@@ -90,7 +90,8 @@ QByteArray BuildExportBytes(const TEntryTable& table)
 bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason)
 {
     exportPath = ExportFileName(dbFileName);
-    return SaveFileAtomically(exportPath, BuildExportBytes(table), reason);
+    // Our choice: every password in plain text, so owner-only even where an earlier export was not.
+    return SaveFileAtomically(exportPath, BuildExportBytes(table), reason, {}, OwnerOnly);
 }
 
 TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table)

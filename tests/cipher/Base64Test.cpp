@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace CipherTest;
 
 namespace {
@@ -76,3 +79,25 @@ TEST(Base64, AgreesWithOpenSsl)
 }
 
 #endif
+
+// A Base64 text fed in pieces of whole groups is whole only with "=" as the last one or two characters.
+TEST(Base64, GroupsAreWholeOnlyWithPaddingAtTheEnd)
+{
+    const struct
+    {
+        std::vector<std::string_view> pieces;
+        bool whole;
+    } cases[] = {
+        {{"QUJD", "REVG"}, true},  {{"QUI=", ""}, true},       {{"QQ=="}, true},
+        {{"", ""}, true},          {{"QQ==", "QUJD"}, false},  {{"QUJDQQ==QUJD"}, false},
+        {{"Q==="}, false},         {{"QU=D"}, false},          {{"=QUJ"}, false},
+        {{"QUJD", "Q=I="}, false}, {{"QUI=", "QUI="}, false},
+    };
+    for (const auto& c : cases) {
+        bool ended = false;
+        bool whole = true;
+        for (std::string_view piece : c.pieces)
+            whole = Base64GroupsWhole(piece, ended) && whole;
+        EXPECT_EQ(whole, c.whole) << c.pieces.front();
+    }
+}

@@ -71,8 +71,10 @@ inline void Fill(TEntryTable& table, const QList<TEntry>& entries)
 inline QList<TEntry> Records(const TEntryTable& table)
 {
     QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i)
+    for (int i = 1; i <= table.EntryCount; ++i) {
         records.append(table[i]);
+        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
+    }
     return records;
 }
 
@@ -82,14 +84,15 @@ class DbFileTest : public testing::Test
 protected:
     QString Path(const QString& name) const { return Dir.filePath(name); }
 
-    // Reads the file with `password` into `table`; false when any stage refuses.
+    // Reads the file with `password` into `table`; false when any stage refuses or finds the file damaged.
     bool Open(const QString& path, const QString& password, TEntryTable& table)
     {
         QByteArray verification;
         QByteArrayList lines;
+        bool damaged = true;
         return ReadDatabaseFile(path, verification, lines) == TDbReadStatus::Ok &&
                CheckDatabasePassword(Codec, password, verification) &&
-               LoadEntryBlock(Codec, password, lines, table) == TDbReadStatus::Ok;
+               LoadEntryBlock(Codec, password, lines, table, &damaged) == TDbReadStatus::Ok && !damaged;
     }
 
     QByteArray FileWithRecordText(const QString& password, const QString& recordText)

@@ -102,8 +102,15 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
     EXPECT_TRUE(CaptionBold()); // the type is left as it was
     EXPECT_EQ(form.Db.DbSaved, 0);
 
+    // Once taken, the password is no longer in the hidden dialog for the next Ctrl+N and the eye to show.
+    EXPECT_TRUE(dialog.LabeledEditPass1->text().isEmpty());
+    EXPECT_TRUE(dialog.LabeledEditPass2->text().isEmpty());
+
     const QString target = Path(QStringLiteral("uj.tvx"));
-    create(target); // the fields still hold the passwords
+    dialog.LabeledEditPass1->setText(NewPassword);
+    dialog.LabeledEditPass2->setText(NewPassword);
+    create(target);
+    EXPECT_TRUE(dialog.LabeledEditPass1->text().isEmpty());
     EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("uj.tvx"));
     EXPECT_FALSE(CaptionBold());
     EXPECT_EQ(form.Db.DbSaved, 1);
@@ -187,13 +194,14 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(InputBlocked(form));
-    EXPECT_EQ(form.Db.DbPassword, NewPassword);
+    // The file is still under the old password, and so is the open database; the fields stay for a retry.
+    EXPECT_EQ(form.Db.DbPassword, Password);
     EXPECT_EQ(ReadBytes(DbPath), original);
+    EXPECT_EQ(dialog.LabeledEditNewPass1->text(), NewPassword);
 
+    // The retry, the fields as they were.
     form.DbSaveHooks = {};
-    for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
-        field->clear();
-    submit();
+    QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Db.DbSaved, 1);
@@ -201,6 +209,31 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
     form.Backups.Wait();
     EXPECT_EQ(ReadDatabase(Path(QStringLiteral("adatok.bak")), Password), ThreeEntries); // the copy made at opening
+}
+
+// "Mégse" after a failed save: the old password stays in force, so a later save does not change it unasked,
+// and the fields kept for the retry are emptied.
+TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
+{
+    Tdbpasschange& dialog = *windows->dbpasschange;
+    form.AdatbazisJelszoModositas->trigger();
+    Type(dialog.LabeledEditOldPass, Password);
+    Type(dialog.LabeledEditNewPass1, NewPassword);
+    Type(dialog.LabeledEditNewPass2, NewPassword);
+    form.DbSaveHooks.BeforeCommit = [] { return false; };
+    QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+    form.DbSaveHooks = {};
+    QTest::mouseClick(dialog.ButtonMegse, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(form.Db.DbPassword, Password);
+    for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
+        EXPECT_TRUE(field->text().isEmpty());
+    MarkUnsaved();
+    ASSERT_EQ(form.Mentes_Click(), TForm1::TSaveResult::Saved);
+    const auto saved = ReadDatabase(DbPath, Password);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), ThreeEntries.size());
 }
 
 TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)

@@ -14,7 +14,8 @@ TEST_F(DialogsTest, EditOpensFilledAndARenamedEntryMovesToItsSortedPlace)
 {
     OpenWith(FiveEntries());
     Choose(1);
-    const TEntry before = form.Entries[2];
+    TEntry before = form.Entries[2];
+    before.Password = OwnCopy(before.Password); // replacing the entry wipes the table's own
 
     form.BejegyzesSzerkeszteseClick();
     ASSERT_TRUE(edit.isVisible());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace
@@ -112,5 +113,50 @@ TEST(EntryTable, ReSortEqualsTheStableOrderWhateverTheTableLooksLike)
         for (int i = 1; i <= t.EntryCount; ++i)
             actual << t[i].Comment;
         ASSERT_EQ(actual, expected) << "round " << round;
+    }
+}
+
+// WipeText overwrites the buffer every copy shares, not a detached copy of it.
+TEST(WipeText, WipesTheSharedBufferAndLeavesLiteralsAlone)
+{
+    QString held = QString::fromUtf8("titkos jelszó");
+    QString password = held; // shares the buffer, as a value taken from a field does
+    WipeText(password);
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_EQ(held, QString(held.size(), QChar(0)));
+
+    QString literal = QStringLiteral("nem titok");
+    WipeText(literal);
+    EXPECT_TRUE(literal.isEmpty());
+    EXPECT_EQ(QStringLiteral("nem titok"), QString::fromUtf8("nem titok"));
+}
+
+// The site passwords go when the table is cleared, an entry is deleted or replaced; a caller's text is
+// never touched.
+TEST(EntryTable, ClearRemoveAndReplaceWipeThePasswords)
+{
+    const QString callers = QString::fromUtf8("a hívó jelszava");
+    const auto stored = [](TEntryTable& table, int position) { return QString(table[position].Password); };
+    struct Case
+    {
+        const char* what;
+        std::function<void(TEntryTable&)> act;
+        int position;
+    };
+    const Case cases[] = {
+        {"clear", [](TEntryTable& t) { t.Clear(); }, 1},
+        {"remove", [](TEntryTable& t) { t.Remove(2); }, 2},
+        {"replace", [](TEntryTable& t) { t.Replace(2, TEntry{QStringLiteral("új"), {}, {}, {}, {}, {}}); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEntryTable table;
+        table.Append(TEntry{QStringLiteral("a"), {}, {}, callers, {}, {}});
+        table.Append(TEntry{QStringLiteral("b"), {}, {}, callers, {}, {}});
+        const QString shown = stored(table, c.position); // the main window's field shares it
+        const qsizetype size = shown.size();
+        c.act(table);
+        EXPECT_EQ(shown, QString(size, QChar(0)));
+        EXPECT_EQ(callers, QString::fromUtf8("a hívó jelszava"));
     }
 }

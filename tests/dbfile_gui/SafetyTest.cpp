@@ -1,0 +1,194 @@
+// Damaged files open with what can be read and keep the good ".bak" copy; the files the program writes are
+// owner-only whatever the umask.
+#include "DbWindowFixture.h"
+
+#include "dbfile/NewDBandPass.h"
+#include "support/FileMode.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+// The record text of ThreeEntries as the writer makes it.
+QString WholeRecordText()
+{
+    TEntryTable table;
+    Fill(table, ThreeEntries);
+    return BuildRecordText(table);
+}
+} // namespace
+
+TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
+{
+    const QString path = Path(QStringLiteral("adatok.tvx"));
+    const QString backup = Path(QStringLiteral("adatok.bak"));
+    const QString text = WholeRecordText();
+    const qsizetype secondLine = text.indexOf(QStringLiteral("\r\n")) + 2;
+    const qsizetype insideField = text.indexOf(QStringLiteral("kovács"), 0) + 3;
+    const qsizetype afterField = text.indexOf(QChar(FieldSeparator), secondLine) + 1;
+    WriteDatabase(path, Password, ThreeEntries);
+    const QByteArray good = ReadBytes(path);
+    const qsizetype thirdLine = good.indexOf("\r\n", good.indexOf("\r\n") + 2) + 2;
+    const qsizetype thirdLineEnd = good.size() - 2;
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        int entries; // -1: as many as could be read
+    } cases[] = {
+        {"record text cut inside a field", FileWithRecordText(OwnCodec, Password, text.left(insideField)), 1},
+        {"record text cut between fields", FileWithRecordText(OwnCodec, Password, text.left(afterField)), 2},
+        {"last record without its line end", FileWithRecordText(OwnCodec, Password, text.chopped(2)), 3},
+        {"a field too few", FileWithRecordText(OwnCodec, Password, text.left(secondLine - 3) + QStringLiteral("\r\n")), 1},
+        {"third line cut after a third", good.left(thirdLine + (thirdLineEnd - thirdLine) / 3), -1},
+        {"third line cut at a group of four", good.left(thirdLine + (thirdLineEnd - thirdLine) / 8 * 4), -1},
+        {"third line cut one short", good.left(thirdLineEnd - 1), -1},
+        {"padding inside the third line", QByteArray(good).replace(thirdLine + 40, 1, "="), -1},
+        {"a line after the entry line", good + "QUJD\r\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDatabase(backup, Password, {});
+        const QByteArray earlierCopy = ReadBytes(backup);
+        WriteBytes(path, c.bytes);
+        services.Messages.clear();
+        Open(path, Password);
+        form.Backups.Wait();
+        if (c.entries >= 0) {
+            EXPECT_EQ(form.Entries.EntryCount, c.entries);
+        }
+        EXPECT_EQ(ReadBytes(backup), earlierCopy);
+        ASSERT_EQ(services.Messages.size(), 1u);
+        EXPECT_EQ(services.LastMessage(), QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült "
+                                                            "beolvasni.\rA biztonsági másolat megmaradt: %2")
+                                              .arg(form.Entries.EntryCount)
+                                              .arg(backup));
+        EXPECT_EQ(services.Messages.back().TopLeft, MainAt(10, 100));
+        EXPECT_TRUE(form.Db.IsOpen());
+    }
+
+    // With no copy yet, the damaged file is kept: it may still be recovered.
+    QFile::remove(backup);
+    const QByteArray damaged = good.left(thirdLineEnd - 1);
+    WriteBytes(path, damaged);
+    services.Messages.clear();
+    Open(path, Password);
+    form.Backups.Wait();
+    EXPECT_EQ(ReadBytes(backup), damaged);
+    EXPECT_TRUE(services.LastMessage().endsWith(QString::fromUtf8("A sérült fájlról másolat készült: ") + backup));
+
+    // A whole file still replaces the copy, and says nothing.
+    WriteDatabase(path, Password, ThreeEntries);
+    services.Messages.clear();
+    Open(path, Password);
+    form.Backups.Wait();
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+// Each way a file comes to be, with the usual umask 022: the file is readable by its owner alone.
+TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
+{
+    const TUmask umask(022);
+    const QString opened = Path(QStringLiteral("megnyitott.tvx"));
+    WriteDatabase(opened, Password, ThreeEntries);
+    const struct
+    {
+        const char* route;
+        std::function<void()> act;
+        QString file;
+    } routes[] = {
+        {"the copy made at opening", [&] { Open(opened, Password); form.Backups.Wait(); },
+         Path(QStringLiteral("megnyitott.bak"))},
+        {"save as", [&] {
+             services.FileAnswers.push_back(Path(QStringLiteral("masolat.tvx")));
+             form.MentesmaskentClick();
+         },
+         Path(QStringLiteral("masolat.tvx"))},
+        {"new database", [&] {
+             services.FileAnswers.push_back(Path(QStringLiteral("uj.tvx")));
+             form.UjAdatbazisClick();
+             TypeText(windows->NewDB->LabeledEditPass1, Password);
+             TypeText(windows->NewDB->LabeledEditPass2, Password);
+             windows->NewDB->OKButtonClick();
+         },
+         Path(QStringLiteral("uj.tvx"))},
+        {"save of a database without a file", [&] {
+             services.FileAnswers.push_back(QString()); // the new database's save dialog cancelled
+             form.UjAdatbazisClick();
+             TypeText(windows->NewDB->LabeledEditPass1, Password);
+             TypeText(windows->NewDB->LabeledEditPass2, Password);
+             windows->NewDB->OKButtonClick();
+             services.FileAnswers.push_back(Path(QStringLiteral("mentett.tvx")));
+             form.Mentes_Click();
+         },
+         Path(QStringLiteral("mentett.tvx"))},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        r.act();
+        ASSERT_TRUE(QFileInfo::exists(r.file));
+        EXPECT_EQ(ModeOf(r.file), 0600u);
+    }
+    form.menueTXTClick();
+    EXPECT_EQ(ModeOf(Path(QStringLiteral("mentett.txt"))), 0600u) << "export";
+}
+
+// A replaced database keeps the mode its owner gave it; its ".bak" copy is never wider.
+TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
+{
+    const TUmask umask(022);
+    const QString path = Path(QStringLiteral("adatok.tvx"));
+    const QString backup = Path(QStringLiteral("adatok.bak"));
+    const struct
+    {
+        mode_t database;
+        mode_t earlierCopy; // 0: none
+        mode_t copy;
+    } cases[] = {
+        {0600, 0, 0600}, {0640, 0, 0600}, {0600, 0644, 0600}, {0640, 0644, 0640}, {0644, 0644, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.database << " " << c.earlierCopy);
+        QFile::remove(backup);
+        if (c.earlierCopy != 0) {
+            WriteBytes(backup, "korábbi");
+            ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), c.earlierCopy), 0);
+        }
+        WriteDatabase(path, Password, ThreeEntries);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.database), 0);
+        Open(path, Password);
+        form.Backups.Wait();
+        EXPECT_EQ(ModeOf(backup), c.copy);
+        MarkUnsaved();
+        ASSERT_EQ(form.Mentes_Click(), TForm1::TSaveResult::Saved);
+        EXPECT_EQ(ModeOf(path), c.database);
+    }
+    // Save as over an existing file keeps that file's mode too.
+    const QString other = Path(QStringLiteral("masik.tvx"));
+    WriteBytes(other, "régi");
+    ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0640), 0);
+    services.FileAnswers.push_back(other);
+    ASSERT_EQ(form.MentesmaskentClick(), TForm1::TSaveResult::Saved);
+    EXPECT_EQ(ModeOf(other), 0640u);
+}
+
+// "Bezárás" takes the key and the password it was made from with the database; so does leaving the prompt.
+TEST_F(DbWindowTest, ClosingBurnsTheKeyAndThePassword)
+{
+    const QString path = Path(QStringLiteral("adatok.tvx"));
+    WriteDatabase(path, Password, ThreeEntries);
+    Open(path, Password);
+    ASSERT_TRUE(form.Codec.HasKey());
+    form.Bezaras->trigger();
+    EXPECT_FALSE(form.Codec.HasKey());
+    EXPECT_FALSE(form.Codec.HasPassword());
+
+    OpenThroughMenu(path);
+    AnswerPrompt(QStringLiteral("rossz"));
+    ASSERT_TRUE(form.Codec.HasKey()); // the key of the password tried
+    QTest::keyClick(windows->dbpassform.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form.Codec.HasKey());
+    EXPECT_FALSE(form.Codec.HasPassword());
+}
