@@ -1,12 +1,13 @@
 // Crash dumps off at start, and the built program carries the usual hardening of its ELF file.
 #include "platform/Hardening.h"
-#include "support/ProgramProcess.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,29 @@ TEST(Hardening, DisableCoreDumpsSetsNoCoreAndNotDumpable)
 
 TEST(Hardening, TheProgramTurnsCoreDumpsOffAtStart)
 {
+    // The program's socket appears in its runtime folder (here one of the test's own) once it has started;
+    // core dumps are switched off before anything else.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TITOKVAR_INSTANCE_REPORT"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("TITOKVAR_INSTANCE_NAME"),
-                       QStringLiteral("titokvar-hardening-test-%1").arg(QCoreApplication::applicationPid()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     program.setProcessEnvironment(environment);
+    // Started with core dumps allowed as far as the hard limit lets, so the program's own switch is seen.
+    program.setChildProcessModifier([] {
+        rlimit core{};
+        if (getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = core.rlim_max;
+            setrlimit(RLIMIT_CORE, &core);
+        }
+    });
     program.start(QStringLiteral(TITOKVAR_BINARY), {});
-    ASSERT_TRUE(WaitForLine(program, "listening"));
+    ASSERT_TRUE(program.waitForStarted(20000));
+    QDeadlineTimer limit(20000);
+    while (!QFileInfo::exists(runtime.filePath(QStringLiteral("titokvar3plus"))) && !limit.hasExpired())
+        program.waitForFinished(50); // returns at once if the program ended
+    ASSERT_EQ(program.state(), QProcess::Running);
     QFile limits(QStringLiteral("/proc/%1/limits").arg(program.processId()));
     ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(limits.readAll());
