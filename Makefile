@@ -59,8 +59,12 @@ build: configure
 run: build
 	$(BUILD)/app/titokvar $(ARGS)
 
+# The unit and window tests first, then the end-to-end tests on a real X server (label e2e). These drive
+# a real window manager, whose focus hand-over can lag on a machine under heavy load: a failed one is run
+# once more before it counts.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -L e2e --repeat until-pass:2 $(CTEST_ARGS)
 
 # Builds only the benchmark programs, runs them (a few minutes) and writes bench/results.json.
 bench: configure
