@@ -424,6 +424,12 @@ void TXDesktop::Key(const char* keysymName, const QList<const char*>& modifiers)
     XSync(FDisplay, False);
 }
 
+void TXDesktop::KeyDown(const char* keysymName, bool down)
+{
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, XStringToKeysym(keysymName)), down, CurrentTime);
+    XSync(FDisplay, False);
+}
+
 void TXDesktop::Type(const QString& text)
 {
     for (QChar c : text) {

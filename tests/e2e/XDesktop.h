@@ -102,6 +102,8 @@ public:
     // --- input through XTest -------------------------------------------------------------------------
     // A key by its keysym name ("Return", "F4", "a"), with modifiers held ("Alt", "Control", "Shift").
     void Key(const char* keysymName, const QList<const char*>& modifiers = {});
+    // Presses (`down`) or lets go of one key, as a person holding it a while does.
+    void KeyDown(const char* keysymName, bool down);
     // Types ASCII text key by key.
     void Type(const QString& text);
     void MovePointer(int x, int y);
