@@ -283,27 +283,38 @@ bool TXDesktop::IsMapped(Window window)
 
 Window TXDesktop::OpenMenu()
 {
+    return MappedOfType({"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+}
+
+Window TXDesktop::OpenHint()
+{
+    return MappedOfType({"_NET_WM_WINDOW_TYPE_TOOLTIP"});
+}
+
+Window TXDesktop::MappedOfType(const QList<const char*>& typeNames)
+{
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
         return 0;
-    const Atom dropDown = Intern("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
-    const Atom popUp = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    Window menu = 0;
-    for (unsigned i = 0; i < count && menu == 0; ++i) {
+    QList<Atom> wanted;
+    for (const char* name : typeNames)
+        wanted.append(Intern(name));
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
         if (!IsMapped(children[i]))
             continue;
         const QByteArray types = Property(children[i], Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM);
         for (qsizetype k = 0; k + static_cast<qsizetype>(sizeof(long)) <= types.size(); k += sizeof(long)) {
             long a = 0;
             std::memcpy(&a, types.constData() + k, sizeof(long));
-            if (static_cast<Atom>(a) == dropDown || static_cast<Atom>(a) == popUp)
-                menu = children[i];
+            if (wanted.contains(static_cast<Atom>(a)))
+                found = children[i];
         }
     }
     XFree(children);
-    return menu;
+    return found;
 }
 
 bool TXDesktop::IsMinimised(Window window)

@@ -79,6 +79,8 @@ public:
     bool IsMapped(Window window);
     // The pop-up menu on the screen (an unmanaged window of menu type), 0 when none is open.
     Window OpenMenu();
+    // The hint window on the screen (an unmanaged window of tool-tip type), 0 when none is shown.
+    Window OpenHint();
     bool IsMinimised(Window window);
     // The window's client area on the screen.
     TScreenRect Geometry(Window window);
@@ -132,6 +134,8 @@ private:
     Atom Intern(const char* name);
     QByteArray Property(Window window, Atom property, Atom type);
     QList<Window> WindowList(const char* property);
+    // A mapped top-level window (managed or not) of one of the `_NET_WM_WINDOW_TYPE`s named, 0 when none is.
+    Window MappedOfType(const QList<const char*>& typeNames);
     void SendToRoot(Window window, Atom message, long d0, long d1 = 0, long d2 = 0);
 
     TChildProcess FServer;
