@@ -256,7 +256,25 @@ int TXDesktop::PidOf(Window window)
 Window TXDesktop::ActiveWindow()
 {
     const QList<Window> active = WindowList("_NET_ACTIVE_WINDOW");
-    return active.isEmpty() ? 0 : active.first();
+    if (active.isEmpty() || active.first() == 0)
+        return 0;
+    // The window manager names the window it activates before the client takes the keyboard focus (Qt does
+    // that itself when asked to); keys typed in between go elsewhere. Active means both.
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(FDisplay, &focus, &revertTo);
+    const Window rootWindow = DefaultRootWindow(FDisplay);
+    while (focus != 0 && focus != PointerRoot && focus != rootWindow && focus != active.first()) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, focus, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    return focus == active.first() ? focus : 0;
 }
 
 Window TXDesktop::FindWindow(int pid, const QString& title)

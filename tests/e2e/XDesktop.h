@@ -72,6 +72,7 @@ public:
     // _NET_WM_NAME, the UTF-8 title (Qt writes accented titles differently into WM_NAME).
     QString Title(Window window);
     int PidOf(Window window);
+    // The window the window manager has made active once it also holds the keyboard focus; 0 until then.
     Window ActiveWindow();
     // The window of `pid` titled `title`, waiting for it to be managed; 0 when it never comes.
     Window WaitForWindow(int pid, const QString& title, int limitMs = WaitLimitMs);
