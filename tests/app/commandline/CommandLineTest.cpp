@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         Environment.remove(QStringLiteral("DISPLAY"));
         Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        Environment.insert(QStringLiteral("TITOKVAR_INSTANCE_NAME"), InstanceName);
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
     }
 
     bool RunningCopyWasContacted()
@@ -91,7 +92,9 @@ protected:
         return RunningCopy.hasPendingConnections();
     }
 
-    const QString InstanceName = QStringLiteral("titokvar-commandline-test-%1").arg(QCoreApplication::applicationPid());
+    // The program's own name for its socket, in a runtime folder of the test's.
+    QTemporaryDir Runtime;
+    const QString InstanceName = Runtime.filePath(QStringLiteral("titokvar3plus"));
     QLocalServer RunningCopy;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
 };
