@@ -34,6 +34,7 @@ THintWindow::THintWindow(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::Fram
 void THintWindow::ActivateHint(const QRect& rect, const QString& hint)
 {
     FCaption = hint;
+    setWindowTitle(hint); // the window names its text for assistive tools and the desktop
     QRect placed = rect;
     const QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
     if (screen == nullptr)

@@ -28,6 +28,84 @@ inline bool EnterPassword(TProgramRun& run, const QString& password)
     return WaitUntil([&] { return !desktop.IsMapped(prompt); });
 }
 
+// The program's window that has the focus once it is none of `known`.
+inline Window WaitForNewActiveWindow(TProgramRun& run, const QList<Window>& known)
+{
+    Window active = 0;
+    WaitUntil([&] {
+        active = run.ActiveWindowOfMine();
+        return active != 0 && !known.contains(active);
+    });
+    return active;
+}
+
+// Opens a dialog with `open`, waits for it to have the focus, runs `fill` and waits for it to go.
+inline void InDialog(TProgramRun& run, const char* title, const std::function<void()>& open,
+                     const std::function<void(TXDesktop&)>& fill)
+{
+    TXDesktop& desktop = run.Desktop();
+    // A key pressed while no window has the focus (between a dialog going and the main window getting it
+    // back) is lost, as it would be for a person.
+    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == run.MainWindow(); }));
+    open();
+    const Window dialog = run.WaitForWindow(QString::fromUtf8(title));
+    ASSERT_NE(dialog, 0u) << title;
+    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == dialog; })) << title;
+    fill(desktop);
+    ASSERT_TRUE(WaitUntil([&] { return !desktop.IsMapped(dialog); })) << title << " stayed open";
+}
+
+inline void AddEntry(TProgramRun& run, const QString& name, const QString& url, const QString& password)
+{
+    InDialog(run, "Bejegyzés hozzáadása", [&] { run.Desktop().Key("Insert"); }, [&](TXDesktop& d) {
+        for (const QString& field : {name, url, QStringLiteral("anna")}) {
+            d.Type(field);
+            d.Key("Tab");
+        }
+        d.Type(password);
+        d.Key("Return");
+    });
+}
+
+// The password of the entry the main window shows, as its clipboard picture copies it; waits until it is
+// `expected` and returns what the clipboard holds then.
+inline QByteArray ShownPassword(TProgramRun& run, const QByteArray& expected)
+{
+    TXDesktop& desktop = run.Desktop();
+    if (!WaitUntil([&] { return desktop.ActiveWindow() == run.MainWindow(); }))
+        return "(the main window has no focus)";
+    const QPoint picture = run.OnMainArea(287, 206);
+    desktop.Click(picture.x(), picture.y());
+    QByteArray copied;
+    WaitUntil([&] { return (copied = desktop.ClipboardText()) == expected; });
+    return copied;
+}
+
+// Searches for `term` and clicks the first row of the result list with the pointer: the main window shows
+// that row's entry meanwhile (its look changes). Closed with Esc.
+inline void SearchAndChoose(TProgramRun& run, const QString& term)
+{
+    TXDesktop& desktop = run.Desktop();
+    const Window main = run.MainWindow();
+    InDialog(run, "Keresés", [&] { desktop.Key("f", {"Control"}); }, [&](TXDesktop& d) {
+        const TScreenRect search = d.Geometry(d.ActiveWindow());
+        // The result list's first row, below its column titles.
+        const TScreenRect firstRow{search.X + 10, search.Y + 100, 100, 12};
+        const QByteArray emptyList = d.Pixels(firstRow);
+        d.Type(term);
+        d.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return d.Pixels(firstRow) != emptyList; })) << "no hit listed";
+        const QPoint area = run.OnMainArea(0, 0);
+        const TScreenRect shown{area.x(), area.y(), 316, 354};
+        const QByteArray before = d.Pixels(shown);
+        d.Click(firstRow.X + 40, firstRow.Y + firstRow.Height / 2);
+        ASSERT_TRUE(WaitUntil([&] { return d.Pixels(shown) != before; })) << "the main window shows no other entry";
+        d.KeyDown("Escape", true); // held until the main window has the focus again, as a person's key is
+    });
+    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
+    desktop.KeyDown("Escape", false);
+}
+
 // Opens a menu with a click on the menu bar and picks an item counted from the menu's end with the arrow
 // keys (1: the last item).
 inline void PickMenuItem(TProgramRun& run, TMenu menu, int fromEnd)

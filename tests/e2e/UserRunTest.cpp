@@ -4,55 +4,6 @@
 #include "TestDatabase.h"
 
 namespace {
-// The program's window that has the focus once it is none of `known`.
-Window WaitForNewActiveWindow(TProgramRun& run, const QList<Window>& known)
-{
-    Window active = 0;
-    WaitUntil([&] {
-        active = run.ActiveWindowOfMine();
-        return active != 0 && !known.contains(active);
-    });
-    return active;
-}
-
-// Opens a dialog with `open`, waits for it to have the focus, runs `fill` and waits for it to go.
-void InDialog(TProgramRun& run, const char* title, const std::function<void()>& open,
-              const std::function<void(TXDesktop&)>& fill)
-{
-    TXDesktop& desktop = run.Desktop();
-    // A key pressed while no window has the focus (between a dialog going and the main window getting it
-    // back) is lost, as it would be for a person.
-    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == run.MainWindow(); }));
-    open();
-    const Window dialog = run.WaitForWindow(QString::fromUtf8(title));
-    ASSERT_NE(dialog, 0u) << title;
-    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == dialog; })) << title;
-    fill(desktop);
-    ASSERT_TRUE(WaitUntil([&] { return !desktop.IsMapped(dialog); })) << title << " stayed open";
-}
-
-void AddEntry(TProgramRun& run, const QString& name, const QString& url, const QString& password)
-{
-    InDialog(run, "Bejegyzés hozzáadása", [&] { run.Desktop().Key("Insert"); }, [&](TXDesktop& d) {
-        for (const QString& field : {name, url, QStringLiteral("anna")}) {
-            d.Type(field);
-            d.Key("Tab");
-        }
-        d.Type(password);
-        d.Key("Return");
-    });
-}
-
-// Searches for `text`: the search window lists the hits; closed with Esc.
-void Search(TProgramRun& run, const QString& text)
-{
-    InDialog(run, "Keresés", [&] { run.Desktop().Key("f", {"Control"}); }, [&](TXDesktop& d) {
-        d.Type(text);
-        d.Key("Return");
-        d.Key("Escape");
-    });
-}
-
 // Moves through the sorted name list, which has the focus in the main window, with the arrow keys.
 void MoveInNameList(TProgramRun& run, const QList<const char*>& keys)
 {
@@ -90,9 +41,11 @@ TEST(UserRun, NewDatabaseAddEditSearchDeleteSaveAndReopen)
         AddEntry(run, QStringLiteral("alfa"), QStringLiteral("alfa.hu"), QStringLiteral("pw-alfa"));
         AddEntry(run, QStringLiteral("beta"), QStringLiteral("beta.hu"), QStringLiteral("pw-beta"));
 
-        Search(run, QStringLiteral("beta"));
+        // beta, the last added, is shown; the search's hit alfa is shown once chosen and stays after the close.
+        SearchAndChoose(run, QStringLiteral("alfa"));
+        EXPECT_EQ(ShownPassword(run, "pw-alfa"), "pw-alfa");
         // Edit an entry's password; the main window's close meanwhile does nothing.
-        MoveInNameList(run, {"Down", "Up"}); // beta, the last added, to gamma and back
+        MoveInNameList(run, {"Down"}); // beta
         InDialog(run, "Bejegyzés módosítása", [&] { desktop.Key("Insert", {"Shift"}); }, [&](TXDesktop& d) {
             desktop.CloseByWindowManager(main);
             ASSERT_TRUE(d.Settle(main));

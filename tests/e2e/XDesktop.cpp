@@ -256,7 +256,25 @@ int TXDesktop::PidOf(Window window)
 Window TXDesktop::ActiveWindow()
 {
     const QList<Window> active = WindowList("_NET_ACTIVE_WINDOW");
-    return active.isEmpty() ? 0 : active.first();
+    if (active.isEmpty() || active.first() == 0)
+        return 0;
+    // The window manager names the window it activates before the client takes the keyboard focus (Qt does
+    // that itself when asked to); keys typed in between go elsewhere. Active means both.
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(FDisplay, &focus, &revertTo);
+    const Window rootWindow = DefaultRootWindow(FDisplay);
+    while (focus != 0 && focus != PointerRoot && focus != rootWindow && focus != active.first()) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, focus, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    return focus == active.first() ? focus : 0;
 }
 
 Window TXDesktop::FindWindow(int pid, const QString& title)
@@ -283,27 +301,38 @@ bool TXDesktop::IsMapped(Window window)
 
 Window TXDesktop::OpenMenu()
 {
+    return MappedOfType({"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+}
+
+Window TXDesktop::OpenHint()
+{
+    return MappedOfType({"_NET_WM_WINDOW_TYPE_TOOLTIP"});
+}
+
+Window TXDesktop::MappedOfType(const QList<const char*>& typeNames)
+{
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
         return 0;
-    const Atom dropDown = Intern("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
-    const Atom popUp = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    Window menu = 0;
-    for (unsigned i = 0; i < count && menu == 0; ++i) {
+    QList<Atom> wanted;
+    for (const char* name : typeNames)
+        wanted.append(Intern(name));
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
         if (!IsMapped(children[i]))
             continue;
         const QByteArray types = Property(children[i], Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM);
         for (qsizetype k = 0; k + static_cast<qsizetype>(sizeof(long)) <= types.size(); k += sizeof(long)) {
             long a = 0;
             std::memcpy(&a, types.constData() + k, sizeof(long));
-            if (static_cast<Atom>(a) == dropDown || static_cast<Atom>(a) == popUp)
-                menu = children[i];
+            if (wanted.contains(static_cast<Atom>(a)))
+                found = children[i];
         }
     }
     XFree(children);
-    return menu;
+    return found;
 }
 
 bool TXDesktop::IsMinimised(Window window)
@@ -421,6 +450,12 @@ void TXDesktop::Key(const char* keysymName, const QList<const char*>& modifiers)
     XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
     for (qsizetype i = held.size() - 1; i >= 0; --i)
         XTestFakeKeyEvent(FDisplay, held[i], False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TXDesktop::KeyDown(const char* keysymName, bool down)
+{
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, XStringToKeysym(keysymName)), down, CurrentTime);
     XSync(FDisplay, False);
 }
 

@@ -72,6 +72,7 @@ public:
     // _NET_WM_NAME, the UTF-8 title (Qt writes accented titles differently into WM_NAME).
     QString Title(Window window);
     int PidOf(Window window);
+    // The window the window manager has made active once it also holds the keyboard focus; 0 until then.
     Window ActiveWindow();
     // The window of `pid` titled `title`, waiting for it to be managed; 0 when it never comes.
     Window WaitForWindow(int pid, const QString& title, int limitMs = WaitLimitMs);
@@ -79,6 +80,8 @@ public:
     bool IsMapped(Window window);
     // The pop-up menu on the screen (an unmanaged window of menu type), 0 when none is open.
     Window OpenMenu();
+    // The hint window on the screen (an unmanaged window of tool-tip type), 0 when none is shown.
+    Window OpenHint();
     bool IsMinimised(Window window);
     // The window's client area on the screen.
     TScreenRect Geometry(Window window);
@@ -102,6 +105,8 @@ public:
     // --- input through XTest -------------------------------------------------------------------------
     // A key by its keysym name ("Return", "F4", "a"), with modifiers held ("Alt", "Control", "Shift").
     void Key(const char* keysymName, const QList<const char*>& modifiers = {});
+    // Presses (`down`) or lets go of one key, as a person holding it a while does.
+    void KeyDown(const char* keysymName, bool down);
     // Types ASCII text key by key.
     void Type(const QString& text);
     void MovePointer(int x, int y);
@@ -130,6 +135,8 @@ private:
     Atom Intern(const char* name);
     QByteArray Property(Window window, Atom property, Atom type);
     QList<Window> WindowList(const char* property);
+    // A mapped top-level window (managed or not) of one of the `_NET_WM_WINDOW_TYPE`s named, 0 when none is.
+    Window MappedOfType(const QList<const char*>& typeNames);
     void SendToRoot(Window window, Atom message, long d0, long d1 = 0, long d2 = 0);
 
     TChildProcess FServer;

@@ -70,7 +70,11 @@ protected:
             QMetaObject::invokeMethod(timer, "timeout");
     }
 
-    bool Shows(const QString& text) const { return Hint.isVisible() && Hint.Caption() == text; }
+    // The hint window also bears its text as its title, where assistive tools read it.
+    bool Shows(const QString& text) const
+    {
+        return Hint.isVisible() && Hint.Caption() == text && Hint.windowTitle() == text;
+    }
 
     QMenuBar Bar;
     QMenu* Fajl = nullptr;
