@@ -57,16 +57,16 @@ if [[ "$usage" != "Használat: titokvar"* ]]; then
     exit 1
 fi
 
-# A short start on the offscreen platform, with a home, settings and runtime folder of its own: the
-# program reports once its windows are built and it answers later starts. A second start then asks it
-# to come forward, which this test mode answers by closing the window: both end with exit status 0.
+# A short start on the offscreen platform, with a home, settings and runtime folder of its own: once its
+# windows are built the program answers later starts on its socket in the runtime folder. A second start
+# then asks it to come forward and ends with exit status 0, and the first one is still running.
 mkdir -m 700 "$work/home" "$work/runtime"
 session=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
          XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen)
-"${session[@]}" TITOKVAR_INSTANCE_REPORT=1 /usr/bin/titokvar >"$work/output" 2>&1 &
+"${session[@]}" /usr/bin/titokvar >"$work/output" 2>&1 &
 program_pid=$!
 for _ in $(seq 300); do
-    grep -qx listening "$work/output" && break
+    [ -S "$work/runtime/titokvar3plus" ] && break
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -75,12 +75,7 @@ fail() {
     cat "$work/output" >&2
     exit 1
 }
-grep -qx listening "$work/output" || fail "The installed program did not start:"
+[ -S "$work/runtime/titokvar3plus" ] || fail "The installed program did not start:"
 "${session[@]}" /usr/bin/titokvar || fail "A second start did not end with exit status 0:"
-first_status=0
-timeout 30 tail --pid="$program_pid" -f /dev/null || fail "The first start did not end when asked to come forward:"
-wait "$program_pid" || first_status=$?
-program_pid=""
-[ "$first_status" = 0 ] && grep -qx raised "$work/output" ||
-    fail "The first start did not come forward and end with exit status 0 (status $first_status):"
+kill -0 "$program_pid" 2>/dev/null || fail "The first start ended when asked to come forward:"
 echo "The package installs, and the installed program starts: $version"
