@@ -161,6 +161,7 @@ void PortableEncrypt(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* O
     EncryptColumns(Key, s);
     for (int c = 0; c < 4; ++c)
         Store(s[c], Out + 4 * c);
+    SecureWipe(s, sizeof s); // the last block of a run: its key stream must not stay on the stack
 }
 
 // The equivalent inverse cipher.
@@ -249,11 +250,21 @@ TAESKey::TAESKey(int KeySizeInBits, std::span<const std::uint8_t> Seed)
             temp = SubWord(temp);
         w[i] = w[i - Nk] ^ temp;
     }
-    for (int round = 0; round <= Nr; ++round)
-        for (int c = 0; c < 4; ++c) {
-            const std::uint32_t word = w[4 * (Nr - round) + c];
-            dw[4 * round + c] = (round == 0 || round == Nr) ? word : InvMixColumn(word);
-        }
+}
+
+// OFB only ever enciphers, so most keys never need this schedule: it is made when a block is first
+// deciphered.
+std::span<const std::uint32_t> TAESKey::DecryptionSchedule() const
+{
+    if (!FHasDecryptionSchedule) {
+        for (int round = 0; round <= Nr; ++round)
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t word = w[4 * (Nr - round) + c];
+                dw[4 * round + c] = (round == 0 || round == Nr) ? word : InvMixColumn(word);
+            }
+        FHasDecryptionSchedule = true;
+    }
+    return {dw.data(), static_cast<std::size_t>(FCols)};
 }
 
 TAESKey::~TAESKey()
@@ -265,6 +276,7 @@ void TAESKey::Burn()
 {
     SecureWipe(w.data(), sizeof w);
     SecureWipe(dw.data(), sizeof dw);
+    FHasDecryptionSchedule = false;
 }
 
 // --- TAES ---

@@ -50,8 +50,9 @@ public:
     // The FCols = 4 * Nr + 4 words of the enciphering schedule.
     std::span<const std::uint32_t> EncryptionSchedule() const { return {w.data(), static_cast<std::size_t>(FCols)}; }
     // The deciphering schedule of the equivalent inverse cipher: round keys in reverse order,
-    // InvMixColumns applied to the inner ones.
-    std::span<const std::uint32_t> DecryptionSchedule() const { return {dw.data(), static_cast<std::size_t>(FCols)}; }
+    // InvMixColumns applied to the inner ones. Made on the first call: OFB never needs it.
+    std::span<const std::uint32_t> DecryptionSchedule() const;
+    bool HasDecryptionSchedule() const { return FHasDecryptionSchedule; }
 
 private:
     int FKeySize; // bits
@@ -59,7 +60,8 @@ private:
     int Nr;       // rounds: 10, 12 or 14
     int FCols;    // schedule length in words
     std::array<std::uint32_t, 60> w{};
-    std::array<std::uint32_t, 60> dw{};
+    mutable std::array<std::uint32_t, 60> dw{};
+    mutable bool FHasDecryptionSchedule = false;
 };
 
 // Calls Action with the key's number of rounds as a compile-time constant (a std::integral_constant), so
@@ -78,6 +80,9 @@ template <typename TAction> void WithRounds(const TAESKey& Key, TAction Action)
 
 // The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; the
 // processor's AES instructions stand in for it where they exist.
+// The table path is not constant-time: which table entries it reads depends on the key and the data, so
+// a program sharing the processor's cache could learn about the key from its timing. It runs only where
+// the processor (or the compiler) has no AES-NI; the AES-NI path takes the same time whatever the data.
 struct TAESBlockFunctions
 {
     void (*Encrypt)(const TAESKey& Key, const std::uint8_t* In, std::uint8_t* Out);

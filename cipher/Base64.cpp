@@ -116,3 +116,18 @@ void AppendDecodedBase64(std::string_view Text, TBytes& Out)
     }
     Out.resize(static_cast<std::size_t>(p - Out.data()));
 }
+
+bool Base64GroupsWhole(std::string_view Groups, bool& Ended)
+{
+    std::size_t pad = Groups.find('=');
+    if (pad == std::string_view::npos)
+        return !Ended || Groups.empty();
+    if (Ended)
+        return false;
+    const std::size_t group = pad / 4 * 4;
+    pad -= group;
+    if (pad < 2 || Groups[group + 3] != '=' || group + 4 != Groups.size())
+        return false;
+    Ended = true;
+    return true;
+}

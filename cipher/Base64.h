@@ -17,3 +17,7 @@ void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out);
 TBytes DecodeBase64(std::string_view Text);
 // The same, appended to Out: a caller decoding piece by piece reuses one buffer.
 void AppendDecodedBase64(std::string_view Text, TBytes& Out);
+
+// Follows a Base64 text fed in whole groups of four, in turn: false once "=" stands anywhere but as the
+// last one or two characters of the last group ("xx==", "xxx="). `Ended` records a padded group seen.
+bool Base64GroupsWhole(std::string_view Groups, bool& Ended);

@@ -16,6 +16,17 @@ TCodec::~TCodec()
     SecureWipe(FPassword);
 }
 
+void TCodec::Burn()
+{
+    FCodecObj->Burn(true);
+    SecureWipe(FPassword);
+}
+
+bool TCodec::HasKey() const
+{
+    return FCodecObj->Mode() != TCodecMode::cmUnitialized;
+}
+
 void TCodec::DropResolution()
 {
     FIntfCached = false;
@@ -106,8 +117,8 @@ std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)
     return TSimpleCodec::LayeredBase64Size(Bytes, Layers);
 }
 
-void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers)
+void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers, bool* Whole)
 {
     ResolveIfNeeded();
-    FCodecObj->DecryptBytes(Bytes, Base64, Layers);
+    FCodecObj->DecryptBytes(Bytes, Base64, Layers, Whole);
 }

@@ -27,6 +27,11 @@ public:
 
     // A non-empty password replaces the key at once; an empty one is stored but leaves the key in force.
     void SetPassword(const std::u16string& Value);
+    // Burns the key and wipes the password: nothing is encrypted or decrypted until the next password.
+    void Burn();
+    // Whether a key is in force, and the password it was made from.
+    bool HasKey() const;
+    bool HasPassword() const { return !FPassword.empty(); }
     // Needs a key ("TSimpleCodec.Begin_EncryptMemory - Wrong mode." otherwise); every call draws a new
     // nonce. The empty text gives the empty string.
     void EncryptAnsiString(const std::u16string& Text, std::u16string& Result);
@@ -43,7 +48,8 @@ public:
     void EncryptAnsiBytes(std::string_view Bytes, const TBase64Sink& Take, int Layers = 1);
     // How long the Base64 of `Bytes` bytes encrypted `Layers` times is.
     static std::size_t EncryptedSize(std::size_t Bytes, int Layers = 1);
-    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1);
+    // `Whole`: see TSimpleCodec::DecryptBytes.
+    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1, bool* Whole = nullptr);
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not

@@ -364,7 +364,7 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
     Reset();
 }
 
-void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers)
+void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole)
 {
     const auto feedAll = [&](auto decrypt) {
         for (std::string_view left = CipherText_Base64; !left.empty();) {
@@ -373,12 +373,13 @@ void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_B
             left.remove_prefix(piece);
         }
     };
-    DecryptLayers(feedAll, Layers, CipherText_Base64.size(), Plaintext);
+    DecryptLayers(feedAll, Layers, CipherText_Base64.size(), Plaintext, Whole);
 }
 
 // Plaintext is left as it was when the last layer gives nothing.
 template <typename TFeedAll>
-void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext)
+void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext,
+                                 bool* Whole)
 {
     StartLayers("Begin_DecryptMemory");
     struct TLayer
@@ -387,7 +388,9 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
         TBytes CipherBytes;  // one piece's
         TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
         std::unique_ptr<IStreamDecryptor> Decryptor;
+        bool Padded = false; // a group with "=" was seen: it must have been the last
     };
+    bool whole = true;
     std::vector<TLayer> layers(static_cast<std::size_t>(std::max(Layers, 1)));
     for (TLayer& layer : layers)
         layer.Decryptor = ActiveStreamCipher().Start_Decrypt(*FKey, layer.PlainBytes);
@@ -397,13 +400,17 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
             layer.Base64 += data;
-            const std::size_t whole = layer.Base64.size() / 4 * 4;
+            const std::size_t groups = layer.Base64.size() / 4 * 4;
+            const std::string_view text = std::string_view(layer.Base64).substr(0, groups);
+            whole = whole && Base64GroupsWhole(text, layer.Padded);
             layer.CipherBytes.clear();
-            AppendDecodedBase64(std::string_view(layer.Base64).substr(0, whole), layer.CipherBytes);
+            AppendDecodedBase64(text, layer.CipherBytes);
             ForEachPiece(layer.CipherBytes, [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
-            layer.Base64.erase(0, whole);
-            if (last)
+            layer.Base64.erase(0, groups);
+            if (last) {
+                whole = whole && layer.Base64.empty();
                 layer.Decryptor->End_Decrypt();
+            }
             if (k + 1 == layers.size())
                 break;
             layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
@@ -415,6 +422,8 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
     push({}, true);
     if (!result.empty())
         Plaintext = std::move(result);
+    if (Whole)
+        *Whole = whole;
     layers.clear(); // the decryptors go before the configured cipher they came from
     Reset();
 }

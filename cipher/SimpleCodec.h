@@ -67,7 +67,9 @@ public:
     void EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers = 1);
     // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
     static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
-    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1);
+    // `Whole`, when given, tells whether every layer's Base64 text was whole: a length that is a multiple
+    // of four and "=" only where padding may stand. A text cut short is seldom whole in every layer.
+    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1, bool* Whole = nullptr);
 
     void Reset();
     void Burn(bool doIncludeBurnKey);
@@ -85,7 +87,8 @@ private:
     // The engines of every string and byte run: FeedAll hands the input to its argument piece by piece.
     template <typename TFeedAll> void EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take);
     template <typename TFeedAll>
-    void DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext);
+    void DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext,
+                       bool* Whole = nullptr);
 
     TCodecMode FMode = TCodecMode::cmUnitialized;
     const IStreamCipher* FStreamCipher = nullptr;

@@ -102,10 +102,33 @@ TEST(Aes, KeyReadsOnlyItsSeedBytesAndBurnsToZero)
 
     TAESKey key(256, seed);
     ASSERT_EQ(key.EncryptionSchedule().size(), 60u);
+    const auto decryption = key.DecryptionSchedule(); // made now, read again after the burn
     key.Burn();
     const auto zero = [](std::uint32_t word) { return word == 0; };
     EXPECT_TRUE(std::all_of(key.EncryptionSchedule().begin(), key.EncryptionSchedule().end(), zero));
-    EXPECT_TRUE(std::all_of(key.DecryptionSchedule().begin(), key.DecryptionSchedule().end(), zero));
+    EXPECT_TRUE(std::all_of(decryption.begin(), decryption.end(), zero));
+    EXPECT_FALSE(key.HasDecryptionSchedule());
+}
+
+// OFB only enciphers: a key holds no deciphering schedule until a block is deciphered.
+TEST(Aes, DecryptionScheduleIsMadeOnFirstDecipher)
+{
+    const KnownAnswer& answer = Fips197[2];
+    for (const AesPath& path : AesPaths()) {
+        SCOPED_TRACE(path.name);
+        const TAES aes(answer.keySize, *path.functions);
+        auto key = aes.GenerateKey(FromHex(answer.key));
+        const auto& aesKey = dynamic_cast<const TAESKey&>(*key);
+        auto codec = aes.MakeBlockCodec(*key);
+        Bytes cv(16, 3), data(32, 5), out(32);
+        codec->Encrypt_Block(data.data(), out.data());
+        codec->Encrypt_OFB(cv.data(), data.data(), out.data(), 2);
+        EXPECT_FALSE(aesKey.HasDecryptionSchedule());
+        codec->Decrypt_Block(out.data(), FromHex(answer.ciphertext).data());
+        EXPECT_TRUE(aesKey.HasDecryptionSchedule());
+        out.resize(16);
+        EXPECT_EQ(ToHex(out), answer.plaintext);
+    }
 }
 
 TEST(Aes, EncryptsInPlace)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace CipherTest;
 
 namespace {
@@ -68,5 +71,27 @@ TEST(Base64, AgreesWithOpenSsl)
         const std::string encoded = EncodeBase64(data);
         EXPECT_EQ(encoded, expected);
         EXPECT_EQ(ToBytes(DecodeBase64(encoded)), data);
+    }
+}
+
+// A Base64 text fed in pieces of whole groups is whole only with "=" as the last one or two characters.
+TEST(Base64, GroupsAreWholeOnlyWithPaddingAtTheEnd)
+{
+    const struct
+    {
+        std::vector<std::string_view> pieces;
+        bool whole;
+    } cases[] = {
+        {{"QUJD", "REVG"}, true},  {{"QUI=", ""}, true},       {{"QQ=="}, true},
+        {{"", ""}, true},          {{"QQ==", "QUJD"}, false},  {{"QUJDQQ==QUJD"}, false},
+        {{"Q==="}, false},         {{"QU=D"}, false},          {{"=QUJ"}, false},
+        {{"QUJD", "Q=I="}, false}, {{"QUI=", "QUI="}, false},
+    };
+    for (const auto& c : cases) {
+        bool ended = false;
+        bool whole = true;
+        for (std::string_view piece : c.pieces)
+            whole = Base64GroupsWhole(piece, ended) && whole;
+        EXPECT_EQ(whole, c.whole) << c.pieces.front();
     }
 }

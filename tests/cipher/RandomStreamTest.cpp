@@ -4,37 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
-
-namespace {
-
-std::uint64_t Next(std::uint64_t state)
-{
-    return state * 6364136223846793005u + 1;
-}
-
-std::uint64_t LittleEndian(const std::uint8_t* bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-} // namespace
 
 TEST(RandomStream, ServesSuccessiveStatesLittleEndian)
 {
+    // Known answers of the step state * 6364136223846793005 + 1 (mod 2^64), worked out once apart from this code.
     TRandomStream& random = TRandomStream::Instance();
-    const std::uint64_t seed = 0x0123456789ABCDEFu;
-    random.SetSeed(seed);
+    random.SetSeed(0x0123456789ABCDEFu);
     std::array<std::uint8_t, 24> bytes{};
     EXPECT_EQ(random.Read(bytes.data(), bytes.size()), bytes.size());
-    EXPECT_EQ(bytes[0], 0xEF);
-    EXPECT_EQ(LittleEndian(bytes.data()), seed);
-    EXPECT_EQ(LittleEndian(bytes.data() + 8), Next(seed));
-    EXPECT_EQ(LittleEndian(bytes.data() + 16), Next(Next(seed)));
-    EXPECT_EQ(random.Seed(), Next(Next(Next(seed))));
+    const std::array<std::uint8_t, 24> expected = {
+        0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01,  // the seed itself
+        0x04, 0xC4, 0x77, 0x3E, 0xA4, 0xB1, 0xDD, 0x18,  // 0x18DDB1A43E77C404
+        0xB5, 0x70, 0x9F, 0xAB, 0x76, 0xE3, 0x61, 0x08}; // 0x0861E376AB9F70B5
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(random.Seed(), 0xABCA681399499AD2u);
 }
 
 TEST(RandomStream, PiecesReadTheSameBytes)
@@ -59,5 +42,5 @@ TEST(RandomStream, RandomizeLeavesTheFixedState)
     const std::uint64_t first = random.Seed();
     random.Randomize();
     EXPECT_NE(random.Seed(), first);
-    EXPECT_NE(first, Next(42));
+    EXPECT_NE(first, 0x7D720F6E9086DD63u); // the step after the fixed state 42
 }
