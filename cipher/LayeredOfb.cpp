@@ -1,0 +1,280 @@
+#include "cipher/LayeredOfb.h"
+
+#include "cipher/Base64.h"
+#include "cipher/RandomStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The layers take their data in pieces of this many bytes; the result does not depend on it.
+constexpr std::size_t PieceSize = 4096;
+
+// Key-stream blocks the longest lane of a text gets in each round of making: a few kilobytes per lane,
+// so the key stream is still in the cache when the data comes.
+constexpr std::size_t RoundBlocks = 256;
+
+constexpr std::size_t NonceSize = 8;
+
+// The Base64 length of the cipher bytes of a message of `Bytes` bytes, nonce included.
+std::size_t Base64Size(std::size_t Bytes)
+{
+    return (NonceSize + Bytes + 2) / 3 * 4;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view Text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
+}
+
+template <typename TPiece, typename TFeed> void ForEachPiece(TPiece Data, TFeed Feed)
+{
+    while (!Data.empty()) {
+        const std::size_t piece = std::min(PieceSize, Data.size());
+        Feed(Data.substr(0, piece));
+        Data = Data.substr(piece);
+    }
+}
+
+// A span with the substr of a string_view, so both can be fed by ForEachPiece.
+struct TByteRange
+{
+    std::span<const std::uint8_t> Bytes;
+    bool empty() const { return Bytes.empty(); }
+    std::size_t size() const { return Bytes.size(); }
+    TByteRange substr(std::size_t from, std::size_t count = std::string_view::npos) const
+    {
+        return {Bytes.subspan(from, std::min(count, Bytes.size() - from))};
+    }
+};
+
+void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        x ^= y;
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < count; ++i)
+        out[i] = a[i] ^ b[i];
+}
+
+} // namespace
+
+TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions) : FKey(Key), FFunctions(Functions)
+{
+}
+
+TLayeredOfb::~TLayeredOfb() = default; // every key stream and register wipes itself
+
+std::size_t TLayeredOfb::AddLane(std::size_t Bytes, std::size_t LargestBytes)
+{
+    TLane lane;
+    lane.Left = (Bytes + 15) / 16;
+    lane.Share = LargestBytes == 0 ? 1 : std::max<std::size_t>(1, (RoundBlocks * Bytes + LargestBytes - 1) / LargestBytes);
+    FLanes.push_back(std::move(lane));
+    return FLanes.size() - 1;
+}
+
+void TLayeredOfb::Start(std::size_t Lane, std::span<const std::uint8_t> Nonce)
+{
+    TLane& lane = FLanes[Lane];
+    std::fill(lane.CV.begin(), lane.CV.end(), 0);
+    std::copy(Nonce.begin(), Nonce.end(), lane.CV.begin());
+    lane.Started = true;
+}
+
+void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)
+{
+    FRound.clear();
+    for (std::size_t i = 0; i < FLanes.size(); ++i) {
+        TLane& lane = FLanes[i];
+        if (!lane.Started)
+            continue;
+        lane.Stream.erase(lane.Stream.begin(), lane.Stream.begin() + static_cast<std::ptrdiff_t>(lane.Used));
+        lane.Used = 0;
+        std::size_t blocks = std::min(lane.Share, lane.Left);
+        if (i == Lane)
+            blocks = std::max(blocks, Blocks);
+        else if (lane.Stream.size() >= 16 * lane.Share)
+            continue; // still a round ahead: the lanes stay in step
+        if (blocks == 0)
+            continue;
+        const std::size_t start = lane.Stream.size();
+        lane.Stream.resize(start + 16 * blocks);
+        lane.Left -= std::min(lane.Left, blocks);
+        FRound.push_back({lane.CV.data(), lane.Stream.data() + start, blocks});
+    }
+    FFunctions.KeyStreams(FKey, FRound);
+}
+
+void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::uint8_t* Out)
+{
+    TLane& lane = FLanes[Lane];
+    const std::size_t available = lane.Stream.size() - lane.Used;
+    if (available < In.size())
+        MakeKeyStreams(Lane, (In.size() - available + 15) / 16);
+    XorBytes(In.data(), lane.Stream.data() + lane.Used, Out, In.size());
+    lane.Used += In.size();
+}
+
+// --- Encryption ---
+
+void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, int Layers, const TSink& Take)
+{
+    const auto layers = static_cast<std::size_t>(std::max(Layers, 1));
+    FLanes.clear();
+    // Every nonce first, in the order the runs one after the other would draw them.
+    std::vector<std::size_t> firstLane(Texts.size());
+    std::vector<std::uint8_t> nonces;
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        std::vector<std::size_t> sizes{Texts[t].size()};
+        while (sizes.size() < layers)
+            sizes.push_back(Base64Size(sizes.back()));
+        firstLane[t] = FLanes.size();
+        if (Texts[t].empty())
+            continue;
+        for (std::size_t size : sizes) {
+            const std::size_t lane = AddLane(size, sizes.back());
+            std::uint8_t nonce[NonceSize];
+            TRandomStream::Instance().Read(nonce, NonceSize);
+            Start(lane, nonce);
+            nonces.insert(nonces.end(), nonce, nonce + NonceSize);
+        }
+    }
+    for (std::size_t t = 0; t < Texts.size(); ++t)
+        if (!Texts[t].empty())
+            EncryptOne(Texts[t], firstLane[t], layers,
+                       std::span<const std::uint8_t>(nonces).subspan(firstLane[t] * NonceSize),
+                       [&](std::string_view piece) { Take(t, piece); });
+    FLanes.clear();
+}
+
+void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
+                             std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take)
+{
+    struct TLayer
+    {
+        TBytes CipherBytes; // not yet in Base64: up to two bytes between pieces
+        std::string Base64; // one piece's, for the next layer
+    };
+    std::vector<TLayer> layers(Layers);
+    for (std::size_t k = 0; k < Layers; ++k)
+        layers[k].CipherBytes.assign(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize),
+                                     Nonces.begin() + static_cast<std::ptrdiff_t>((k + 1) * NonceSize));
+    const auto push = [&](std::span<const std::uint8_t> data, bool last) {
+        for (std::size_t k = 0; k < Layers; ++k) {
+            TLayer& layer = layers[k];
+            const std::size_t start = layer.CipherBytes.size();
+            layer.CipherBytes.resize(start + data.size());
+            if (!data.empty())
+                Xor(FirstLane + k, data, layer.CipherBytes.data() + start);
+            const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
+            layer.Base64.clear();
+            AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
+            layer.CipherBytes.erase(layer.CipherBytes.begin(), layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
+            if (k + 1 == Layers && !layer.Base64.empty())
+                Take(layer.Base64);
+            data = AsBytes(layer.Base64);
+        }
+    };
+    ForEachPiece(TByteRange{Text}, [&](TByteRange piece) { push(piece.Bytes, false); });
+    push({}, true);
+}
+
+void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>> Texts, std::span<TBytes> Out)
+{
+    FLanes.clear();
+    std::size_t longest = 0;
+    for (const auto& text : Texts)
+        longest = std::max(longest, text.size());
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const std::size_t lane = AddLane(Texts[t].size(), longest);
+        Out[t].clear();
+        if (Texts[t].empty())
+            continue;
+        Out[t].resize(NonceSize + Texts[t].size());
+        TRandomStream::Instance().Read(Out[t].data(), NonceSize);
+        Start(lane, std::span(Out[t]).first(NonceSize));
+    }
+    for (std::size_t offset = 0; offset < longest; offset += PieceSize)
+        for (std::size_t t = 0; t < Texts.size(); ++t)
+            if (offset < Texts[t].size()) {
+                const std::size_t piece = std::min(PieceSize, Texts[t].size() - offset);
+                Xor(t, Texts[t].subspan(offset, piece), Out[t].data() + NonceSize + offset);
+            }
+    FLanes.clear();
+}
+
+// --- Decryption ---
+
+void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole)
+{
+    const auto count = static_cast<std::size_t>(std::max(Layers, 1));
+    FLanes.clear();
+    // No layer can need more key stream than its Base64 could hold.
+    std::vector<std::size_t> bounds;
+    for (std::size_t bytes = Base64.size(); bounds.size() < count;) {
+        const std::size_t cipher = bytes / 4 * 3;
+        bytes = cipher > NonceSize ? cipher - NonceSize : 0;
+        bounds.push_back(bytes);
+    }
+    for (std::size_t bound : bounds)
+        AddLane(bound, bounds.front());
+
+    struct TLayer
+    {
+        std::string Base64;  // not yet decoded: up to three characters between pieces
+        TBytes CipherBytes;  // one piece's
+        TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
+        std::uint8_t Nonce[NonceSize] = {};
+        std::size_t NonceRead = 0;
+        bool Padded = false; // a group with "=" was seen: it must have been the last
+    };
+    std::vector<TLayer> layers(count);
+    TBytes& result = layers.back().PlainBytes;
+    result.reserve(Base64.size() / 4 * 3);
+    bool whole = true;
+    const auto push = [&](std::string_view data, bool last) {
+        for (std::size_t k = 0; k < count; ++k) {
+            TLayer& layer = layers[k];
+            layer.Base64 += data;
+            const std::size_t groups = layer.Base64.size() / 4 * 4;
+            const std::string_view text = std::string_view(layer.Base64).substr(0, groups);
+            whole = whole && Base64GroupsWhole(text, layer.Padded);
+            layer.CipherBytes.clear();
+            AppendDecodedBase64(text, layer.CipherBytes);
+            layer.Base64.erase(0, groups);
+            std::span<const std::uint8_t> body(layer.CipherBytes);
+            if (layer.NonceRead < NonceSize) {
+                const std::size_t take = std::min(NonceSize - layer.NonceRead, body.size());
+                std::copy_n(body.begin(), take, layer.Nonce + layer.NonceRead);
+                layer.NonceRead += take;
+                body = body.subspan(take);
+                if (layer.NonceRead == NonceSize)
+                    Start(k, layer.Nonce);
+            }
+            const std::size_t start = layer.PlainBytes.size();
+            layer.PlainBytes.resize(start + body.size());
+            if (!body.empty())
+                Xor(k, body, layer.PlainBytes.data() + start);
+            if (last)
+                whole = whole && layer.Base64.empty();
+            if (k + 1 == count)
+                break;
+            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
+            layer.PlainBytes.clear();
+            data = {};
+        }
+    };
+    ForEachPiece(Base64, [&](std::string_view piece) { push(piece, false); });
+    push({}, true);
+    if (!result.empty())
+        Plaintext = std::move(result);
+    Whole = whole;
+    FLanes.clear();
+}
