@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +17,13 @@ constexpr std::size_t PieceSize = 4096;
 constexpr std::size_t RoundBlocks = 256;
 
 constexpr std::size_t NonceSize = 8;
+
+// With the worker: each lane's ring, and the blocks of the longest lane in one round. A lane joins a round
+// only with room for its whole share, so the lanes stay side by side.
+constexpr std::size_t RingSize = 64 * 1024;
+constexpr std::size_t WorkerRoundBlocks = 1024;
+// Key stream in all below which a run makes its own: a thread costs more than it saves.
+constexpr std::size_t WorkerThreshold = 128 * 1024;
 
 // The Base64 length of the cipher bytes of a message of `Bytes` bytes, nonce included.
 std::size_t Base64Size(std::size_t Bytes)
@@ -69,14 +77,17 @@ TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions
 {
 }
 
-TLayeredOfb::~TLayeredOfb() = default; // every key stream and register wipes itself
+TLayeredOfb::~TLayeredOfb()
+{
+    StopWorker(); // every key stream and register wipes itself
+}
 
 std::size_t TLayeredOfb::AddLane(std::size_t Bytes, std::size_t LargestBytes)
 {
-    TLane lane;
+    TLane& lane = FLanes.emplace_back();
     lane.Left = (Bytes + 15) / 16;
+    lane.Capacity = 16 * lane.Left;
     lane.Share = LargestBytes == 0 ? 1 : std::max<std::size_t>(1, (RoundBlocks * Bytes + LargestBytes - 1) / LargestBytes);
-    FLanes.push_back(std::move(lane));
     return FLanes.size() - 1;
 }
 
@@ -86,6 +97,118 @@ void TLayeredOfb::Start(std::size_t Lane, std::span<const std::uint8_t> Nonce)
     std::fill(lane.CV.begin(), lane.CV.end(), 0);
     std::copy(Nonce.begin(), Nonce.end(), lane.CV.begin());
     lane.Started = true;
+    if (FWorker.joinable()) {
+        lane.Live.store(true); // the worker owns CV from here on
+        AfterProgress();
+    }
+}
+
+// --- The worker ---
+
+void TLayeredOfb::StartWorkerIfLarge()
+{
+    std::size_t blocks = 0;
+    for (const TLane& lane : FLanes)
+        blocks += lane.Left;
+    if (16 * blocks < WorkerThreshold || std::thread::hardware_concurrency() < 2)
+        return;
+    std::size_t largest = 0;
+    for (const TLane& lane : FLanes)
+        largest = std::max(largest, lane.Left);
+    for (TLane& lane : FLanes) {
+        lane.Stream.assign(RingSize, 0);
+        lane.Share = std::max<std::size_t>(1, (WorkerRoundBlocks * lane.Left + largest - 1) / largest);
+        lane.Live.store(lane.Started);
+    }
+    FProgress.store(0);
+    FWorker = std::jthread([this](std::stop_token stop) { Produce(stop); });
+}
+
+void TLayeredOfb::StopWorker()
+{
+    if (FWorker.joinable()) {
+        FWorker.request_stop();
+        FProgress.fetch_add(1);
+        FProgress.notify_all();
+        FWorker.join();
+    }
+    FLanes.clear();
+}
+
+// The data side moved on (used key stream or started a lane): wake the worker if it waits for that.
+void TLayeredOfb::AfterProgress()
+{
+    FProgress.fetch_add(1);
+    if (FWorkerWaiting.load())
+        FProgress.notify_one();
+}
+
+void TLayeredOfb::Produce(std::stop_token Stop)
+{
+    std::vector<TLane*> round;
+    while (!Stop.stop_requested()) {
+        const std::uint64_t seen = FProgress.load();
+        FRound.clear();
+        round.clear();
+        bool pending = false;
+        for (TLane& lane : FLanes) {
+            if (lane.Left == 0)
+                continue;
+            pending = true;
+            if (!lane.Live.load())
+                continue;
+            const std::size_t made = lane.Made.load(std::memory_order_relaxed);
+            const std::size_t room = RingSize - (made - lane.Consumed.load());
+            const std::size_t blocks = std::min(lane.Share, lane.Left);
+            // Made up to the ring's end at most; the rest comes in the next round.
+            const std::size_t contiguous = (RingSize - made % RingSize) / 16;
+            if (16 * blocks > room)
+                continue;
+            FRound.push_back({lane.CV.data(), lane.Stream.data() + made % RingSize, std::min(blocks, contiguous)});
+            round.push_back(&lane);
+        }
+        if (!pending)
+            return;
+        if (FRound.empty()) {
+            FWorkerWaiting.store(true);
+            if (FProgress.load() == seen && !Stop.stop_requested())
+                FProgress.wait(seen);
+            FWorkerWaiting.store(false);
+            continue;
+        }
+        FFunctions.KeyStreams(FKey, FRound);
+        for (std::size_t i = 0; i < round.size(); ++i) {
+            round[i]->Left -= FRound[i].Blocks;
+            round[i]->Made.store(round[i]->Made.load(std::memory_order_relaxed) + 16 * FRound[i].Blocks);
+        }
+        if (FDataWaiting.load())
+            for (TLane* lane : round)
+                lane->Made.notify_all();
+    }
+}
+
+void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std::uint8_t* Out)
+{
+    const std::size_t need = Lane.Used + In.size();
+    if (need > Lane.Capacity)
+        throw std::logic_error("TLayeredOfb: more key stream wanted than a lane holds");
+    for (std::size_t made = Lane.Made.load(); made < need; made = Lane.Made.load()) {
+        FDataWaiting.store(true);
+        if (Lane.Made.load() == made)
+            Lane.Made.wait(made);
+        FDataWaiting.store(false);
+    }
+    // At most one ring's worth at a time, wrapping at its end.
+    while (!In.empty()) {
+        const std::size_t offset = Lane.Used % RingSize;
+        const std::size_t count = std::min({In.size(), RingSize - offset});
+        XorBytes(In.data(), Lane.Stream.data() + offset, Out, count);
+        In = In.subspan(count);
+        Out += count;
+        Lane.Used += count;
+    }
+    Lane.Consumed.store(Lane.Used);
+    AfterProgress();
 }
 
 void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)
@@ -115,6 +238,14 @@ void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)
 void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::uint8_t* Out)
 {
     TLane& lane = FLanes[Lane];
+    if (FWorker.joinable()) {
+        // Never more than a ring at once, so the worker always has room to make what is waited for.
+        for (std::size_t done = 0; done < In.size(); done += RingSize / 2) {
+            const std::size_t count = std::min(RingSize / 2, In.size() - done);
+            XorFromRing(lane, In.subspan(done, count), Out + done);
+        }
+        return;
+    }
     const std::size_t available = lane.Stream.size() - lane.Used;
     if (available < In.size())
         MakeKeyStreams(Lane, (In.size() - available + 15) / 16);
@@ -146,12 +277,13 @@ void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, 
             nonces.insert(nonces.end(), nonce, nonce + NonceSize);
         }
     }
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
     for (std::size_t t = 0; t < Texts.size(); ++t)
         if (!Texts[t].empty())
             EncryptOne(Texts[t], firstLane[t], layers,
                        std::span<const std::uint8_t>(nonces).subspan(firstLane[t] * NonceSize),
                        [&](std::string_view piece) { Take(t, piece); });
-    FLanes.clear();
 }
 
 void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
@@ -201,13 +333,14 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
         TRandomStream::Instance().Read(Out[t].data(), NonceSize);
         Start(lane, std::span(Out[t]).first(NonceSize));
     }
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
     for (std::size_t offset = 0; offset < longest; offset += PieceSize)
         for (std::size_t t = 0; t < Texts.size(); ++t)
             if (offset < Texts[t].size()) {
                 const std::size_t piece = std::min(PieceSize, Texts[t].size() - offset);
                 Xor(t, Texts[t].subspan(offset, piece), Out[t].data() + NonceSize + offset);
             }
-    FLanes.clear();
 }
 
 // --- Decryption ---
@@ -225,6 +358,8 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     }
     for (std::size_t bound : bounds)
         AddLane(bound, bounds.front());
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
 
     struct TLayer
     {
@@ -276,5 +411,4 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     if (!result.empty())
         Plaintext = std::move(result);
     Whole = whole;
-    FLanes.clear();
 }

@@ -8,10 +8,13 @@
 
 #include "cipher/Aes.h"
 
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 class TLayeredOfb
@@ -36,14 +39,22 @@ public:
     void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole);
 
 private:
+    // One chain. Made on demand (small runs), or, where the runs are large and a second core is there, by a
+    // worker thread that keeps a ring of key stream ahead of the data: the AES work then runs beside the
+    // Base64 and XOR work instead of before it.
     struct TLane
     {
         TBytes CV = TBytes(16);
-        TBytes Stream;         // key stream made and not yet used, from Used on
-        std::size_t Used = 0;
+        TBytes Stream;         // on demand: key stream made and not yet used, from Used on; worker: the ring
+        std::size_t Used = 0;  // on demand: offset into Stream; worker: bytes used in all
         std::size_t Share = 0; // blocks made in each round of making
-        std::size_t Left = 0;  // blocks the lane can still need
+        std::size_t Left = 0;  // blocks the lane can still need (the worker's, once it runs)
+        std::size_t Capacity = 0; // bytes the lane can give in all
         bool Started = false;  // the IV is known
+        // With the worker: the lane may be made (CV set), bytes made in all, bytes used in all.
+        std::atomic<bool> Live{false};
+        std::atomic<std::size_t> Made{0};
+        std::atomic<std::size_t> Consumed{0};
     };
 
     std::size_t AddLane(std::size_t Bytes, std::size_t LargestBytes);
@@ -56,8 +67,25 @@ private:
     void EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
                     std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take);
 
+    // The worker: started when the lanes need enough key stream to pay for a thread, stopped (and the
+    // lanes wiped) before a run returns, also when it throws.
+    void StartWorkerIfLarge();
+    void StopWorker();
+    void Produce(std::stop_token Stop);
+    void XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std::uint8_t* Out);
+    void AfterProgress();
+    struct TWorkerGuard
+    {
+        TLayeredOfb& Engine;
+        ~TWorkerGuard() { Engine.StopWorker(); }
+    };
+
     const TAESKey& FKey;
     const TAESBlockFunctions& FFunctions;
-    std::vector<TLane> FLanes;
-    std::vector<TOfbLane> FRound; // scratch for MakeKeyStreams
+    std::deque<TLane> FLanes; // a deque: lanes hold atomics and never move
+    std::vector<TOfbLane> FRound; // scratch for MakeKeyStreams and the worker
+    std::jthread FWorker;
+    std::atomic<std::uint64_t> FProgress{0}; // counts the data side's steps, for the waiting worker
+    std::atomic<bool> FWorkerWaiting{false};
+    std::atomic<bool> FDataWaiting{false};
 };

@@ -113,6 +113,9 @@ std::vector<std::size_t> EdgeSizes()
     std::mt19937_64 random(5);
     for (int i = 0; i < 6; ++i)
         sizes.push_back(1 + random() % 40000);
+    // Large enough for the key streams to be made on a thread of their own.
+    for (std::size_t large : {100000u, 300001u, 1048576u})
+        sizes.push_back(large);
     return sizes;
 }
 
@@ -148,14 +151,18 @@ TEST(LayeredOfb, DamagedTextDecryptsAsOneChainRunsDecryptIt)
     std::mt19937_64 random(9);
     for (const AesPath& path : AesPaths()) {
         PathEngine engine(*path.functions);
-        const Bytes plain = RandomBytes(random, 5000);
-        const std::string base64 = engine.Encrypt(plain, 3, true, 42);
-        std::vector<std::string> damaged = {"", "QUJD", base64.substr(0, 11), base64.substr(0, 13),
-                                            base64.substr(0, 5471), base64 + "x"};
-        for (std::size_t at : {0u, 12u, 1500u, 4095u, 9000u}) {
-            std::string text = base64;
-            text[at] = at % 2 ? '=' : '\n';
-            damaged.push_back(text);
+        std::vector<std::string> damaged = {"", "QUJD", std::string(400000, '='), std::string(400001, 'A')};
+        for (std::size_t size : {5000u, 400000u}) {
+            const std::string base64 = engine.Encrypt(RandomBytes(random, size), 3, true, 42);
+            for (std::size_t cut : {11u, 13u, 5471u, 300000u})
+                if (cut < base64.size())
+                    damaged.push_back(base64.substr(0, cut));
+            damaged.push_back(base64 + "x");
+            for (std::size_t at : {0u, 12u, 1500u, 4095u, 9000u, 250001u, 250002u}) {
+                std::string text = base64;
+                text[at % text.size()] = at % 2 ? '=' : '\n';
+                damaged.push_back(text);
+            }
         }
         for (const std::string& text : damaged) {
             SCOPED_TRACE(path.name + " length " + std::to_string(text.size()));
