@@ -147,6 +147,13 @@ void BM_OpenEndToEnd(benchmark::State& state)
     QString reason;
     if (!WriteBenchDatabase(path, count, reason))
         state.SkipWithError(reason.toUtf8().constData());
+    // A fixed warm-up: the file in the page cache, the allocator's pools and the windows' first layout
+    // behind us, so that the repetitions measure the same thing.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        form.BezarasClick();
+        program.OpenFile(path, count);
+        form.Backups.Wait();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
@@ -167,4 +174,5 @@ BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
+// At least two seconds a repetition: each one averages dozens of opens.
+BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

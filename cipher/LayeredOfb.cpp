@@ -135,7 +135,7 @@ void TLayeredOfb::StopWorker()
     FLanes.clear();
 }
 
-// The data side moved on (used key stream or started a lane): wake the worker if it waits for that.
+// A lane started: wake the worker if it waits.
 void TLayeredOfb::AfterProgress()
 {
     FProgress.fetch_add(1);
@@ -143,6 +143,9 @@ void TLayeredOfb::AfterProgress()
         FProgress.notify_one();
 }
 
+// Rounds go on while every lane has room for its share, or while one runs low (below half a ring); else
+// the worker sleeps until the data side has used half a ring of some lane. So it wakes a few times per
+// megabyte, and the lanes stay side by side.
 void TLayeredOfb::Produce(std::stop_token Stop)
 {
     std::vector<TLane*> round;
@@ -150,7 +153,7 @@ void TLayeredOfb::Produce(std::stop_token Stop)
         const std::uint64_t seen = FProgress.load();
         FRound.clear();
         round.clear();
-        bool pending = false;
+        bool pending = false, everyLane = true, low = false;
         for (TLane& lane : FLanes) {
             if (lane.Left == 0)
                 continue;
@@ -158,18 +161,21 @@ void TLayeredOfb::Produce(std::stop_token Stop)
             if (!lane.Live.load())
                 continue;
             const std::size_t made = lane.Made.load(std::memory_order_relaxed);
-            const std::size_t room = RingSize - (made - lane.Consumed.load());
+            const std::size_t stock = made - lane.Consumed.load();
+            low = low || stock < RingSize / 2;
             const std::size_t blocks = std::min(lane.Share, lane.Left);
+            if (16 * blocks > RingSize - stock) {
+                everyLane = false;
+                continue;
+            }
             // Made up to the ring's end at most; the rest comes in the next round.
             const std::size_t contiguous = (RingSize - made % RingSize) / 16;
-            if (16 * blocks > room)
-                continue;
             FRound.push_back({lane.CV.data(), lane.Stream.data() + made % RingSize, std::min(blocks, contiguous)});
             round.push_back(&lane);
         }
         if (!pending)
             return;
-        if (FRound.empty()) {
+        if (FRound.empty() || !(everyLane || low)) {
             FWorkerWaiting.store(true);
             if (FProgress.load() == seen && !Stop.stop_requested())
                 FProgress.wait(seen);
@@ -181,6 +187,8 @@ void TLayeredOfb::Produce(std::stop_token Stop)
             round[i]->Left -= FRound[i].Blocks;
             round[i]->Made.store(round[i]->Made.load(std::memory_order_relaxed) + 16 * FRound[i].Blocks);
         }
+        // The data side clears the flag itself once it has what it waits for: a wake taken here could
+        // come before it sleeps.
         if (FDataWaiting.load())
             for (TLane* lane : round)
                 lane->Made.notify_all();
@@ -192,9 +200,9 @@ void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std
     const std::size_t need = Lane.Used + In.size();
     if (need > Lane.Capacity)
         throw std::logic_error("TLayeredOfb: more key stream wanted than a lane holds");
-    for (std::size_t made = Lane.Made.load(); made < need; made = Lane.Made.load()) {
+    if (Lane.Made.load() < need) {
         FDataWaiting.store(true);
-        if (Lane.Made.load() == made)
+        for (std::size_t made = Lane.Made.load(); made < need; made = Lane.Made.load())
             Lane.Made.wait(made);
         FDataWaiting.store(false);
     }
@@ -208,7 +216,11 @@ void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std
         Lane.Used += count;
     }
     Lane.Consumed.store(Lane.Used);
-    AfterProgress();
+    FProgress.fetch_add(1);
+    // The worker clears its flag itself when it wakes, as the data side does: a wake taken by someone
+    // else could come before the sleep.
+    if (Lane.Made.load() - Lane.Used <= RingSize / 2 && FWorkerWaiting.load())
+        FProgress.notify_one();
 }
 
 void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)

@@ -142,7 +142,12 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
         return TDbReadStatus::NotValid;
     UsePassword(codec, password);
     TBytes plain; // wipes itself
-    codec.DecryptAnsiBytes(plain, JoinLines(dbFileLines), EncryptionLayers);
+    // A file the program wrote has one entry line, a whole number of Base64 groups: its CR LF would be a
+    // partial group that decoding leaves out, so the line is decrypted where it lies, without a copy.
+    if (dbFileLines.size() == 1 && dbFileLines[0].size() % 4 == 0)
+        codec.DecryptAnsiBytes(plain, AsText(dbFileLines[0]), EncryptionLayers);
+    else
+        codec.DecryptAnsiBytes(plain, JoinLines(dbFileLines), EncryptionLayers);
     QList<TEntry> records;
     const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)
