@@ -389,13 +389,7 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     const auto push = [&](std::string_view data, bool last) {
         for (std::size_t k = 0; k < count; ++k) {
             TLayer& layer = layers[k];
-            layer.Base64 += data;
-            const std::size_t groups = layer.Base64.size() / 4 * 4;
-            const std::string_view text = std::string_view(layer.Base64).substr(0, groups);
-            whole = whole && Base64GroupsWhole(text, layer.Padded);
-            layer.CipherBytes.clear();
-            AppendDecodedBase64(text, layer.CipherBytes);
-            layer.Base64.erase(0, groups);
+            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
             std::span<const std::uint8_t> body(layer.CipherBytes);
             if (layer.NonceRead < NonceSize) {
                 const std::size_t take = std::min(NonceSize - layer.NonceRead, body.size());

@@ -437,14 +437,8 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
     const auto push = [&](std::string_view data, bool last) {
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
-            layer.Base64 += data;
-            const std::size_t groups = layer.Base64.size() / 4 * 4;
-            const std::string_view text = std::string_view(layer.Base64).substr(0, groups);
-            whole = whole && Base64GroupsWhole(text, layer.Padded);
-            layer.CipherBytes.clear();
-            AppendDecodedBase64(text, layer.CipherBytes);
+            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
             ForEachPiece(layer.CipherBytes, [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
-            layer.Base64.erase(0, groups);
             if (last) {
                 whole = whole && layer.Base64.empty();
                 layer.Decryptor->End_Decrypt();
