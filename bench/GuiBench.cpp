@@ -5,6 +5,7 @@
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
+#include "dialogs/MailMenu.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
 #include "platform/LabeledEdit.h"
@@ -102,8 +103,11 @@ void BM_BuildMailMenu(benchmark::State& state)
 {
     TBenchProgram program;
     OpenWith(program, static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    // The addresses are found on first use: ask for them, as opening the menu does.
+    for (auto _ : state) {
         program.Form.BuildMailMenu();
+        benchmark::DoNotOptimize(program.Form.PopupMenuMail->Addresses().size());
+    }
 }
 
 // From OK in the add dialog to the main window showing the new entry; N is the count after the add.

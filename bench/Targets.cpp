@@ -39,7 +39,10 @@ TFigures ReadFigures(const QJsonArray& benchmarks)
     TFigures figures;
     for (const QJsonValue& value : benchmarks) {
         const QJsonObject run = value.toObject();
-        const QString name = run.value(QLatin1String("run_name")).toString();
+        // "BM_OpenEndToEnd/10000/min_time:2.000" counts as "BM_OpenEndToEnd/10000".
+        QString name = run.value(QLatin1String("run_name")).toString();
+        name.truncate(name.indexOf(QLatin1String("/min_time:")) < 0 ? name.size()
+                                                                    : name.indexOf(QLatin1String("/min_time:")));
         const QString aggregate = run.value(QLatin1String("aggregate_name")).toString();
         const double time = run.value(QLatin1String("real_time")).toDouble();
         if (run.contains(QLatin1String("peak_MB")))

@@ -117,7 +117,9 @@ void TLayeredOfb::StartWorkerIfLarge()
         largest = std::max(largest, lane.Left);
     for (TLane& lane : FLanes) {
         lane.Stream.assign(RingSize, 0);
-        lane.Share = std::max<std::size_t>(1, (WorkerRoundBlocks * lane.Left + largest - 1) / largest);
+        // A short lane (the verification block beside the entries) is made in one round, not block by block.
+        lane.Share = std::max((WorkerRoundBlocks * lane.Left + largest - 1) / largest,
+                              std::min(lane.Left, WorkerRoundBlocks / 4));
         lane.Live.store(lane.Started);
     }
     FProgress.store(0);
