@@ -90,7 +90,7 @@ void TForm1::KeresesClick()
 // In the name list's order: the system locale, without regard to case.
 void TForm1::BuildMailMenu()
 {
-    PopupMenuMail->SetAddresses(MailAddresses(Entries, ComboBox1->Collator()));
+    PopupMenuMail->SetAddressesOf(Entries, ComboBox1->Collator());
 }
 
 void TForm1::MailInsert(QAction* sender)

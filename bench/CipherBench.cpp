@@ -2,6 +2,7 @@
 #include "cipher/Aes.h"
 #include "cipher/Base64.h"
 #include "cipher/CryptographicLibrary.h"
+#include "cipher/LayeredOfb.h"
 #include "cipher/Sha1.h"
 #include "cipher/SimpleCodec.h"
 #include "cipher/SimpleHash.h"
@@ -137,6 +138,22 @@ void BM_Ofb_OpenSSL(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// Three independent messages of the given length, as the layers of a file block run: their key streams
+// made side by side. Compared with three times OpenSSL's one stream.
+void BM_OfbThreeStreams_Ours(benchmark::State& state)
+{
+    const TAESKey key(256, Key);
+    TLayeredOfb engine(key, SelectedAESFunctions());
+    const TByteVector plain = RandomBytes(static_cast<std::size_t>(state.range(0)));
+    const std::vector<std::span<const std::uint8_t>> texts(3, plain);
+    std::vector<TBytes> out(texts.size());
+    for (auto _ : state) {
+        engine.EncryptMessages(texts, out);
+        benchmark::DoNotOptimize(out[2].data());
+    }
+    state.SetBytesProcessed(state.iterations() * 3 * state.range(0));
+}
+
 void BM_Base64Encode_Ours(benchmark::State& state)
 {
     const TByteVector data = RandomBytes(static_cast<std::size_t>(state.range(0)));
@@ -208,6 +225,7 @@ BENCHMARK(BM_AesBlock_OpenSSL);
 BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576);
 BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576);
 BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576);
+BENCHMARK(BM_OfbThreeStreams_Ours)->Arg(1048576);
 BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576);
 BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576);
 BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576);

@@ -5,6 +5,7 @@
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
+#include "dialogs/MailMenu.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
 #include "platform/LabeledEdit.h"
@@ -102,8 +103,11 @@ void BM_BuildMailMenu(benchmark::State& state)
 {
     TBenchProgram program;
     OpenWith(program, static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    // The addresses are found on first use: ask for them, as opening the menu does.
+    for (auto _ : state) {
         program.Form.BuildMailMenu();
+        benchmark::DoNotOptimize(program.Form.PopupMenuMail->Addresses().size());
+    }
 }
 
 // From OK in the add dialog to the main window showing the new entry; N is the count after the add.
@@ -147,6 +151,13 @@ void BM_OpenEndToEnd(benchmark::State& state)
     QString reason;
     if (!WriteBenchDatabase(path, count, reason))
         state.SkipWithError(reason.toUtf8().constData());
+    // A fixed warm-up: the file in the page cache, the allocator's pools and the windows' first layout
+    // behind us, so that the repetitions measure the same thing.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        form.BezarasClick();
+        program.OpenFile(path, count);
+        form.Backups.Wait();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
@@ -167,4 +178,5 @@ BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
+// At least two seconds a repetition: each one averages dozens of opens.
+BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -218,7 +218,27 @@ void PortableEncryptOFB(const TAESKey& Key, std::uint8_t* CV, const std::uint8_t
     });
 }
 
-constexpr TAESBlockFunctions Portable{&PortableEncrypt, &PortableDecrypt, &PortableEncryptOFB};
+// The tables leave little to overlap: one chain after the other.
+void PortableKeyStreams(const TAESKey& Key, std::span<const TOfbLane> Lanes)
+{
+    WithRounds(Key, [&](auto rounds) {
+        const std::uint32_t* rk = Key.EncryptionSchedule().data();
+        for (const TOfbLane& lane : Lanes) {
+            std::uint32_t s[4] = {Load(lane.CV), Load(lane.CV + 4), Load(lane.CV + 8), Load(lane.CV + 12)};
+            std::uint8_t* out = lane.Out;
+            for (std::size_t block = 0; block < lane.Blocks; ++block, out += 16) {
+                EncryptColumns<decltype(rounds)::value>(rk, s);
+                for (int c = 0; c < 4; ++c)
+                    Store(s[c], out + 4 * c);
+            }
+            for (int c = 0; c < 4; ++c)
+                Store(s[c], lane.CV + 4 * c);
+            SecureWipe(s, sizeof s);
+        }
+    });
+}
+
+constexpr TAESBlockFunctions Portable{&PortableEncrypt, &PortableDecrypt, &PortableEncryptOFB, &PortableKeyStreams};
 
 } // namespace
 

@@ -29,6 +29,8 @@ public:
     std::string SelfTest_Key() const override;
     std::string SelfTest_Plaintext() const override;
     std::string SelfTest_Ciphertext() const override;
+    // The block functions its codecs use.
+    const TAESBlockFunctions& Functions() const { return *FFunctions; }
 
 private:
     int FKeySize;
@@ -78,6 +80,15 @@ template <typename TAction> void WithRounds(const TAESKey& Key, TAction Action)
     }
 }
 
+// One of several OFB key streams made side by side under one key: the next Blocks key-stream blocks of
+// the chain whose register is CV go to Out, and CV moves on with them.
+struct TOfbLane
+{
+    std::uint8_t* CV;
+    std::uint8_t* Out;
+    std::size_t Blocks;
+};
+
 // The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; the
 // processor's AES instructions stand in for it where they exist.
 // The table path is not constant-time: which table entries it reads depends on the key and the data, so
@@ -91,6 +102,9 @@ struct TAESBlockFunctions
     // CV = E(CV), then Out = In XOR CV. In and Out may be the same buffer.
     void (*EncryptOFB)(const TAESKey& Key, std::uint8_t* CV, const std::uint8_t* In, std::uint8_t* Out,
                        std::size_t Blocks);
+    // Every lane's key stream. The chains are independent, so the hardware path runs their rounds
+    // interleaved and one chain's latency hides behind the others'.
+    void (*KeyStreams)(const TAESKey& Key, std::span<const TOfbLane> Lanes);
 };
 const TAESBlockFunctions& PortableAESFunctions();
 // The AES-NI functions, or null when the processor (or the compiler) has none.

@@ -4,6 +4,7 @@
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 
+#include <algorithm>
 #include <cpuid.h>
 #include <immintrin.h>
 
@@ -76,13 +77,116 @@ void HardwareEncryptOFBAnySize(const TAESKey& Key, std::uint8_t* CV, const std::
     WithRounds(Key, [&](auto rounds) { HardwareEncryptOFB<decltype(rounds)::value>(Key, CV, In, Out, Blocks); });
 }
 
+// Lanes chains side by side for Blocks blocks: each round is issued for every chain before the next
+// round, so the unit works on Lanes blocks at once instead of waiting for one.
+template <int Rounds, int Lanes>
+TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t Blocks)
+{
+    __m128i s[Lanes];
+#pragma GCC unroll 8
+    for (int i = 0; i < Lanes; ++i)
+        s[i] = state[i];
+    for (std::size_t offset = 0; Blocks > 0; --Blocks, offset += 16) {
+#pragma GCC unroll 8
+        for (int i = 0; i < Lanes; ++i)
+            s[i] = _mm_xor_si128(s[i], keys[0]);
+#pragma GCC unroll 14
+        for (int round = 1; round < Rounds; ++round)
+#pragma GCC unroll 8
+            for (int i = 0; i < Lanes; ++i)
+                s[i] = _mm_aesenc_si128(s[i], keys[round]);
+#pragma GCC unroll 8
+        for (int i = 0; i < Lanes; ++i) {
+            s[i] = _mm_aesenclast_si128(s[i], keys[Rounds]);
+            StoreBlock(out[i] + offset, s[i]);
+        }
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < Lanes; ++i)
+        state[i] = s[i];
+}
+
+// At most this many chains run side by side: enough to cover the latency of a round.
+constexpr std::size_t MaxLockstep = 8;
+
+template <int Rounds>
+TV_AESNI void RunLockstep(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t lanes, std::size_t Blocks)
+{
+    switch (lanes) {
+    case 1:
+        return LockstepKeyStreams<Rounds, 1>(keys, state, out, Blocks);
+    case 2:
+        return LockstepKeyStreams<Rounds, 2>(keys, state, out, Blocks);
+    case 3:
+        return LockstepKeyStreams<Rounds, 3>(keys, state, out, Blocks);
+    case 4:
+        return LockstepKeyStreams<Rounds, 4>(keys, state, out, Blocks);
+    case 5:
+        return LockstepKeyStreams<Rounds, 5>(keys, state, out, Blocks);
+    case 6:
+        return LockstepKeyStreams<Rounds, 6>(keys, state, out, Blocks);
+    case 7:
+        return LockstepKeyStreams<Rounds, 7>(keys, state, out, Blocks);
+    default:
+        return LockstepKeyStreams<Rounds, 8>(keys, state, out, Blocks);
+    }
+}
+
+// Up to MaxLockstep lanes at a time run together as long as all have blocks left; a lane that is done
+// drops out and the rest go on together.
+template <int Rounds> TV_AESNI void HardwareKeyStreams(const TAESKey& Key, std::span<const TOfbLane> Lanes)
+{
+    const auto schedule = Key.EncryptionSchedule();
+    __m128i keys[Rounds + 1];
+    for (int round = 0; round <= Rounds; ++round)
+        keys[round] = RoundKey(schedule, round);
+    for (std::size_t first = 0; first < Lanes.size(); first += MaxLockstep) {
+        const std::span<const TOfbLane> group = Lanes.subspan(first, std::min(MaxLockstep, Lanes.size() - first));
+        __m128i state[MaxLockstep];
+        std::uint8_t* out[MaxLockstep];
+        std::size_t left[MaxLockstep];
+        std::uint8_t* cv[MaxLockstep];
+        std::size_t active = 0;
+        for (const TOfbLane& lane : group)
+            if (lane.Blocks > 0) {
+                state[active] = LoadBlock(lane.CV);
+                out[active] = lane.Out;
+                left[active] = lane.Blocks;
+                cv[active++] = lane.CV;
+            }
+        while (active > 0) {
+            const std::size_t blocks = *std::min_element(left, left + active);
+            RunLockstep<Rounds>(keys, state, out, active, blocks);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < active; ++i) {
+                left[i] -= blocks;
+                out[i] += 16 * blocks;
+                if (left[i] == 0) {
+                    StoreBlock(cv[i], state[i]);
+                    continue;
+                }
+                state[kept] = state[i], out[kept] = out[i], left[kept] = left[i], cv[kept++] = cv[i];
+            }
+            active = kept;
+        }
+        SecureWipe(state, sizeof state);
+    }
+    SecureWipe(keys, sizeof keys);
+}
+
+void HardwareKeyStreamsAnySize(const TAESKey& Key, std::span<const TOfbLane> Lanes)
+{
+    WithRounds(Key, [&](auto rounds) { HardwareKeyStreams<decltype(rounds)::value>(Key, Lanes); });
+}
+
 bool ProcessorHasAesNi()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_AES) && (ecx & bit_SSE4_1);
 }
 
-constexpr TAESBlockFunctions Hardware{&HardwareEncrypt, &HardwareDecrypt, &HardwareEncryptOFBAnySize};
+constexpr TAESBlockFunctions Hardware{&HardwareEncrypt, &HardwareDecrypt, &HardwareEncryptOFBAnySize,
+                                      &HardwareKeyStreamsAnySize};
 
 } // namespace
 

@@ -131,3 +131,14 @@ bool Base64GroupsWhole(std::string_view Groups, bool& Ended)
     Ended = true;
     return true;
 }
+
+void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Out, bool& Padded, bool& Whole)
+{
+    Pending += Data;
+    const std::size_t groups = Pending.size() / 4 * 4;
+    const std::string_view text = std::string_view(Pending).substr(0, groups);
+    Whole = Base64GroupsWhole(text, Padded) && Whole;
+    Out.clear();
+    AppendDecodedBase64(text, Out);
+    Pending.erase(0, groups);
+}

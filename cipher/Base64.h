@@ -21,3 +21,8 @@ void AppendDecodedBase64(std::string_view Text, TBytes& Out);
 // Follows a Base64 text fed in whole groups of four, in turn: false once "=" stands anywhere but as the
 // last one or two characters of the last group ("xx==", "xxx="). `Ended` records a padded group seen.
 bool Base64GroupsWhole(std::string_view Groups, bool& Ended);
+
+// A Base64 text arriving piece by piece: appends Data to Pending, decodes Pending's whole groups into Out
+// (emptied first) and keeps the rest, at most three characters. Whole turns false once a group is not
+// whole (see Base64GroupsWhole; Padded is its Ended).
+void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Out, bool& Padded, bool& Whole);

@@ -3,6 +3,8 @@
 #include "cipher/CryptographicLibrary.h"
 #include "cipher/SimpleCodec.h"
 
+#include <vector>
+
 TCodec::TCodec()
     : FCodecObj(std::make_unique<TSimpleCodec>()), FOwnLib(std::make_unique<TCryptographicLibrary>()),
       FLib(FOwnLib.get()), FStreamCipherId("native.StreamToBlock"), FBlockCipherId("native.AES-256"),
@@ -110,6 +112,15 @@ void TCodec::EncryptAnsiBytes(std::string_view Bytes, const TBase64Sink& Take, i
 {
     ResolveIfNeeded();
     FCodecObj->EncryptBytes({reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Take, Layers);
+}
+
+void TCodec::EncryptAnsiTexts(std::span<const std::string_view> Texts, const TTextSink& Take, int Layers)
+{
+    ResolveIfNeeded();
+    std::vector<std::span<const std::uint8_t>> texts;
+    for (std::string_view text : Texts)
+        texts.emplace_back(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    FCodecObj->EncryptTexts(texts, Take, Layers);
 }
 
 std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)

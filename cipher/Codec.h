@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 class TCryptographicLibrary;
 class TSimpleCodec;
@@ -46,6 +48,10 @@ public:
     // The same, the Base64 handed to Take piece by piece: it can go straight into a larger buffer.
     using TBase64Sink = std::function<void(std::string_view Base64)>;
     void EncryptAnsiBytes(std::string_view Bytes, const TBase64Sink& Take, int Layers = 1);
+    // Several texts at once, text after text, as as many calls of the above would encrypt them (nonces
+    // included); Take(i, piece) receives text i's Base64. Their key streams are made side by side.
+    using TTextSink = std::function<void(std::size_t Text, std::string_view Base64)>;
+    void EncryptAnsiTexts(std::span<const std::string_view> Texts, const TTextSink& Take, int Layers = 1);
     // How long the Base64 of `Bytes` bytes encrypted `Layers` times is.
     static std::size_t EncryptedSize(std::size_t Bytes, int Layers = 1);
     // `Whole`: see TSimpleCodec::DecryptBytes.

@@ -1,7 +1,11 @@
 #include "cipher/SimpleCodec.h"
 
+#include "cipher/Aes.h"
 #include "cipher/Base64.h"
 #include "cipher/CodecError.h"
+#include "cipher/LayeredOfb.h"
+#include "cipher/Ofb.h"
+#include "cipher/StreamToBlock.h"
 
 #include <algorithm>
 #include <memory>
@@ -322,7 +326,31 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::st
 
 void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers)
 {
-    EncryptLayers([&](auto encrypt) { encrypt(Plaintext); }, Layers, Take);
+    EncryptTexts({&Plaintext, 1}, [&Take](std::size_t, std::string_view piece) { Take(piece); }, Layers);
+}
+
+const TAESKey* TSimpleCodec::InterleavedKey(const TAESBlockFunctions*& Functions) const
+{
+    const auto* adapter = dynamic_cast<const TStreamToBlock_Adapter*>(&ActiveStreamCipher());
+    const auto* aes = adapter ? dynamic_cast<const TAES*>(adapter->BlockCipher()) : nullptr;
+    if (!FInterleaved || !aes || !dynamic_cast<const TOFB*>(adapter->ChainingModel()))
+        return nullptr;
+    Functions = &aes->Functions();
+    return dynamic_cast<const TAESKey*>(FKey.get());
+}
+
+void TSimpleCodec::EncryptTexts(std::span<const std::span<const std::uint8_t>> Texts, const TTextSink& Take, int Layers)
+{
+    StartLayers("Begin_EncryptMemory");
+    const TAESBlockFunctions* functions = nullptr;
+    if (const TAESKey* key = InterleavedKey(functions)) {
+        TLayeredOfb(*key, *functions).Encrypt(Texts, Layers, Take);
+        Reset();
+        return;
+    }
+    for (std::size_t i = 0; i < Texts.size(); ++i)
+        EncryptLayers([&](auto encrypt) { encrypt(Texts[i]); }, Layers,
+                      [&](std::string_view piece) { Take(i, piece); });
 }
 
 // Every layer draws its nonce when its first data arrives: layer after layer, as successive runs would.
@@ -366,6 +394,16 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
 
 void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole)
 {
+    StartLayers("Begin_DecryptMemory");
+    const TAESBlockFunctions* functions = nullptr;
+    if (const TAESKey* key = InterleavedKey(functions)) {
+        bool whole = true;
+        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole);
+        if (Whole)
+            *Whole = whole;
+        Reset();
+        return;
+    }
     const auto feedAll = [&](auto decrypt) {
         for (std::string_view left = CipherText_Base64; !left.empty();) {
             const std::size_t piece = std::min(PieceSize, left.size());
@@ -399,14 +437,8 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
     const auto push = [&](std::string_view data, bool last) {
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
-            layer.Base64 += data;
-            const std::size_t groups = layer.Base64.size() / 4 * 4;
-            const std::string_view text = std::string_view(layer.Base64).substr(0, groups);
-            whole = whole && Base64GroupsWhole(text, layer.Padded);
-            layer.CipherBytes.clear();
-            AppendDecodedBase64(text, layer.CipherBytes);
+            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
             ForEachPiece(layer.CipherBytes, [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
-            layer.Base64.erase(0, groups);
             if (last) {
                 whole = whole && layer.Base64.empty();
                 layer.Decryptor->End_Decrypt();

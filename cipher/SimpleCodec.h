@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+class TAESKey;
+struct TAESBlockFunctions;
+
 enum class TCodecMode
 {
     cmUnitialized, // no key
@@ -65,6 +68,10 @@ public:
     // is wanted.
     using TBase64Sink = std::function<void(std::string_view Base64)>;
     void EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers = 1);
+    // Several texts in one call, each as EncryptBytes would, text after text; Take(i, piece) receives text
+    // i's Base64. The key streams of all their layers are made side by side.
+    using TTextSink = std::function<void(std::size_t Text, std::string_view Base64)>;
+    void EncryptTexts(std::span<const std::span<const std::uint8_t>> Texts, const TTextSink& Take, int Layers = 1);
     // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
     static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
     // `Whole`, when given, tells whether every layer's Base64 text was whole: a length that is a multiple
@@ -73,6 +80,10 @@ public:
 
     void Reset();
     void Burn(bool doIncludeBurnKey);
+
+    // Layered runs with AES in OFB make the key streams of their layers side by side (the default); off,
+    // every layer runs an encryptor or decryptor of its own, one chain after the other. Same bytes.
+    void SetInterleaved(bool Value) { FInterleaved = Value; }
 
     // Message bytes fed in the current run.
     std::uint64_t XtextCount() const { return FXtextCount; }
@@ -84,6 +95,8 @@ private:
     bool AlgorithmsUsable() const;
     void BuildKeySeed(int SeedLength);
     void StartLayers(const char* Begin_Name);
+    // The key and block functions for interleaved runs, when the configured algorithms are AES in OFB.
+    const TAESKey* InterleavedKey(const TAESBlockFunctions*& Functions) const;
     // The engines of every string and byte run: FeedAll hands the input to its argument piece by piece.
     template <typename TFeedAll> void EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take);
     template <typename TFeedAll>
@@ -102,4 +115,5 @@ private:
     TSimpleHash FPasswordHasher;
     std::uint64_t FXtextCount = 0;
     TBytes FBuffer; // the key seed while a key is built
+    bool FInterleaved = true;
 };

@@ -27,6 +27,8 @@ public:
     std::unique_ptr<IStreamCipher> Parameterize(const IBlockCipherSelector& Params) const override;
     std::unique_ptr<IStreamEncryptor> Start_Encrypt(const TSymetricKey& Key, TBytes& CipherText) const override;
     std::unique_ptr<IStreamDecryptor> Start_Decrypt(const TSymetricKey& Key, TBytes& PlainText) const override;
+    const IBlockCipher* BlockCipher() const { return FBlockCipher; }
+    const IBlockChainingModel* ChainingModel() const { return FChaining; }
 
 private:
     const IBlockCipher* FBlockCipher = nullptr;

@@ -39,17 +39,6 @@ std::u16string DecryptThreeTimes(TCodec& codec, std::string_view block)
     return AnsiToUnicode(AsText(plain));
 }
 
-// E(E(E(plain))), `plain` wiped afterwards; the result is Base64, plain ASCII.
-std::string EncryptThreeTimes(TCodec& codec, std::u16string& plain)
-{
-    std::string bytes = UnicodeToAnsi(plain);
-    SecureWipe(plain);
-    std::string encrypted;
-    codec.EncryptAnsiBytes(bytes, encrypted, EncryptionLayers);
-    SecureWipe(bytes);
-    return encrypted;
-}
-
 // Appends `line` and CR LF. Cipher text and the marker are ASCII, which the code page keeps byte for byte.
 void AppendAsciiLine(QByteArray& bytes, QByteArrayView line)
 {
@@ -165,24 +154,30 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
 {
     UsePassword(codec, password);
-    std::u16string verificationText(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size()));
-    const std::string verificationBlock = EncryptThreeTimes(codec, verificationText);
     std::u16string recordText;
     BuildRecordText(table, recordText);
     std::string recordBytes = UnicodeToAnsi(recordText);
     SecureWipe(recordText);
+    const std::string verificationBytes = UnicodeToAnsi(std::u16string_view(VerificationText.utf16(),
+                                                                            static_cast<std::size_t>(VerificationText.size())));
     const QByteArray marker = DbFileMarker.toLatin1();
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(marker.size() + verificationBlock.size() +
+    bytes.reserve(static_cast<qsizetype>(marker.size() + TCodec::EncryptedSize(verificationBytes.size(), EncryptionLayers) +
                                          TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) + 6);
     AppendAsciiLine(bytes, marker);
-    AppendAsciiLine(bytes, verificationBlock);
-    // The cipher turns an empty record text into nothing, so an empty table has no third line. The entry
-    // block, the bulk of the file, is written straight into the file's bytes.
-    if (!recordBytes.empty()) {
-        codec.EncryptAnsiBytes(recordBytes, [&bytes](std::string_view piece) { bytes.append(piece); }, EncryptionLayers);
-        bytes += "\r\n";
-    }
+    // Both blocks in one run, the verification block first, straight into the file's bytes. The cipher
+    // turns an empty record text into nothing, so an empty table has no third line.
+    const std::string_view blocks[] = {verificationBytes, recordBytes};
+    std::size_t line = 0; // the block whose line is being written
+    codec.EncryptAnsiTexts(
+        blocks,
+        [&](std::size_t block, std::string_view piece) {
+            for (; line < block; ++line)
+                bytes += "\r\n";
+            bytes.append(piece);
+        },
+        EncryptionLayers);
+    bytes += "\r\n";
     SecureWipe(recordBytes);
     return bytes;
 }

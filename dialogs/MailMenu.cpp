@@ -39,20 +39,34 @@ bool LooksLikeEmail(const QString& text)
     return dotAfterAt && !text.endsWith(QLatin1Char('.'));
 }
 
+namespace {
+QStringList FieldTexts(const TEntryTable& table)
+{
+    QStringList fields;
+    fields.reserve(6 * table.EntryCount);
+    for (int position = 1; position <= table.EntryCount; ++position) {
+        const TEntry& entry = table[position];
+        fields << entry.Name << entry.URL << entry.UserName << entry.Password << entry.Email << entry.Comment;
+    }
+    return fields;
+}
+} // namespace
+
 QStringList MailAddresses(const TEntryTable& table, const QCollator& collator)
+{
+    return MailAddresses(FieldTexts(table), collator);
+}
+
+QStringList MailAddresses(const QStringList& fields, const QCollator& collator)
 {
     // Each text once, in the order first met: the same address in many entries costs one sort key.
     QStringList found;
     QSet<QString> seen;
-    for (int position = 1; position <= table.EntryCount; ++position) {
-        const TEntry& entry = table[position];
-        for (const QString* field :
-             {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment}) {
-            if (!LooksLikeEmail(*field) || seen.contains(*field))
-                continue;
-            seen.insert(*field);
-            found.append(*field);
-        }
+    for (const QString& field : fields) {
+        if (!LooksLikeEmail(field) || seen.contains(field))
+            continue;
+        seen.insert(field);
+        found.append(field);
     }
     // A stable sort: among equal addresses the first met comes first and stays.
     const TCollatedOrder sorted = StableCollatedOrder(found, collator);
@@ -79,12 +93,32 @@ TPopupMenuMail::TPopupMenuMail()
 void TPopupMenuMail::SetAddresses(QStringList addresses)
 {
     FAddresses = std::move(addresses);
+    FAddressesPending = false;
+    FPendingFields.clear();
     FItemsStale = true;
+}
+
+void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& collator)
+{
+    FPendingFields = FieldTexts(table);
+    FCollator = std::make_unique<QCollator>(collator);
+    FAddressesPending = true;
+    FItemsStale = true;
+}
+
+const QStringList& TPopupMenuMail::Addresses() const
+{
+    if (FAddressesPending) {
+        FAddresses = MailAddresses(FPendingFields, *FCollator);
+        FPendingFields.clear();
+        FAddressesPending = false;
+    }
+    return FAddresses;
 }
 
 void TPopupMenuMail::PopupAt(const QPoint& globalPos)
 {
-    if (!FAddresses.isEmpty())
+    if (!Addresses().isEmpty())
         popup(globalPos);
 }
 
@@ -95,8 +129,9 @@ void TPopupMenuMail::BuildItems()
     FItemsStale = false;
     clear();
     const QIcon picture(QString::fromLatin1(MailPicture));
-    for (int i = 0; i < FAddresses.size(); ++i) {
-        QAction* item = addAction(picture, FAddresses[i]);
+    const QStringList& addresses = Addresses();
+    for (int i = 0; i < addresses.size(); ++i) {
+        QAction* item = addAction(picture, addresses[i]);
         item->setData(i);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMenu>
+#include <QCollator>
 #include <QStringList>
 
-class QCollator;
+#include <memory>
+
 class TEntryTable;
 
 // The address test of the suggestion menu: ASCII letters, digits, '-', '.', '_' and exactly one '@',
@@ -13,6 +15,8 @@ bool LooksLikeEmail(const QString& text);
 // Every field text of positions 1..EntryCount (all six fields, the password too) that looks like an
 // address, sorted by `collator`; of texts the collator finds equal only the first met is kept.
 QStringList MailAddresses(const TEntryTable& table, const QCollator& collator);
+// The same from the field texts of the entries, six per entry in field order.
+QStringList MailAddresses(const QStringList& fields, const QCollator& collator);
 
 // Which field a chosen address goes into; the codes equal the receiving fields' tags.
 namespace MailTarget {
@@ -37,13 +41,20 @@ public:
     int Tag = MailTarget::None;
 
     void SetAddresses(QStringList addresses);
-    const QStringList& Addresses() const { return FAddresses; }
+    // The addresses of `table` as it is now, found when they are first needed: the table's texts are kept
+    // (shared, not copied), the search and the sort wait. A re-sort after every change then costs no
+    // address work while nobody opens the menu.
+    void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
+    const QStringList& Addresses() const;
     // Opens the menu at a screen position; with no address known nothing opens.
     void PopupAt(const QPoint& globalPos);
 
 private:
     void BuildItems();
 
-    QStringList FAddresses;
+    mutable QStringList FAddresses;
+    mutable QStringList FPendingFields; // the texts the addresses are still to be found in
+    std::unique_ptr<QCollator> FCollator;
+    mutable bool FAddressesPending = false;
     bool FItemsStale = true;
 };

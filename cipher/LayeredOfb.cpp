@@ -1,0 +1,422 @@
+#include "cipher/LayeredOfb.h"
+
+#include "cipher/Base64.h"
+#include "cipher/RandomStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// The layers take their data in pieces of this many bytes; the result does not depend on it.
+constexpr std::size_t PieceSize = 4096;
+
+// Key-stream blocks the longest lane of a text gets in each round of making: a few kilobytes per lane,
+// so the key stream is still in the cache when the data comes.
+constexpr std::size_t RoundBlocks = 256;
+
+constexpr std::size_t NonceSize = 8;
+
+// With the worker: each lane's ring, and the blocks of the longest lane in one round. A lane joins a round
+// only with room for its whole share, so the lanes stay side by side.
+constexpr std::size_t RingSize = 64 * 1024;
+constexpr std::size_t WorkerRoundBlocks = 1024;
+// Key stream in all below which a run makes its own: a thread costs more than it saves.
+constexpr std::size_t WorkerThreshold = 128 * 1024;
+
+// The Base64 length of the cipher bytes of a message of `Bytes` bytes, nonce included.
+std::size_t Base64Size(std::size_t Bytes)
+{
+    return (NonceSize + Bytes + 2) / 3 * 4;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view Text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
+}
+
+template <typename TPiece, typename TFeed> void ForEachPiece(TPiece Data, TFeed Feed)
+{
+    while (!Data.empty()) {
+        const std::size_t piece = std::min(PieceSize, Data.size());
+        Feed(Data.substr(0, piece));
+        Data = Data.substr(piece);
+    }
+}
+
+// A span with the substr of a string_view, so both can be fed by ForEachPiece.
+struct TByteRange
+{
+    std::span<const std::uint8_t> Bytes;
+    bool empty() const { return Bytes.empty(); }
+    std::size_t size() const { return Bytes.size(); }
+    TByteRange substr(std::size_t from, std::size_t count = std::string_view::npos) const
+    {
+        return {Bytes.subspan(from, std::min(count, Bytes.size() - from))};
+    }
+};
+
+void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        x ^= y;
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < count; ++i)
+        out[i] = a[i] ^ b[i];
+}
+
+} // namespace
+
+TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions) : FKey(Key), FFunctions(Functions)
+{
+}
+
+TLayeredOfb::~TLayeredOfb()
+{
+    StopWorker(); // every key stream and register wipes itself
+}
+
+std::size_t TLayeredOfb::AddLane(std::size_t Bytes, std::size_t LargestBytes)
+{
+    TLane& lane = FLanes.emplace_back();
+    lane.Left = (Bytes + 15) / 16;
+    lane.Capacity = 16 * lane.Left;
+    lane.Share = LargestBytes == 0 ? 1 : std::max<std::size_t>(1, (RoundBlocks * Bytes + LargestBytes - 1) / LargestBytes);
+    return FLanes.size() - 1;
+}
+
+void TLayeredOfb::Start(std::size_t Lane, std::span<const std::uint8_t> Nonce)
+{
+    TLane& lane = FLanes[Lane];
+    std::fill(lane.CV.begin(), lane.CV.end(), 0);
+    std::copy(Nonce.begin(), Nonce.end(), lane.CV.begin());
+    lane.Started = true;
+    if (FWorker.joinable()) {
+        lane.Live.store(true); // the worker owns CV from here on
+        AfterProgress();
+    }
+}
+
+// --- The worker ---
+
+void TLayeredOfb::StartWorkerIfLarge()
+{
+    std::size_t blocks = 0;
+    for (const TLane& lane : FLanes)
+        blocks += lane.Left;
+    if (16 * blocks < WorkerThreshold || std::thread::hardware_concurrency() < 2)
+        return;
+    std::size_t largest = 0;
+    for (const TLane& lane : FLanes)
+        largest = std::max(largest, lane.Left);
+    for (TLane& lane : FLanes) {
+        lane.Stream.assign(RingSize, 0);
+        // A short lane (the verification block beside the entries) is made in one round, not block by block.
+        lane.Share = std::max((WorkerRoundBlocks * lane.Left + largest - 1) / largest,
+                              std::min(lane.Left, WorkerRoundBlocks / 4));
+        lane.Live.store(lane.Started);
+    }
+    FProgress.store(0);
+    FWorker = std::jthread([this](std::stop_token stop) { Produce(stop); });
+}
+
+void TLayeredOfb::StopWorker()
+{
+    if (FWorker.joinable()) {
+        FWorker.request_stop();
+        FProgress.fetch_add(1);
+        FProgress.notify_all();
+        FWorker.join();
+    }
+    FLanes.clear();
+}
+
+// A lane started: wake the worker if it waits.
+void TLayeredOfb::AfterProgress()
+{
+    FProgress.fetch_add(1);
+    if (FWorkerWaiting.load())
+        FProgress.notify_one();
+}
+
+// Rounds go on while every lane has room for its share, or while one runs low (below half a ring); else
+// the worker sleeps until the data side has used half a ring of some lane. So it wakes a few times per
+// megabyte, and the lanes stay side by side.
+void TLayeredOfb::Produce(std::stop_token Stop)
+{
+    std::vector<TLane*> round;
+    while (!Stop.stop_requested()) {
+        const std::uint64_t seen = FProgress.load();
+        FRound.clear();
+        round.clear();
+        bool pending = false, everyLane = true, low = false;
+        for (TLane& lane : FLanes) {
+            if (lane.Left == 0)
+                continue;
+            pending = true;
+            if (!lane.Live.load())
+                continue;
+            const std::size_t made = lane.Made.load(std::memory_order_relaxed);
+            const std::size_t stock = made - lane.Consumed.load();
+            low = low || stock < RingSize / 2;
+            const std::size_t blocks = std::min(lane.Share, lane.Left);
+            if (16 * blocks > RingSize - stock) {
+                everyLane = false;
+                continue;
+            }
+            // Made up to the ring's end at most; the rest comes in the next round.
+            const std::size_t contiguous = (RingSize - made % RingSize) / 16;
+            FRound.push_back({lane.CV.data(), lane.Stream.data() + made % RingSize, std::min(blocks, contiguous)});
+            round.push_back(&lane);
+        }
+        if (!pending)
+            return;
+        if (FRound.empty() || !(everyLane || low)) {
+            FWorkerWaiting.store(true);
+            if (FProgress.load() == seen && !Stop.stop_requested())
+                FProgress.wait(seen);
+            FWorkerWaiting.store(false);
+            continue;
+        }
+        FFunctions.KeyStreams(FKey, FRound);
+        for (std::size_t i = 0; i < round.size(); ++i) {
+            round[i]->Left -= FRound[i].Blocks;
+            round[i]->Made.store(round[i]->Made.load(std::memory_order_relaxed) + 16 * FRound[i].Blocks);
+        }
+        // The data side clears the flag itself once it has what it waits for: a wake taken here could
+        // come before it sleeps.
+        if (FDataWaiting.load())
+            for (TLane* lane : round)
+                lane->Made.notify_all();
+    }
+}
+
+void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std::uint8_t* Out)
+{
+    const std::size_t need = Lane.Used + In.size();
+    if (need > Lane.Capacity)
+        throw std::logic_error("TLayeredOfb: more key stream wanted than a lane holds");
+    if (Lane.Made.load() < need) {
+        FDataWaiting.store(true);
+        for (std::size_t made = Lane.Made.load(); made < need; made = Lane.Made.load())
+            Lane.Made.wait(made);
+        FDataWaiting.store(false);
+    }
+    // At most one ring's worth at a time, wrapping at its end.
+    while (!In.empty()) {
+        const std::size_t offset = Lane.Used % RingSize;
+        const std::size_t count = std::min({In.size(), RingSize - offset});
+        XorBytes(In.data(), Lane.Stream.data() + offset, Out, count);
+        In = In.subspan(count);
+        Out += count;
+        Lane.Used += count;
+    }
+    Lane.Consumed.store(Lane.Used);
+    FProgress.fetch_add(1);
+    // The worker clears its flag itself when it wakes, as the data side does: a wake taken by someone
+    // else could come before the sleep.
+    if (Lane.Made.load() - Lane.Used <= RingSize / 2 && FWorkerWaiting.load())
+        FProgress.notify_one();
+}
+
+void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)
+{
+    FRound.clear();
+    for (std::size_t i = 0; i < FLanes.size(); ++i) {
+        TLane& lane = FLanes[i];
+        if (!lane.Started)
+            continue;
+        lane.Stream.erase(lane.Stream.begin(), lane.Stream.begin() + static_cast<std::ptrdiff_t>(lane.Used));
+        lane.Used = 0;
+        std::size_t blocks = std::min(lane.Share, lane.Left);
+        if (i == Lane)
+            blocks = std::max(blocks, Blocks);
+        else if (lane.Stream.size() >= 16 * lane.Share)
+            continue; // still a round ahead: the lanes stay in step
+        if (blocks == 0)
+            continue;
+        const std::size_t start = lane.Stream.size();
+        lane.Stream.resize(start + 16 * blocks);
+        lane.Left -= std::min(lane.Left, blocks);
+        FRound.push_back({lane.CV.data(), lane.Stream.data() + start, blocks});
+    }
+    FFunctions.KeyStreams(FKey, FRound);
+}
+
+void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::uint8_t* Out)
+{
+    TLane& lane = FLanes[Lane];
+    if (FWorker.joinable()) {
+        // Never more than a ring at once, so the worker always has room to make what is waited for.
+        for (std::size_t done = 0; done < In.size(); done += RingSize / 2) {
+            const std::size_t count = std::min(RingSize / 2, In.size() - done);
+            XorFromRing(lane, In.subspan(done, count), Out + done);
+        }
+        return;
+    }
+    const std::size_t available = lane.Stream.size() - lane.Used;
+    if (available < In.size())
+        MakeKeyStreams(Lane, (In.size() - available + 15) / 16);
+    XorBytes(In.data(), lane.Stream.data() + lane.Used, Out, In.size());
+    lane.Used += In.size();
+}
+
+// --- Encryption ---
+
+void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, int Layers, const TSink& Take)
+{
+    const auto layers = static_cast<std::size_t>(std::max(Layers, 1));
+    FLanes.clear();
+    // Every nonce first, in the order the runs one after the other would draw them.
+    std::vector<std::size_t> firstLane(Texts.size());
+    std::vector<std::uint8_t> nonces;
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        std::vector<std::size_t> sizes{Texts[t].size()};
+        while (sizes.size() < layers)
+            sizes.push_back(Base64Size(sizes.back()));
+        firstLane[t] = FLanes.size();
+        if (Texts[t].empty())
+            continue;
+        for (std::size_t size : sizes) {
+            const std::size_t lane = AddLane(size, sizes.back());
+            std::uint8_t nonce[NonceSize];
+            TRandomStream::Instance().Read(nonce, NonceSize);
+            Start(lane, nonce);
+            nonces.insert(nonces.end(), nonce, nonce + NonceSize);
+        }
+    }
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
+    for (std::size_t t = 0; t < Texts.size(); ++t)
+        if (!Texts[t].empty())
+            EncryptOne(Texts[t], firstLane[t], layers,
+                       std::span<const std::uint8_t>(nonces).subspan(firstLane[t] * NonceSize),
+                       [&](std::string_view piece) { Take(t, piece); });
+}
+
+void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
+                             std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take)
+{
+    struct TLayer
+    {
+        TBytes CipherBytes; // not yet in Base64: up to two bytes between pieces
+        std::string Base64; // one piece's, for the next layer
+    };
+    std::vector<TLayer> layers(Layers);
+    for (std::size_t k = 0; k < Layers; ++k)
+        layers[k].CipherBytes.assign(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize),
+                                     Nonces.begin() + static_cast<std::ptrdiff_t>((k + 1) * NonceSize));
+    const auto push = [&](std::span<const std::uint8_t> data, bool last) {
+        for (std::size_t k = 0; k < Layers; ++k) {
+            TLayer& layer = layers[k];
+            const std::size_t start = layer.CipherBytes.size();
+            layer.CipherBytes.resize(start + data.size());
+            if (!data.empty())
+                Xor(FirstLane + k, data, layer.CipherBytes.data() + start);
+            const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
+            layer.Base64.clear();
+            AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
+            layer.CipherBytes.erase(layer.CipherBytes.begin(), layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
+            if (k + 1 == Layers && !layer.Base64.empty())
+                Take(layer.Base64);
+            data = AsBytes(layer.Base64);
+        }
+    };
+    ForEachPiece(TByteRange{Text}, [&](TByteRange piece) { push(piece.Bytes, false); });
+    push({}, true);
+}
+
+void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>> Texts, std::span<TBytes> Out)
+{
+    FLanes.clear();
+    std::size_t longest = 0;
+    for (const auto& text : Texts)
+        longest = std::max(longest, text.size());
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const std::size_t lane = AddLane(Texts[t].size(), longest);
+        Out[t].clear();
+        if (Texts[t].empty())
+            continue;
+        Out[t].resize(NonceSize + Texts[t].size());
+        TRandomStream::Instance().Read(Out[t].data(), NonceSize);
+        Start(lane, std::span(Out[t]).first(NonceSize));
+    }
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
+    for (std::size_t offset = 0; offset < longest; offset += PieceSize)
+        for (std::size_t t = 0; t < Texts.size(); ++t)
+            if (offset < Texts[t].size()) {
+                const std::size_t piece = std::min(PieceSize, Texts[t].size() - offset);
+                Xor(t, Texts[t].subspan(offset, piece), Out[t].data() + NonceSize + offset);
+            }
+}
+
+// --- Decryption ---
+
+void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole)
+{
+    const auto count = static_cast<std::size_t>(std::max(Layers, 1));
+    FLanes.clear();
+    // No layer can need more key stream than its Base64 could hold.
+    std::vector<std::size_t> bounds;
+    for (std::size_t bytes = Base64.size(); bounds.size() < count;) {
+        const std::size_t cipher = bytes / 4 * 3;
+        bytes = cipher > NonceSize ? cipher - NonceSize : 0;
+        bounds.push_back(bytes);
+    }
+    for (std::size_t bound : bounds)
+        AddLane(bound, bounds.front());
+    StartWorkerIfLarge();
+    const TWorkerGuard guard{*this};
+
+    struct TLayer
+    {
+        std::string Base64;  // not yet decoded: up to three characters between pieces
+        TBytes CipherBytes;  // one piece's
+        TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
+        std::uint8_t Nonce[NonceSize] = {};
+        std::size_t NonceRead = 0;
+        bool Padded = false; // a group with "=" was seen: it must have been the last
+    };
+    std::vector<TLayer> layers(count);
+    TBytes& result = layers.back().PlainBytes;
+    result.reserve(Base64.size() / 4 * 3);
+    bool whole = true;
+    const auto push = [&](std::string_view data, bool last) {
+        for (std::size_t k = 0; k < count; ++k) {
+            TLayer& layer = layers[k];
+            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
+            std::span<const std::uint8_t> body(layer.CipherBytes);
+            if (layer.NonceRead < NonceSize) {
+                const std::size_t take = std::min(NonceSize - layer.NonceRead, body.size());
+                std::copy_n(body.begin(), take, layer.Nonce + layer.NonceRead);
+                layer.NonceRead += take;
+                body = body.subspan(take);
+                if (layer.NonceRead == NonceSize)
+                    Start(k, layer.Nonce);
+            }
+            const std::size_t start = layer.PlainBytes.size();
+            layer.PlainBytes.resize(start + body.size());
+            if (!body.empty())
+                Xor(k, body, layer.PlainBytes.data() + start);
+            if (last)
+                whole = whole && layer.Base64.empty();
+            if (k + 1 == count)
+                break;
+            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
+            layer.PlainBytes.clear();
+            data = {};
+        }
+    };
+    ForEachPiece(Base64, [&](std::string_view piece) { push(piece, false); });
+    push({}, true);
+    if (!result.empty())
+        Plaintext = std::move(result);
+    Whole = whole;
+}

@@ -1,0 +1,235 @@
+// Key streams made side by side: the lanes against OpenSSL, and the interleaved layered runs against the
+// one-chain runs and OpenSSL, on both AES paths.
+#include "cipher/Aes.h"
+#include "cipher/Base64.h"
+#include "cipher/CryptographicLibrary.h"
+#include "cipher/LayeredOfb.h"
+#include "cipher/RandomStream.h"
+#include "cipher/SimpleCodec.h"
+
+#include "CipherTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace CipherTest;
+
+namespace {
+
+// Lanes of different lengths, some empty, more than run side by side at once; each is made in two calls,
+// so a chain must carry on where it stopped.
+TEST(OfbLanes, EveryLaneIsTheOfbKeyStreamOfItsIv)
+{
+    std::mt19937_64 random(11);
+    const std::vector<std::size_t> lengths = {0, 1, 2, 7, 16, 17, 40, 1, 33, 5};
+    for (const AesPath& path : AesPaths()) {
+        for (int keySize : {128, 256}) {
+            SCOPED_TRACE(path.name + " " + std::to_string(keySize));
+            const Bytes keyBytes = RandomBytes(random, static_cast<std::size_t>(keySize / 8));
+            const TAESKey key(keySize, keyBytes);
+            std::vector<Bytes> ivs, cvs, streams;
+            for (std::size_t blocks : lengths) {
+                ivs.push_back(RandomBytes(random, 16));
+                cvs.push_back(ivs.back());
+                streams.emplace_back(16 * blocks);
+            }
+            for (int half = 0; half < 2; ++half) {
+                std::vector<TOfbLane> lanes;
+                for (std::size_t i = 0; i < lengths.size(); ++i) {
+                    const std::size_t first = half == 0 ? lengths[i] / 3 : 0;
+                    const std::size_t blocks = half == 0 ? first : lengths[i] - lengths[i] / 3;
+                    lanes.push_back({cvs[i].data(), streams[i].data() + 16 * (half == 0 ? 0 : lengths[i] / 3), blocks});
+                }
+                path.functions->KeyStreams(key, lanes);
+            }
+            for (std::size_t i = 0; i < lengths.size(); ++i) {
+                EXPECT_EQ(ToHex(streams[i]), ToHex(OpenSslAesOfb(keyBytes, ivs[i], Bytes(16 * lengths[i], 0))));
+                if (lengths[i] > 0) {
+                    EXPECT_EQ(ToHex(cvs[i]), ToHex(std::span(streams[i]).last(16)));
+                }
+            }
+        }
+    }
+}
+
+// An engine with the program's algorithms, AES on the given path.
+struct PathEngine
+{
+    explicit PathEngine(const TAESBlockFunctions& functions) : aes(256, functions)
+    {
+        codec.SetStreamCipher(library.StreamCipherIntfc("native.StreamToBlock"));
+        codec.SetBlockCipher(&aes);
+        codec.SetChainMode(library.BlockChainingModelIntfc("native.OFB"));
+        codec.Init(u"jelszó", AnsiEncoding);
+    }
+
+    std::string Encrypt(std::span<const std::uint8_t> plain, int layers, bool interleaved, std::uint64_t seed)
+    {
+        codec.SetInterleaved(interleaved);
+        TRandomStream::Instance().SetSeed(seed);
+        std::string base64;
+        codec.EncryptBytes(plain, base64, layers);
+        return base64;
+    }
+
+    std::pair<Bytes, bool> Decrypt(std::string_view base64, int layers, bool interleaved)
+    {
+        codec.SetInterleaved(interleaved);
+        TBytes plain{'?'}; // stays when nothing comes out
+        bool whole = false;
+        codec.DecryptBytes(plain, base64, layers, &whole);
+        return {ToBytes(plain), whole};
+    }
+
+    TCryptographicLibrary library;
+    TAES aes;
+    TSimpleCodec codec;
+};
+
+// Undoes one layer with OpenSSL: Base64, then nonce and OFB body.
+Bytes OpenSslLayerDecrypt(std::span<const std::uint8_t> key, std::string_view base64)
+{
+    const TBytes cipher = DecodeBase64(base64);
+    if (cipher.size() <= 8)
+        return {};
+    const Bytes body(cipher.begin() + 8, cipher.end());
+    return OpenSslAesOfb(key, IvOfNonce(Bytes(cipher.begin(), cipher.begin() + 8)), body);
+}
+
+// The key "jelszó" makes: SHA-1 of its code page bytes, the digest's first 12 bytes repeated.
+Bytes KeyOfPassword()
+{
+    Bytes digest = OpenSslSha1(ToBytes(UnicodeToAnsi(u"jelszó")));
+    digest.insert(digest.end(), digest.begin(), digest.begin() + 12);
+    return digest;
+}
+
+// Sizes around the edges of blocks, of the pieces the layers are fed in, and of the Base64 groups.
+std::vector<std::size_t> EdgeSizes()
+{
+    std::vector<std::size_t> sizes = {1, 2, 3, 8, 15, 16, 17, 31, 32, 33, 100};
+    for (std::size_t edge : {1024u, 3072u, 4096u, 8192u, 12288u})
+        for (std::size_t near : {edge - 17, edge - 1, edge, edge + 1, edge + 16})
+            sizes.push_back(near);
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 6; ++i)
+        sizes.push_back(1 + random() % 40000);
+    // Large enough for the key streams to be made on a thread of their own.
+    for (std::size_t large : {100000u, 300001u, 1048576u})
+        sizes.push_back(large);
+    return sizes;
+}
+
+TEST(LayeredOfb, InterleavedRunsGiveTheBytesOfOneChainRunsAndOpenSsl)
+{
+    std::mt19937_64 random(7);
+    const Bytes key = KeyOfPassword();
+    for (const AesPath& path : AesPaths()) {
+        PathEngine engine(*path.functions);
+        for (std::size_t size : EdgeSizes()) {
+            for (int layers : {1, 3}) {
+                SCOPED_TRACE(path.name + " size " + std::to_string(size) + " layers " + std::to_string(layers));
+                const Bytes plain = RandomBytes(random, size);
+                const std::uint64_t seed = random();
+                const std::string interleaved = engine.Encrypt(plain, layers, true, seed);
+                ASSERT_EQ(interleaved, engine.Encrypt(plain, layers, false, seed));
+                std::string text = interleaved;
+                for (int layer = 0; layer < layers; ++layer) {
+                    const Bytes inner = OpenSslLayerDecrypt(key, text);
+                    text.assign(inner.begin(), inner.end());
+                }
+                ASSERT_EQ(ToHex(ToBytes(text)), ToHex(plain));
+                EXPECT_EQ(engine.Decrypt(interleaved, layers, true), std::make_pair(plain, true));
+                EXPECT_EQ(engine.Decrypt(interleaved, layers, false), std::make_pair(plain, true));
+            }
+        }
+    }
+}
+
+// Damaged cipher text: cut anywhere, characters outside the alphabet, "=" inside. Both paths read it alike.
+TEST(LayeredOfb, DamagedTextDecryptsAsOneChainRunsDecryptIt)
+{
+    std::mt19937_64 random(9);
+    for (const AesPath& path : AesPaths()) {
+        PathEngine engine(*path.functions);
+        std::vector<std::string> damaged = {"", "QUJD", std::string(400000, '='), std::string(400001, 'A')};
+        for (std::size_t size : {5000u, 400000u}) {
+            const std::string base64 = engine.Encrypt(RandomBytes(random, size), 3, true, 42);
+            for (std::size_t cut : {11u, 13u, 5471u, 300000u})
+                if (cut < base64.size())
+                    damaged.push_back(base64.substr(0, cut));
+            damaged.push_back(base64 + "x");
+            for (std::size_t at : {0u, 12u, 1500u, 4095u, 9000u, 250001u, 250002u}) {
+                std::string text = base64;
+                text[at % text.size()] = at % 2 ? '=' : '\n';
+                damaged.push_back(text);
+            }
+        }
+        for (const std::string& text : damaged) {
+            SCOPED_TRACE(path.name + " length " + std::to_string(text.size()));
+            EXPECT_EQ(engine.Decrypt(text, 3, true), engine.Decrypt(text, 3, false));
+        }
+    }
+}
+
+// Several texts in one call: the Base64 of each, nonces included, as calls one after the other give.
+TEST(LayeredOfb, TextsSideBySideAreTheTextsOneAfterTheOther)
+{
+    std::mt19937_64 random(13);
+    for (const AesPath& path : AesPaths()) {
+        SCOPED_TRACE(path.name);
+        PathEngine engine(*path.functions);
+        const std::vector<Bytes> texts = {RandomBytes(random, 500), {}, RandomBytes(random, 70000),
+                                          RandomBytes(random, 3)};
+        TRandomStream::Instance().SetSeed(77);
+        std::vector<std::string> expected;
+        for (const Bytes& text : texts) {
+            expected.emplace_back();
+            engine.codec.EncryptBytes(text, expected.back(), 3);
+        }
+        for (bool interleaved : {true, false}) {
+            engine.codec.SetInterleaved(interleaved);
+            TRandomStream::Instance().SetSeed(77);
+            std::vector<std::span<const std::uint8_t>> spans(texts.begin(), texts.end());
+            std::vector<std::string> together(texts.size());
+            engine.codec.EncryptTexts(
+                spans, [&](std::size_t i, std::string_view piece) { together[i] += piece; }, 3);
+            EXPECT_EQ(together, expected);
+        }
+        EXPECT_EQ(engine.codec.Mode(), TCodecMode::cmIdle);
+    }
+}
+
+// Messages without Base64, advancing together: nonce and OFB body of each, nonces in text order.
+TEST(LayeredOfb, MessagesSideBySideAreNonceAndOfbBody)
+{
+    std::mt19937_64 random(17);
+    const Bytes keyBytes = RandomBytes(random, 32);
+    const TAESKey key(256, keyBytes);
+    const std::vector<Bytes> texts = {RandomBytes(random, 9000), {}, RandomBytes(random, 4096), RandomBytes(random, 1)};
+    for (const AesPath& path : AesPaths()) {
+        SCOPED_TRACE(path.name);
+        TRandomStream::Instance().SetSeed(5);
+        std::vector<Bytes> nonces;
+        for (const Bytes& text : texts)
+            if (!text.empty()) {
+                nonces.emplace_back(8);
+                TRandomStream::Instance().Read(nonces.back().data(), 8);
+            }
+        TRandomStream::Instance().SetSeed(5);
+        std::vector<std::span<const std::uint8_t>> spans(texts.begin(), texts.end());
+        std::vector<TBytes> out(texts.size());
+        TLayeredOfb(key, *path.functions).EncryptMessages(spans, out);
+        for (std::size_t t = 0, n = 0; t < texts.size(); ++t) {
+            if (texts[t].empty()) {
+                EXPECT_TRUE(out[t].empty());
+                continue;
+            }
+            Bytes expected = nonces[n++];
+            const Bytes body = OpenSslAesOfb(keyBytes, IvOfNonce(expected), texts[t]);
+            expected.insert(expected.end(), body.begin(), body.end());
+            EXPECT_EQ(ToHex(ToBytes(out[t])), ToHex(expected));
+        }
+    }
+}
+
+} // namespace
