@@ -8,6 +8,7 @@
 #include "cipher/SimpleCodec.h"
 
 #include "CipherTestSupport.h"
+#include "OpenSslOracle.h"
 
 #include <gtest/gtest.h>
 
