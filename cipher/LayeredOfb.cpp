@@ -131,7 +131,10 @@ void TLayeredOfb::StopWorker()
     if (FWorker.joinable()) {
         FWorker.request_stop();
         FProgress.fetch_add(1);
-        FProgress.notify_all();
+        {
+            const std::lock_guard lock(FSleep);
+        }
+        FWorkerWake.notify_all();
         FWorker.join();
     }
     FLanes.clear();
@@ -141,8 +144,20 @@ void TLayeredOfb::StopWorker()
 void TLayeredOfb::AfterProgress()
 {
     FProgress.fetch_add(1);
-    if (FWorkerWaiting.load())
-        FProgress.notify_one();
+    Wake(FWorkerWaiting, FWorkerWake);
+}
+
+// The sleeper sets its flag and then checks its condition; the waker changes the condition and then reads
+// the flag (all sequentially consistent), so one of them sees the other. Taking the mutex before the
+// notify means a sleeper that has checked is already inside wait.
+void TLayeredOfb::Wake(const std::atomic<bool>& Waiting, std::condition_variable& Sleeper)
+{
+    if (!Waiting.load())
+        return;
+    {
+        const std::lock_guard lock(FSleep);
+    }
+    Sleeper.notify_all();
 }
 
 // Rounds go on while every lane has room for its share, or while one runs low (below half a ring); else
@@ -178,9 +193,9 @@ void TLayeredOfb::Produce(std::stop_token Stop)
         if (!pending)
             return;
         if (FRound.empty() || !(everyLane || low)) {
+            std::unique_lock lock(FSleep);
             FWorkerWaiting.store(true);
-            if (FProgress.load() == seen && !Stop.stop_requested())
-                FProgress.wait(seen);
+            FWorkerWake.wait(lock, [&] { return FProgress.load() != seen || Stop.stop_requested(); });
             FWorkerWaiting.store(false);
             continue;
         }
@@ -189,11 +204,7 @@ void TLayeredOfb::Produce(std::stop_token Stop)
             round[i]->Left -= FRound[i].Blocks;
             round[i]->Made.store(round[i]->Made.load(std::memory_order_relaxed) + 16 * FRound[i].Blocks);
         }
-        // The data side clears the flag itself once it has what it waits for: a wake taken here could
-        // come before it sleeps.
-        if (FDataWaiting.load())
-            for (TLane* lane : round)
-                lane->Made.notify_all();
+        Wake(FDataWaiting, FDataWake);
     }
 }
 
@@ -203,9 +214,9 @@ void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std
     if (need > Lane.Capacity)
         throw std::logic_error("TLayeredOfb: more key stream wanted than a lane holds");
     if (Lane.Made.load() < need) {
+        std::unique_lock lock(FSleep);
         FDataWaiting.store(true);
-        for (std::size_t made = Lane.Made.load(); made < need; made = Lane.Made.load())
-            Lane.Made.wait(made);
+        FDataWake.wait(lock, [&] { return Lane.Made.load() >= need; });
         FDataWaiting.store(false);
     }
     // At most one ring's worth at a time, wrapping at its end.
@@ -219,10 +230,9 @@ void TLayeredOfb::XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std
     }
     Lane.Consumed.store(Lane.Used);
     FProgress.fetch_add(1);
-    // The worker clears its flag itself when it wakes, as the data side does: a wake taken by someone
-    // else could come before the sleep.
-    if (Lane.Made.load() - Lane.Used <= RingSize / 2 && FWorkerWaiting.load())
-        FProgress.notify_one();
+    // The worker sleeps until some lane runs low.
+    if (Lane.Made.load() - Lane.Used <= RingSize / 2)
+        Wake(FWorkerWaiting, FWorkerWake);
 }
 
 void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)

@@ -9,8 +9,10 @@
 #include "cipher/Aes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +76,9 @@ private:
     void Produce(std::stop_token Stop);
     void XorFromRing(TLane& Lane, std::span<const std::uint8_t> In, std::uint8_t* Out);
     void AfterProgress();
+    // Wakes the other side if its flag says it sleeps. Sleeping and waking go through one mutex and
+    // condition variables, not std::atomic::wait: that one can miss a wake where the system has no futex.
+    void Wake(const std::atomic<bool>& Waiting, std::condition_variable& Sleeper);
     struct TWorkerGuard
     {
         TLayeredOfb& Engine;
@@ -88,4 +93,7 @@ private:
     std::atomic<std::uint64_t> FProgress{0}; // counts the data side's steps, for the waiting worker
     std::atomic<bool> FWorkerWaiting{false};
     std::atomic<bool> FDataWaiting{false};
+    std::mutex FSleep;
+    std::condition_variable FWorkerWake;
+    std::condition_variable FDataWake;
 };
