@@ -140,4 +140,3 @@ void TOptions::ButtonMegseClick()
 {
     close();
 }
-

@@ -56,8 +56,8 @@ void TForm1::MegnyitasClick()
 void TForm1::OpenDatabaseFile()
 {
     QString reason;
-    const TDbReadStatus status = ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason,
-                                                     &Db.DbFileBytes);
+    const TDbReadStatus status =
+        ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason, &Db.DbFileBytes);
     if (status == TDbReadStatus::Missing) {
         Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
         return;

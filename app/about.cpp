@@ -42,8 +42,7 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 } // namespace
 
 TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
-    : TOwnedDialog(Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TAboutBox>()), FServices(services)
+    : TOwnedDialog(Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutBox>()), FServices(services)
 {
     ui->setupUi(this);
     setFixedSize(250, 207);
@@ -69,8 +68,7 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::FormCreate(int startCount)
 {
     ui->LabelStartCount->setText(QString::fromUtf8(StartCountPrefix) + QString::number(startCount));
-    ui->LabelVersion->setText(AppInfo::VersionLine() +
-                              QString::fromUtf8(VersionSuffix));
+    ui->LabelVersion->setText(AppInfo::VersionLine() + QString::fromUtf8(VersionSuffix));
 }
 
 void TAboutBox::LoadProgramIcon()

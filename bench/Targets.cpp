@@ -15,7 +15,7 @@ namespace {
 
 struct TFigures
 {
-    QMap<QString, double> Medians; // seconds
+    QMap<QString, double> Medians;   // seconds
     QMap<QString, double> Variation; // coefficient of variation of the repetitions
     QMap<QString, double> PeakMB;
 
@@ -65,14 +65,10 @@ struct TTarget
 
 const TTarget Targets[] = {
     {"save 10000: ours / OpenSSL pipeline",
-     [](const TFigures& f) {
-         return f.Median("BM_SaveDb_Ours/10000") / f.Median("BM_SaveDb_OpenSSLPipeline/10000");
-     },
+     [](const TFigures& f) { return f.Median("BM_SaveDb_Ours/10000") / f.Median("BM_SaveDb_OpenSSLPipeline/10000"); },
      true, 0.5},
     {"load 10000: ours / OpenSSL pipeline",
-     [](const TFigures& f) {
-         return f.Median("BM_LoadDb_Ours/10000") / f.Median("BM_LoadDb_OpenSSLPipeline/10000");
-     },
+     [](const TFigures& f) { return f.Median("BM_LoadDb_Ours/10000") / f.Median("BM_LoadDb_OpenSSLPipeline/10000"); },
      true, 0.6},
     {"three 1 MiB OFB streams / (3 x OpenSSL OFB 1 MiB)",
      [](const TFigures& f) {
@@ -80,15 +76,12 @@ const TTarget Targets[] = {
      },
      true, 0.45},
     {"open end to end 10000 / OpenSSL pipeline load",
-     [](const TFigures& f) {
-         return f.Median("BM_OpenEndToEnd/10000") / f.Median("BM_LoadDb_OpenSSLPipeline/10000");
-     },
+     [](const TFigures& f) { return f.Median("BM_OpenEndToEnd/10000") / f.Median("BM_LoadDb_OpenSSLPipeline/10000"); },
      true, 1.5},
     {"open end to end 10000: variation of repetitions",
      [](const TFigures& f) { return f.Variation.value("BM_OpenEndToEnd/10000", std::nan("")); }, true, 0.10},
     {"re-sort 1000 / collator sort 1000",
-     [](const TFigures& f) { return f.Median("BM_SortEntries/1000") / f.Median("BM_CollatorSort/1000"); }, true,
-     2.0},
+     [](const TFigures& f) { return f.Median("BM_SortEntries/1000") / f.Median("BM_CollatorSort/1000"); }, true, 2.0},
     {"portable OFB speed / OpenSSL's (1 MiB)",
      [](const TFigures& f) { return f.Median("BM_Ofb_OpenSSL/1048576") / f.Median("BM_Ofb_OursPortable/1048576"); },
      false, 0.25},
@@ -118,7 +111,9 @@ int main(int argc, char** argv)
         const bool met = target.AtMost ? value <= target.Limit : value >= target.Limit; // false for NaN
         missed += met ? 0 : 1;
         std::printf("%-52s %9.3f %3s %6.2f %s\n", target.Figure, value, target.AtMost ? "<=" : ">=", target.Limit,
-                    met ? "" : std::isnan(value) ? "NOT MEASURED" : "MISSED");
+                    met                 ? ""
+                    : std::isnan(value) ? "NOT MEASURED"
+                                        : "MISSED");
     }
     std::printf("%d of %zu targets missed\n", missed, std::size(Targets));
     return 0;

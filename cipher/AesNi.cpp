@@ -110,7 +110,8 @@ TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8
 constexpr std::size_t MaxLockstep = 8;
 
 template <int Rounds>
-TV_AESNI void RunLockstep(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t lanes, std::size_t Blocks)
+TV_AESNI void RunLockstep(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t lanes,
+                          std::size_t Blocks)
 {
     switch (lanes) {
     case 1:

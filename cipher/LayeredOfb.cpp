@@ -73,9 +73,7 @@ void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
 
 } // namespace
 
-TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions) : FKey(Key), FFunctions(Functions)
-{
-}
+TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions) : FKey(Key), FFunctions(Functions) {}
 
 TLayeredOfb::~TLayeredOfb()
 {
@@ -87,7 +85,8 @@ std::size_t TLayeredOfb::AddLane(std::size_t Bytes, std::size_t LargestBytes)
     TLane& lane = FLanes.emplace_back();
     lane.Left = (Bytes + 15) / 16;
     lane.Capacity = 16 * lane.Left;
-    lane.Share = LargestBytes == 0 ? 1 : std::max<std::size_t>(1, (RoundBlocks * Bytes + LargestBytes - 1) / LargestBytes);
+    lane.Share =
+        LargestBytes == 0 ? 1 : std::max<std::size_t>(1, (RoundBlocks * Bytes + LargestBytes - 1) / LargestBytes);
     return FLanes.size() - 1;
 }
 
@@ -332,7 +331,8 @@ void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t Fir
             const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
             layer.Base64.clear();
             AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
-            layer.CipherBytes.erase(layer.CipherBytes.begin(), layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
+            layer.CipherBytes.erase(layer.CipherBytes.begin(),
+                                    layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
             if (k + 1 == Layers && !layer.Base64.empty())
                 Take(layer.Base64);
             data = AsBytes(layer.Base64);
@@ -387,9 +387,9 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
 
     struct TLayer
     {
-        std::string Base64;  // not yet decoded: up to three characters between pieces
-        TBytes CipherBytes;  // one piece's
-        TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
+        std::string Base64; // not yet decoded: up to three characters between pieces
+        TBytes CipherBytes; // one piece's
+        TBytes PlainBytes;  // one piece's, for the next layer; the last layer's is the result
         std::uint8_t Nonce[NonceSize] = {};
         std::size_t NonceRead = 0;
         bool Padded = false; // a group with "=" was seen: it must have been the last
@@ -419,7 +419,8 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 whole = whole && layer.Base64.empty();
             if (k + 1 == count)
                 break;
-            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
+            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()),
+                                        layer.PlainBytes.size());
             layer.PlainBytes.clear();
             data = {};
         }

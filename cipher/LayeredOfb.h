@@ -47,12 +47,12 @@ private:
     struct TLane
     {
         TBytes CV = TBytes(16);
-        TBytes Stream;         // on demand: key stream made and not yet used, from Used on; worker: the ring
-        std::size_t Used = 0;  // on demand: offset into Stream; worker: bytes used in all
-        std::size_t Share = 0; // blocks made in each round of making
-        std::size_t Left = 0;  // blocks the lane can still need (the worker's, once it runs)
+        TBytes Stream;            // on demand: key stream made and not yet used, from Used on; worker: the ring
+        std::size_t Used = 0;     // on demand: offset into Stream; worker: bytes used in all
+        std::size_t Share = 0;    // blocks made in each round of making
+        std::size_t Left = 0;     // blocks the lane can still need (the worker's, once it runs)
         std::size_t Capacity = 0; // bytes the lane can give in all
-        bool Started = false;  // the IV is known
+        bool Started = false;     // the IV is known
         // With the worker: the lane may be made (CV set), bytes made in all, bytes used in all.
         std::atomic<bool> Live{false};
         std::atomic<std::size_t> Made{0};
@@ -87,7 +87,7 @@ private:
 
     const TAESKey& FKey;
     const TAESBlockFunctions& FFunctions;
-    std::deque<TLane> FLanes; // a deque: lanes hold atomics and never move
+    std::deque<TLane> FLanes;     // a deque: lanes hold atomics and never move
     std::vector<TOfbLane> FRound; // scratch for MakeKeyStreams and the worker
     std::jthread FWorker;
     std::atomic<std::uint64_t> FProgress{0}; // counts the data side's steps, for the waiting worker

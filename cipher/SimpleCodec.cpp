@@ -320,13 +320,15 @@ void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, std::st
 {
     std::string result;
     result.reserve(LayeredBase64Size(Plaintext.size(), Layers));
-    EncryptBytes(Plaintext, [&result](std::string_view piece) { result += piece; }, Layers);
+    EncryptBytes(
+        Plaintext, [&result](std::string_view piece) { result += piece; }, Layers);
     CipherText_Base64 = std::move(result);
 }
 
 void TSimpleCodec::EncryptBytes(std::span<const std::uint8_t> Plaintext, const TBase64Sink& Take, int Layers)
 {
-    EncryptTexts({&Plaintext, 1}, [&Take](std::size_t, std::string_view piece) { Take(piece); }, Layers);
+    EncryptTexts(
+        {&Plaintext, 1}, [&Take](std::size_t, std::string_view piece) { Take(piece); }, Layers);
 }
 
 const TAESKey* TSimpleCodec::InterleavedKey(const TAESBlockFunctions*& Functions) const
@@ -378,7 +380,8 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
             const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
             layer.Base64.clear();
             AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
-            layer.CipherBytes.erase(layer.CipherBytes.begin(), layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
+            layer.CipherBytes.erase(layer.CipherBytes.begin(),
+                                    layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
             if (k + 1 == layers.size() && !layer.Base64.empty())
                 Take(layer.Base64);
             data = AsBytes(layer.Base64);
@@ -416,15 +419,14 @@ void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_B
 
 // Plaintext is left as it was when the last layer gives nothing.
 template <typename TFeedAll>
-void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext,
-                                 bool* Whole)
+void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base64Length, TBytes& Plaintext, bool* Whole)
 {
     StartLayers("Begin_DecryptMemory");
     struct TLayer
     {
-        std::string Base64;  // not yet decoded: up to three characters between pieces
-        TBytes CipherBytes;  // one piece's
-        TBytes PlainBytes;   // one piece's, for the next layer; the last layer's is the result
+        std::string Base64; // not yet decoded: up to three characters between pieces
+        TBytes CipherBytes; // one piece's
+        TBytes PlainBytes;  // one piece's, for the next layer; the last layer's is the result
         std::unique_ptr<IStreamDecryptor> Decryptor;
         bool Padded = false; // a group with "=" was seen: it must have been the last
     };
@@ -438,14 +440,16 @@ void TSimpleCodec::DecryptLayers(TFeedAll FeedAll, int Layers, std::size_t Base6
         for (std::size_t k = 0; k < layers.size(); ++k) {
             TLayer& layer = layers[k];
             DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
-            ForEachPiece(layer.CipherBytes, [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
+            ForEachPiece(layer.CipherBytes,
+                         [&](std::span<const std::uint8_t> piece) { layer.Decryptor->Decrypt(piece); });
             if (last) {
                 whole = whole && layer.Base64.empty();
                 layer.Decryptor->End_Decrypt();
             }
             if (k + 1 == layers.size())
                 break;
-            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()), layer.PlainBytes.size());
+            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()),
+                                        layer.PlainBytes.size());
             layer.PlainBytes.clear();
             data = {};
         }

@@ -158,12 +158,14 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
     BuildRecordText(table, recordText);
     std::string recordBytes = UnicodeToAnsi(recordText);
     SecureWipe(recordText);
-    const std::string verificationBytes = UnicodeToAnsi(std::u16string_view(VerificationText.utf16(),
-                                                                            static_cast<std::size_t>(VerificationText.size())));
+    const std::string verificationBytes =
+        UnicodeToAnsi(std::u16string_view(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size())));
     const QByteArray marker = DbFileMarker.toLatin1();
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(marker.size() + TCodec::EncryptedSize(verificationBytes.size(), EncryptionLayers) +
-                                         TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) + 6);
+    bytes.reserve(static_cast<qsizetype>(marker.size() +
+                                         TCodec::EncryptedSize(verificationBytes.size(), EncryptionLayers) +
+                                         TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) +
+                  6);
     AppendAsciiLine(bytes, marker);
     // Both blocks in one run, the verification block first, straight into the file's bytes. The cipher
     // turns an empty record text into nothing, so an empty table has no third line.

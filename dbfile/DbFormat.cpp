@@ -200,7 +200,6 @@ void BuildRecordText(const TEntryTable& table, std::u16string& text)
     WriteRecordText(table, text.data());
 }
 
-
 bool ParseRecordText(QStringView text, QList<TEntry>& records)
 {
     return ParseRecords(text, records);

@@ -62,6 +62,4 @@ void Tdbchanged::ButtonNemClick()
 
 // However the prompt closes; the close box alone leaves the changes unsaved and the program running.
 // The main window takes input again by itself once the prompt is gone.
-void Tdbchanged::FormClose()
-{
-}
+void Tdbchanged::FormClose() {}

@@ -7,7 +7,6 @@
 #include <QCollator>
 #include <QSet>
 
-
 namespace {
 const char* const MailPicture = ":/images/4-email__16px.svg";
 

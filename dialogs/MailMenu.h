@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMenu>
 #include <QCollator>
+#include <QMenu>
 #include <QStringList>
 
 #include <memory>

@@ -35,11 +35,11 @@ QList<TEntry> Records(const TEntryTable& table)
 bool HoldsOwnTag(const TEntry& e)
 {
     const std::array<std::pair<const QString*, QLatin1StringView>, 6> fields = {{{&e.Name, "<NAME>"_L1},
-                                                                               {&e.URL, "<URL>"_L1},
-                                                                               {&e.UserName, "<USERNAME>"_L1},
-                                                                               {&e.Password, "<PASSWORD>"_L1},
-                                                                               {&e.Email, "<EMAIL>"_L1},
-                                                                               {&e.Comment, "<COMMENT>"_L1}}};
+                                                                                 {&e.URL, "<URL>"_L1},
+                                                                                 {&e.UserName, "<USERNAME>"_L1},
+                                                                                 {&e.Password, "<PASSWORD>"_L1},
+                                                                                 {&e.Email, "<EMAIL>"_L1},
+                                                                                 {&e.Comment, "<COMMENT>"_L1}}};
     for (const auto& [field, tag] : fields)
         if (field->contains(tag, Qt::CaseInsensitive))
             return true;

@@ -113,8 +113,8 @@ void SettingsSeeds()
 {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    const TStoredSettings values = {u"200"_s, u"-5"_s, u"/home/anna/jelszavak.tvx"_s, u"2147483647"_s,
-                                    u"Default"_s, u"/home/anna/Dokumentumok/alap adatbázis.tvx"_s};
+    const TStoredSettings values = {u"200"_s,        u"-5"_s,      u"/home/anna/jelszavak.tvx"_s,
+                                    u"2147483647"_s, u"Default"_s, u"/home/anna/Dokumentumok/alap adatbázis.tvx"_s};
     {
         TSettingsStore store;
         QString reason;
@@ -123,8 +123,8 @@ void SettingsSeeds()
     QFile file(dir.filePath(u"Brightfold/Zarka.conf"_s));
     file.open(QIODevice::ReadOnly);
     Write(u"settings"_s, u"file"_s, AnsiText + file.readAll());
-    const QList<QString> parts = {values.WindowLeft, values.WindowTop, values.DbBase, values.Start, values.DbOption,
-                                  values.DbDefaultName};
+    const QList<QString> parts = {values.WindowLeft, values.WindowTop, values.DbBase,
+                                  values.Start,      values.DbOption,  values.DbDefaultName};
     Write(u"settings"_s, u"values"_s, Utf16Text + parts.join(QChar(0)).toUtf8());
 }
 } // namespace

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TEntryTable& table = Table();
     table.Clear();
     for (const TEntry& record : records) {
-        for (const QString* field : {&record.Name, &record.URL, &record.UserName, &record.Password, &record.Email,
-                                     &record.Comment})
+        for (const QString* field :
+             {&record.Name, &record.URL, &record.UserName, &record.Password, &record.Email, &record.Comment})
             FUZZ_CHECK(IsFileSafe(*field));
         FUZZ_CHECK(table.Append(record));
     }

@@ -13,8 +13,7 @@ void KeepAboveOwner(QWidget& window, QWidget& owner)
 
 TOwnedDialog::TOwnedDialog(Qt::WindowFlags extraFlags)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   extraFlags);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | extraFlags);
 }
 
 TOwnedDialog::TOwnedDialog(QWidget& owner, const QString& caption) : TOwnedDialog(Qt::WindowFlags())

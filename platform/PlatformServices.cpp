@@ -16,8 +16,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 // The program writes line breaks as carriage returns; a Qt label breaks lines at line feeds.
 QString DisplayText(QString text)
 {
@@ -29,8 +28,7 @@ QString DisplayText(QString text)
 // Not a child of the main window: it may be disabled while the message is shown.
 void RunMessageBox(const QString& text, const QPoint* topLeft)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     if (topLeft != nullptr) {
         box.move(*topLeft);
@@ -43,9 +41,9 @@ void RunMessageBox(const QString& text, const QPoint* topLeft)
 
 QFileDialog* MakeFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
 {
-    auto* dialog = new QFileDialog(nullptr, QString(),
-                                   options.Directory.isEmpty() ? QDir::currentPath() : options.Directory,
-                                   QtFileFilter(options.Filter));
+    auto* dialog =
+        new QFileDialog(nullptr, QString(), options.Directory.isEmpty() ? QDir::currentPath() : options.Directory,
+                        QtFileFilter(options.Filter));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -9,10 +9,10 @@
 
 struct TFileDialogOptions
 {
-    QString Filter;         // as the program states it: "description|pattern", e.g. ".tvx fájl|*.tvx"
-    QString DefaultSuffix;  // appended when the typed name has none, e.g. "tvx"
-    QString Directory;      // the folder to start in; empty: the process's current folder
-    QString FileName;       // the name to start with
+    QString Filter;        // as the program states it: "description|pattern", e.g. ".tvx fájl|*.tvx"
+    QString DefaultSuffix; // appended when the typed name has none, e.g. "tvx"
+    QString Directory;     // the folder to start in; empty: the process's current folder
+    QString FileName;      // the name to start with
 };
 
 class TPlatformServices

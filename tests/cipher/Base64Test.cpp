@@ -88,10 +88,9 @@ TEST(Base64, GroupsAreWholeOnlyWithPaddingAtTheEnd)
         std::vector<std::string_view> pieces;
         bool whole;
     } cases[] = {
-        {{"QUJD", "REVG"}, true},  {{"QUI=", ""}, true},       {{"QQ=="}, true},
-        {{"", ""}, true},          {{"QQ==", "QUJD"}, false},  {{"QUJDQQ==QUJD"}, false},
-        {{"Q==="}, false},         {{"QU=D"}, false},          {{"=QUJ"}, false},
-        {{"QUJD", "Q=I="}, false}, {{"QUI=", "QUI="}, false},
+        {{"QUJD", "REVG"}, true},  {{"QUI=", ""}, true},      {{"QQ=="}, true},          {{"", ""}, true},
+        {{"QQ==", "QUJD"}, false}, {{"QUJDQQ==QUJD"}, false}, {{"Q==="}, false},         {{"QU=D"}, false},
+        {{"=QUJ"}, false},         {{"QUJD", "Q=I="}, false}, {{"QUI=", "QUI="}, false},
     };
     for (const auto& c : cases) {
         bool ended = false;

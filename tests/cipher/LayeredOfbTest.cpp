@@ -1,9 +1,9 @@
 // Key streams made side by side: the lanes against OpenSSL, and the interleaved layered runs against the
 // one-chain runs and OpenSSL, on both AES paths.
+#include "cipher/LayeredOfb.h"
 #include "cipher/Aes.h"
 #include "cipher/Base64.h"
 #include "cipher/CryptographicLibrary.h"
-#include "cipher/LayeredOfb.h"
 #include "cipher/RandomStream.h"
 #include "cipher/SimpleCodec.h"
 
@@ -179,8 +179,8 @@ TEST(LayeredOfb, TextsSideBySideAreTheTextsOneAfterTheOther)
     for (const AesPath& path : AesPaths()) {
         SCOPED_TRACE(path.name);
         PathEngine engine(*path.functions);
-        const std::vector<Bytes> texts = {RandomBytes(random, 500), {}, RandomBytes(random, 70000),
-                                          RandomBytes(random, 3)};
+        const std::vector<Bytes> texts = {
+            RandomBytes(random, 500), {}, RandomBytes(random, 70000), RandomBytes(random, 3)};
         TRandomStream::Instance().SetSeed(77);
         std::vector<std::string> expected;
         for (const Bytes& text : texts) {

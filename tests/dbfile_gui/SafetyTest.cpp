@@ -40,7 +40,8 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
         {"record text cut inside a field", FileWithRecordText(OwnCodec, Password, text.left(insideField)), 1},
         {"record text cut between fields", FileWithRecordText(OwnCodec, Password, text.left(afterField)), 2},
         {"last record without its line end", FileWithRecordText(OwnCodec, Password, text.chopped(2)), 3},
-        {"a field too few", FileWithRecordText(OwnCodec, Password, text.left(secondLine - 3) + QStringLiteral("\r\n")), 1},
+        {"a field too few", FileWithRecordText(OwnCodec, Password, text.left(secondLine - 3) + QStringLiteral("\r\n")),
+         1},
         {"third line cut after a third", good.left(thirdLine + (thirdLineEnd - thirdLine) / 3), -1},
         {"third line cut at a group of four", good.left(thirdLine + (thirdLineEnd - thirdLine) / 8 * 4), -1},
         {"third line cut one short", good.left(thirdLineEnd - 1), -1},
@@ -99,14 +100,20 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
         std::function<void()> act;
         QString file;
     } routes[] = {
-        {"the copy made at opening", [&] { Open(opened, Password); form.Backups.Wait(); },
+        {"the copy made at opening",
+         [&] {
+             Open(opened, Password);
+             form.Backups.Wait();
+         },
          Path(QStringLiteral("megnyitott.bak"))},
-        {"save as", [&] {
+        {"save as",
+         [&] {
              services.FileAnswers.push_back(Path(QStringLiteral("masolat.tvx")));
              form.MentesmaskentClick();
          },
          Path(QStringLiteral("masolat.tvx"))},
-        {"new database", [&] {
+        {"new database",
+         [&] {
              services.FileAnswers.push_back(Path(QStringLiteral("uj.tvx")));
              form.UjAdatbazisClick();
              TypeText(windows->NewDB->LabeledEditPass1, Password);
@@ -114,7 +121,8 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
              windows->NewDB->OKButtonClick();
          },
          Path(QStringLiteral("uj.tvx"))},
-        {"save of a database without a file", [&] {
+        {"save of a database without a file",
+         [&] {
              services.FileAnswers.push_back(QString()); // the new database's save dialog cancelled
              form.UjAdatbazisClick();
              TypeText(windows->NewDB->LabeledEditPass1, Password);

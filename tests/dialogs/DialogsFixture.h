@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ApplicationWindows.h"
-#include "support/InputBlocked.h"
 #include "app/Unit1.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
@@ -10,6 +9,7 @@
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "support/FakeServices.h"
+#include "support/InputBlocked.h"
 #include "support/OpenDatabase.h"
 
 #include <QGroupBox>

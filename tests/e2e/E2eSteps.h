@@ -57,14 +57,16 @@ inline void InDialog(TProgramRun& run, const char* title, const std::function<vo
 
 inline void AddEntry(TProgramRun& run, const QString& name, const QString& url, const QString& password)
 {
-    InDialog(run, "Bejegyzés hozzáadása", [&] { run.Desktop().Key("Insert"); }, [&](TXDesktop& d) {
-        for (const QString& field : {name, url, QStringLiteral("anna")}) {
-            d.Type(field);
-            d.Key("Tab");
-        }
-        d.Type(password);
-        d.Key("Return");
-    });
+    InDialog(
+        run, "Bejegyzés hozzáadása", [&] { run.Desktop().Key("Insert"); },
+        [&](TXDesktop& d) {
+            for (const QString& field : {name, url, QStringLiteral("anna")}) {
+                d.Type(field);
+                d.Key("Tab");
+            }
+            d.Type(password);
+            d.Key("Return");
+        });
 }
 
 // The password of the entry the main window shows, as its clipboard picture copies it; waits until it is
@@ -87,21 +89,23 @@ inline void SearchAndChoose(TProgramRun& run, const QString& term)
 {
     TXDesktop& desktop = run.Desktop();
     const Window main = run.MainWindow();
-    InDialog(run, "Keresés", [&] { desktop.Key("f", {"Control"}); }, [&](TXDesktop& d) {
-        const TScreenRect search = d.Geometry(d.ActiveWindow());
-        // The result list's first row, below its column titles.
-        const TScreenRect firstRow{search.X + 10, search.Y + 100, 100, 12};
-        const QByteArray emptyList = d.Pixels(firstRow);
-        d.Type(term);
-        d.Key("Return");
-        ASSERT_TRUE(WaitUntil([&] { return d.Pixels(firstRow) != emptyList; })) << "no hit listed";
-        const QPoint area = run.OnMainArea(0, 0);
-        const TScreenRect shown{area.x(), area.y(), 316, 354};
-        const QByteArray before = d.Pixels(shown);
-        d.Click(firstRow.X + 40, firstRow.Y + firstRow.Height / 2);
-        ASSERT_TRUE(WaitUntil([&] { return d.Pixels(shown) != before; })) << "the main window shows no other entry";
-        d.KeyDown("Escape", true); // held until the main window has the focus again, as a person's key is
-    });
+    InDialog(
+        run, "Keresés", [&] { desktop.Key("f", {"Control"}); },
+        [&](TXDesktop& d) {
+            const TScreenRect search = d.Geometry(d.ActiveWindow());
+            // The result list's first row, below its column titles.
+            const TScreenRect firstRow{search.X + 10, search.Y + 100, 100, 12};
+            const QByteArray emptyList = d.Pixels(firstRow);
+            d.Type(term);
+            d.Key("Return");
+            ASSERT_TRUE(WaitUntil([&] { return d.Pixels(firstRow) != emptyList; })) << "no hit listed";
+            const QPoint area = run.OnMainArea(0, 0);
+            const TScreenRect shown{area.x(), area.y(), 316, 354};
+            const QByteArray before = d.Pixels(shown);
+            d.Click(firstRow.X + 40, firstRow.Y + firstRow.Height / 2);
+            ASSERT_TRUE(WaitUntil([&] { return d.Pixels(shown) != before; })) << "the main window shows no other entry";
+            d.KeyDown("Escape", true); // held until the main window has the focus again, as a person's key is
+        });
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
     desktop.KeyDown("Escape", false);
 }

@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] {
             shown = desktop.OpenHint();
             return shown != 0 && desktop.Title(shown) == QString::fromUtf8(hint);
-        })) << "no hint \"" << hint << "\"" << (shown ? " but \"" + desktop.Title(shown).toStdString() + '"' : "");
+        })) << "no hint \""
+            << hint << "\"" << (shown ? " but \"" + desktop.Title(shown).toStdString() + '"' : "");
         const QRect placed = ToRect(desktop.Geometry(shown));
         EXPECT_TRUE(QRect(pointer, QSize(40, 40)).contains(placed.topLeft())) << "the hint is not beside the pointer";
         EXPECT_GT(placed.width(), 50);

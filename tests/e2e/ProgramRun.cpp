@@ -24,8 +24,8 @@ TProgramHome::TProgramHome()
     QDir dir(FDir.path());
     for (const char* sub : {"home/.config", "home/.cache", "home/.local/share", "run", "bin"})
         dir.mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(File(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
+    QFile::setPermissions(File(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile opener(File(QStringLiteral("bin/xdg-open")));
     if (opener.open(QIODevice::WriteOnly))
         opener.write(OpenerScript);

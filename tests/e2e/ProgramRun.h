@@ -12,8 +12,7 @@
 #include <memory>
 
 // Texts a person sees, as the program writes them.
-namespace Seen
-{
+namespace Seen {
 inline const QString MainTitle = QStringLiteral("Titokvar 3+");
 inline const QString PasswordPrompt = QString::fromUtf8("Adatbázis jelszó");
 inline const QString UnsavedPrompt = QString::fromUtf8("Adatbázis változás");

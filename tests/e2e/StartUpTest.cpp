@@ -32,8 +32,8 @@ TEST_P(StartUpOpen, PromptComesUpAboveTheMainWindowWithTheFocus)
     if (GetParam().FromCommandLine)
         arguments << db;
     else
-        home.WriteSettings({{QStringLiteral("dboption"), QStringLiteral("Default")},
-                            {QStringLiteral("dbdefaultname"), db}});
+        home.WriteSettings(
+            {{QStringLiteral("dboption"), QStringLiteral("Default")}, {QStringLiteral("dbdefaultname"), db}});
     TProgramRun run(home, arguments);
     TXDesktop& desktop = run.Desktop();
 

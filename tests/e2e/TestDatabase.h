@@ -52,6 +52,10 @@ inline void PrintTo(const TEntry& e, std::ostream* os)
 
 inline TEntry TestEntry(const char* name, const char* password, const char* url = "")
 {
-    return TEntry{QString::fromUtf8(name), QString::fromUtf8(url), QStringLiteral("felhasznalo"),
-                  QString::fromUtf8(password), QString(), QString()};
+    return TEntry{QString::fromUtf8(name),
+                  QString::fromUtf8(url),
+                  QStringLiteral("felhasznalo"),
+                  QString::fromUtf8(password),
+                  QString(),
+                  QString()};
 }

@@ -46,20 +46,23 @@ TEST(UserRun, NewDatabaseAddEditSearchDeleteSaveAndReopen)
         EXPECT_EQ(ShownPassword(run, "pw-alfa"), "pw-alfa");
         // Edit an entry's password; the main window's close meanwhile does nothing.
         MoveInNameList(run, {"Down"}); // beta
-        InDialog(run, "Bejegyzés módosítása", [&] { desktop.Key("Insert", {"Shift"}); }, [&](TXDesktop& d) {
-            desktop.CloseByWindowManager(main);
-            ASSERT_TRUE(d.Settle(main));
-            EXPECT_EQ(d.FindWindow(run.Pid(), Seen::UnsavedPrompt), 0u) << "the question came over the dialog";
-            for (int i = 0; i < 3; ++i)
-                d.Key("Tab"); // to the password; the Tab key selects the field's text
-            d.Type(QStringLiteral("uj-beta"));
-            d.Key("Return");
-        });
+        InDialog(
+            run, "Bejegyzés módosítása", [&] { desktop.Key("Insert", {"Shift"}); },
+            [&](TXDesktop& d) {
+                desktop.CloseByWindowManager(main);
+                ASSERT_TRUE(d.Settle(main));
+                EXPECT_EQ(d.FindWindow(run.Pid(), Seen::UnsavedPrompt), 0u) << "the question came over the dialog";
+                for (int i = 0; i < 3; ++i)
+                    d.Key("Tab"); // to the password; the Tab key selects the field's text
+                d.Type(QStringLiteral("uj-beta"));
+                d.Key("Return");
+            });
 
         MoveInNameList(run, {"Down"}); // gamma
         // "Bejegyzés törlése", fifth from the end of "Szerkesztés".
-        InDialog(run, "Bejegyzés törlésének jóváhagyása", [&] { PickMenuItem(run, TMenu::Szerkesztes, 5); },
-                 [](TXDesktop& d) { d.Key("o", {"Alt"}); });
+        InDialog(
+            run, "Bejegyzés törlésének jóváhagyása", [&] { PickMenuItem(run, TMenu::Szerkesztes, 5); },
+            [](TXDesktop& d) { d.Key("o", {"Alt"}); });
 
         // Leaving asks about the unsaved changes; "Igen" saves and ends the program.
         desktop.CloseByWindowManager(main);

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,9 +177,8 @@ bool TXDesktop::Start()
                          {"DISPLAY=" + FDisplayName, "HOME=" + FHome, "XDG_CONFIG_HOME=" + FHome + "/config",
                           "XDG_CACHE_HOME=" + FHome + "/cache", "XDG_DATA_HOME=" + FHome + "/data"});
     const Window root = DefaultRootWindow(FDisplay);
-    const bool managed = WaitUntil([&] {
-        return !Property(root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).isEmpty();
-    });
+    const bool managed =
+        WaitUntil([&] { return !Property(root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).isEmpty(); });
     if (!managed)
         return false;
     FHelper = XCreateSimpleWindow(FDisplay, root, 0, 0, 1, 1, 0, 0, 0);
@@ -200,8 +199,8 @@ QByteArray TXDesktop::Property(Window window, Atom property, Atom type)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(FDisplay, window, property, 0, 1 << 20, False, type, &actualType, &format, &count,
-                           &after, &data) != Success ||
+    if (XGetWindowProperty(FDisplay, window, property, 0, 1 << 20, False, type, &actualType, &format, &count, &after,
+                           &data) != Success ||
         !data)
         return {};
     // Xlib hands 32-bit items back as longs.
@@ -389,8 +388,7 @@ void TXDesktop::SendToRoot(Window window, Atom message, long d0, long d1, long d
     event.xclient.data.l[0] = d0;
     event.xclient.data.l[1] = d1;
     event.xclient.data.l[2] = d2;
-    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(FDisplay, False);
 }
 
@@ -557,9 +555,8 @@ void TXDesktop::TakeClipboard()
 
 QByteArray TXDesktop::Pixels(const TScreenRect& rect)
 {
-    XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), rect.X, rect.Y,
-                              static_cast<unsigned>(rect.Width), static_cast<unsigned>(rect.Height), AllPlanes,
-                              ZPixmap);
+    XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), rect.X, rect.Y, static_cast<unsigned>(rect.Width),
+                              static_cast<unsigned>(rect.Height), AllPlanes, ZPixmap);
     if (!image)
         return {};
     QByteArray bytes;

@@ -117,7 +117,7 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             EXPECT_EQ(FolderContents(dir.path()), files); // no half-written file left behind
             EXPECT_EQ(form.Db.DbSaved, 0);
             EXPECT_EQ(Records(form.Entries), changed);
-            EXPECT_TRUE(form.isVisible()); // the program did not end
+            EXPECT_TRUE(form.isVisible());                                             // the program did not end
             EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit); // still asking
 
             // The disk works again: the same request saves everything and, on exit, ends the program.

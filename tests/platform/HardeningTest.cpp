@@ -28,8 +28,8 @@ QString Run(const QString& program, const QStringList& arguments)
 
 QString ReadElf(const char* what)
 {
-    return Run(QStringLiteral("readelf"), {QStringLiteral("-W"), QString::fromLatin1(what),
-                                           QStringLiteral(TITOKVAR_BINARY)});
+    return Run(QStringLiteral("readelf"),
+               {QStringLiteral("-W"), QString::fromLatin1(what), QStringLiteral(TITOKVAR_BINARY)});
 }
 } // namespace
 
@@ -81,7 +81,8 @@ TEST(Hardening, TheProgramTurnsCoreDumpsOffAtStart)
     const QString text = QString::fromLatin1(limits.readAll());
     program.kill();
     program.waitForFinished(20000);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0\\s")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0\\s"))))
+        << text.toStdString();
 }
 
 TEST(Hardening, ProgramIsBuiltWithTheUsualHardening)

@@ -11,9 +11,12 @@ inline TEntry CrashSaveEntry(int set, int i)
 {
     const QString n = QString::number(i);
     const QString s = QString::number(set);
-    return TEntry{QStringLiteral("oldal ") + n, QStringLiteral("https://oldal%1.hu/%2").arg(n, s),
-                  QStringLiteral("felhasználó%1-%2").arg(s, n), QStringLiteral("jelszó-%1-%2").arg(s, n),
-                  QStringLiteral("cím%1@példa.hu").arg(s), QStringLiteral("megjegyzés %1").arg(s)};
+    return TEntry{QStringLiteral("oldal ") + n,
+                  QStringLiteral("https://oldal%1.hu/%2").arg(n, s),
+                  QStringLiteral("felhasználó%1-%2").arg(s, n),
+                  QStringLiteral("jelszó-%1-%2").arg(s, n),
+                  QStringLiteral("cím%1@példa.hu").arg(s),
+                  QStringLiteral("megjegyzés %1").arg(s)};
 }
 
 inline void FillCrashSaveTable(TEntryTable& table, int set)

@@ -1,5 +1,5 @@
-#include "store/CollatedOrder.h"
 #include "store/Entries.h"
+#include "store/CollatedOrder.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -9,8 +9,7 @@
 #include <functional>
 #include <random>
 
-namespace
-{
+namespace {
 QCollator HungarianCollator()
 {
     QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
@@ -146,7 +145,11 @@ TEST(EntryTable, ClearRemoveAndReplaceWipeThePasswords)
     const Case cases[] = {
         {"clear", [](TEntryTable& t) { t.Clear(); }, 1},
         {"remove", [](TEntryTable& t) { t.Remove(2); }, 2},
-        {"replace", [](TEntryTable& t) { t.Replace(2, TEntry{QStringLiteral("új"), {}, {}, {}, {}, {}}); }, 2},
+        {"replace",
+         [](TEntryTable& t) {
+             t.Replace(2, TEntry{QStringLiteral("új"), {}, {}, {}, {}, {}});
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,10 +25,13 @@ public:
 
     std::vector<TMessage> Messages;
     std::vector<TDialogCall> DialogCalls;
-    std::deque<QString> FileAnswers;  // next file dialog answers; empty queue: cancelled
+    std::deque<QString> FileAnswers; // next file dialog answers; empty queue: cancelled
     QStringList OpenedUrls;
 
-    void ShowMessage(const QString& text, const QPoint& topLeft) override { Messages.push_back({text, topLeft, false}); }
+    void ShowMessage(const QString& text, const QPoint& topLeft) override
+    {
+        Messages.push_back({text, topLeft, false});
+    }
     void ShowMessageCentred(const QString& text) override { Messages.push_back({text, {}, true}); }
     QString GetOpenFileName(const TFileDialogOptions& options) override { return Answer(false, options); }
     QString GetSaveFileName(const TFileDialogOptions& options) override { return Answer(true, options); }

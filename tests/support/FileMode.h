@@ -8,7 +8,9 @@
 // The file's mode bits as the system reports them; 07777 when it cannot be read.
 inline mode_t ModeOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
 }
 

@@ -35,8 +35,9 @@ private:
 };
 } // namespace InputBlockedDetail
 
-// True when neither a key, a mouse button nor the window manager's close reaches the shown `window`. A key or click that does reach it is harmless (a key no command uses, a click on its bottom-left
-// corner); the close is only tried once neither reached it, so a window that takes input stays open.
+// True when neither a key, a mouse button nor the window manager's close reaches the shown `window`. A key or click
+// that does reach it is harmless (a key no command uses, a click on its bottom-left corner); the close is only tried
+// once neither reached it, so a window that takes input stays open.
 inline bool InputBlocked(QWidget& window)
 {
     QWindow* handle = window.windowHandle();

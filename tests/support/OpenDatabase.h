@@ -5,8 +5,7 @@
 #include <QString>
 
 // As if a database file had been opened: the table filled, the password known, the load finished.
-template <typename Entries>
-void OpenAsIfLoaded(TForm1& form, const Entries& entries, const QString& fileName)
+template <typename Entries> void OpenAsIfLoaded(TForm1& form, const Entries& entries, const QString& fileName)
 {
     form.Db.DbFileName = fileName;
     form.Db.DbPassword = QStringLiteral("jelszo");

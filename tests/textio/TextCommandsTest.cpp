@@ -2,9 +2,9 @@
 #include "support/SettingsProgram.h"
 
 #include "dbfile/DbTestSupport.h"
+#include "dialogs/MailMenu.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "dialogs/MailMenu.h"
 #include "textio/TextExport.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "support/SettingsProgram.h"
 #include "support/InputBlocked.h"
+#include "support/SettingsProgram.h"
 
 #include "app/OptionsForm.h"
 
