@@ -1,7 +1,7 @@
 # The two commands of the quick start:
 #   make run   install what is missing, build, start the program (ARGS="--debug" etc. are passed on)
 #   make test  install what is missing, build, run every test headless through CTest
-# More: make build, make bench, make deps, make clean.
+# More: make build, make bench, make deps, make clean, make format (and format-check, as CI runs it).
 # Windows: make test-windows (the cipher and its tests cross-built for 64-bit Windows, run under Wine).
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
@@ -32,7 +32,7 @@ export CCACHE_NOHASHDIR := 1
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean format format-check
 
 all: build
 
@@ -72,6 +72,18 @@ bench: configure
 
 clean:
 	rm -rf $(BUILD)
+
+# Every C++ source the project tracks, laid out by .clang-format (Debian 12's clang-format 14). format
+# rewrites them; format-check (run by CI) fails and names the files that differ.
+FORMAT_FILES = $$(git ls-files '*.cpp' '*.h')
+
+format:
+	@$(MAKE) --no-print-directory deps PACKAGES="clang-format"
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@$(MAKE) --no-print-directory deps PACKAGES="clang-format"
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 # --- Robustness ---------------------------------------------------------------------------------------------
 
