@@ -25,7 +25,7 @@ constexpr int WindowTop = 20; // below the main window's top
 void SetBackground(QWidget* control, const QColor& colour)
 {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour); // every colour group: the main window is disabled meanwhile
+    palette.setColor(QPalette::Base, colour); // every colour group, whatever state the main window is drawn in
     control->setPalette(palette);
 }
 
