@@ -4,7 +4,6 @@
 
 #include "app/Unit1.h"
 #include "platform/PlatformServices.h"
-#include "ui_OptionsForm.h"
 
 #include <QFileInfo>
 
@@ -44,18 +43,8 @@ TOptions::TOptions(TForm1& form1) : TOwnedDialog(form1, Caption), FForm1(form1)
 
 void TOptions::SetupControls()
 {
-    Ui::TOptions form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(ClientWidth, ClientHeight);
-    RadioGroup1 = form.RadioGroup1;
-    RadioButtonIgen = form.RadioButtonIgen;
-    RadioButtonNem = form.RadioButtonNem;
-    RadioButtonDefault = form.RadioButtonDefault;
-    EditdbName = form.EditdbName;
-    ButtonTalloz = form.ButtonTalloz;
-    ButtonOK = form.ButtonOK;
-    ButtonMegse = form.ButtonMegse;
-
     RadioGroup1->setTitle(RadioGroup1Text);
     RadioButtonIgen->setText(IgenText);
     RadioButtonNem->setText(NemText);

@@ -7,7 +7,6 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_NewDBandPass.h"
 
 #include <QGroupBox>
 
@@ -21,18 +20,8 @@ const char* const NoFileCaption = "NINCS / ÜRES";
 
 TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1)
 {
-    Ui::TNewDB form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    GroupBox1 = form.GroupBox1;
-    LabelPass1 = form.LabelPass1;
-    LabeledEditPass1 = form.LabeledEditPass1;
-    ImageEye1 = form.ImageEye1;
-    LabeledEditPass2 = form.LabeledEditPass2;
-    ImageEye2 = form.ImageEye2;
-    LabelPasswordHint = form.LabelPasswordHint;
-    OKButton = form.OKButton;
-    CancelBtn = form.CancelBtn;
     for (TClickableImage* eye : {ImageEye1, ImageEye2})
         eye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
     DbDialogs::SetTextColour(*LabelPasswordHint, Qt::red);

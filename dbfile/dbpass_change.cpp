@@ -5,7 +5,6 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_dbpass_change.h"
 
 #include <QGroupBox>
 
@@ -23,21 +22,8 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 {
     // A title bar without buttons; Esc and "Mégse" close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    Ui::Tdbpasschange form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    GroupBox1 = form.GroupBox1;
-    LabeldbNameX = form.LabeldbNameX;
-    Labeldbname = form.Labeldbname;
-    LabeledEditOldPass = form.LabeledEditOldPass;
-    ImageEyeOld = form.ImageEyeOld;
-    LabeledEditNewPass1 = form.LabeledEditNewPass1;
-    ImageEyeNew1 = form.ImageEyeNew1;
-    LabeledEditNewPass2 = form.LabeledEditNewPass2;
-    ImageEyeNew2 = form.ImageEyeNew2;
-    LabelStatus = form.LabelStatus;
-    ButtonOk = form.ButtonOk;
-    ButtonMegse = form.ButtonMegse;
     DbDialogs::SetTextColour(*LabelStatus, Qt::red);
     SetDefaultButton(ButtonOk);
 

@@ -5,7 +5,6 @@
 #include "dbfile/DbFile.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-#include "ui_dbpass_form.h"
 
 #include <QFileInfo>
 
@@ -57,16 +56,8 @@ void TDbDialog::setVisible(bool visible)
 
 Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1)
 {
-    Ui::Tdbpassform form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    LabelDatabase = form.LabelDatabase;
-    LabelDBname = form.LabelDBname;
-    LabeledEditPass = form.LabeledEditPass;
-    ImageEye = form.ImageEye;
-    LabelError = form.LabelError;
-    ButtonOk = form.ButtonOk;
-    ButtonMegse = form.ButtonMegse;
     ImageEye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
     DbDialogs::SetTextColour(*LabelError, Qt::red);
     SetDefaultButton(ButtonOk);
