@@ -1,14 +1,14 @@
 #include "app/Unit1.h"
 
 #include "app/AppInfo.h"
-#include "app/AsciiCase.h"
-#include "app/MenuItemHint.h"
 #include "app/Unit1Texts.h"
 #include "dialogs/MailMenu.h"
 #include "platform/ClickableImage.h"
 #include "platform/Clipboard.h"
 #include "platform/LabeledEdit.h"
+#include "platform/MenuItemHint.h"
 #include "platform/SortableComboBox.h"
+#include "store/AsciiCase.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/WipeText.h"
 
 #include <QGroupBox>
 
@@ -66,7 +67,7 @@ void TNewDB::StartEmptyDatabase()
     FForm1.ClearEntryView();
     FForm1.GroupBoxMain->setTitle(QString::fromUtf8(NoFileCaption)); // bold or regular stays as it was
     FForm1.Db.DbFileName.clear();
-    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    WipeText(FForm1.Db.DbPassword);
     FForm1.Db.DbPassword = OwnCopy(LabeledEditPass1->text());
     DbDialogs::EmptyPasswordField(*LabeledEditPass1);
     DbDialogs::EmptyPasswordField(*LabeledEditPass2);

@@ -5,6 +5,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/WipeText.h"
 
 #include <QGroupBox>
 
@@ -58,11 +59,11 @@ void Tdbpasschange::ButtonOkClick()
     // fields as they were. The file is still under the old password, so the old one stays in force: a
     // later save must not change it unasked, and another try finds the old password right.
     if (FForm1.Mentes_Click() == TForm1::TSaveResult::Failed) {
-        DbDialogs::WipeText(FForm1.Db.DbPassword);
+        WipeText(FForm1.Db.DbPassword);
         FForm1.Db.DbPassword = std::move(oldPassword);
         return;
     }
-    DbDialogs::WipeText(oldPassword);
+    WipeText(oldPassword);
     accept();
 }
 

@@ -1,10 +1,10 @@
 #include "dbfile/dbpass_form.h"
 
 #include "app/Unit1.h"
-#include "cipher/SecureWipe.h"
 #include "dbfile/DbFile.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
+#include "store/WipeText.h"
 
 #include <QFileInfo>
 
@@ -25,11 +25,6 @@ void ShowInClear(QLineEdit& field, bool clear)
 void EmptyPasswordField(QLineEdit& field)
 {
     field.setText(QString()); // unlike clear(), setText() also drops the undo history
-}
-
-void WipeText(QString& text)
-{
-    ::WipeText(text);
 }
 
 void SetTextColour(QWidget& widget, const QColor& colour)
@@ -108,7 +103,7 @@ void Tdbpassform::RefusePassword(const QString& error)
 
 void Tdbpassform::ButtonMegseClick()
 {
-    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    WipeText(FForm1.Db.DbPassword);
     FForm1.Codec.Burn(); // the key of the last password tried
     FForm1.Db.VerificationBlock.clear();
     FForm1.Db.DbFileLines.clear();

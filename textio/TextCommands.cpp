@@ -1,9 +1,9 @@
 // The main window's hidden text export and import commands.
 #include "app/Unit1.h"
 
-#include "app/Settings.h"
-#include "dbfile/dbpass_form.h"
 #include "platform/PlatformServices.h"
+#include "settings/Settings.h"
+#include "store/WipeText.h"
 #include "textio/TextExport.h"
 
 namespace {
@@ -58,7 +58,7 @@ void TForm1::menuiTXTClick()
     // Keeps list and table in the same order, also when the list is already sorted. The e-mail
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
-    DbDialogs::WipeText(Db.DbPassword);
+    WipeText(Db.DbPassword);
     Db.DbPassword = OwnCopy(TSettingsStore().ImportPassword());
     // Imported with no database open: the first save asks for a name instead of writing over the
     // last database, which the user did not open in this run.
