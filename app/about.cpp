@@ -10,18 +10,18 @@
 
 namespace {
 // The box's texts, kept together.
-const char* const CaptionPrefix = "Névjegy - ";
-const char* const VersionSuffix = " [HUN]";
-const char* const ContentText =
-    "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ";
-const char* const AuthorPrefix = "Program szerzője: ";
-const char* const HonlapText = "Honlap:";
-const char* const StartCountPrefix = "Indítások száma: ";
-const char* const ProgramIconHint = "Titokvar+";
-const char* const OKText = "&OK";
+const QString CaptionPrefix = QStringLiteral("Névjegy - ");
+const QString VersionSuffix = QStringLiteral(" [HUN]");
+const QString ContentText =
+    QStringLiteral("Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ");
+const QString AuthorPrefix = QStringLiteral("Program szerzője: ");
+const QString HonlapText = QStringLiteral("Honlap:");
+const QString StartCountPrefix = QStringLiteral("Indítások száma: ");
+const QString ProgramIconHint = QStringLiteral("Titokvar+");
+const QString OKText = QStringLiteral("&OK");
 
-const char* const ProgramIconPath = ":/images/program_icon.svg";
-const char* const ProgramPagePath = "/zarka";
+const QString ProgramIconPath = QStringLiteral(":/images/program_icon.svg");
+const QString ProgramPagePath = QStringLiteral("/zarka");
 
 bool IsLeftClick(const QObject* watched, const QEvent* event)
 {
@@ -45,14 +45,14 @@ TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
 {
     setupUi(this);
     setFixedSize(250, 207);
-    setWindowTitle(QString::fromUtf8(CaptionPrefix) + AppInfo::Title());
+    setWindowTitle(CaptionPrefix + AppInfo::Title());
     LabelProgramName->setText(AppInfo::Title());
-    LabelContent->setText(QString::fromUtf8(ContentText));
-    LabelAuthor->setText(QString::fromUtf8(AuthorPrefix) + AppInfo::Author());
-    LabelHonlap->setText(QString::fromUtf8(HonlapText));
+    LabelContent->setText(ContentText);
+    LabelAuthor->setText(AuthorPrefix + AppInfo::Author());
+    LabelHonlap->setText(HonlapText);
     LabelWebPage->setText(AppInfo::HomePageHost());
-    ProgramIcon->setToolTip(QString::fromUtf8(ProgramIconHint));
-    OKButton->setText(QString::fromUtf8(OKText));
+    ProgramIcon->setToolTip(ProgramIconHint);
+    OKButton->setText(OKText);
     LabelWebPageMouseLeave();
     LoadProgramIcon();
     FormCreate(startCount);
@@ -64,14 +64,14 @@ TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
 
 void TAboutBox::FormCreate(int startCount)
 {
-    LabelStartCount->setText(QString::fromUtf8(StartCountPrefix) + QString::number(startCount));
-    LabelVersion->setText(AppInfo::VersionLine() + QString::fromUtf8(VersionSuffix));
+    LabelStartCount->setText(StartCountPrefix + QString::number(startCount));
+    LabelVersion->setText(AppInfo::VersionLine() + VersionSuffix);
 }
 
 void TAboutBox::LoadProgramIcon()
 {
     // Drawn straight at the picture's size, stretched to fill it as the layout asks.
-    QSvgRenderer renderer(QString::fromUtf8(ProgramIconPath));
+    QSvgRenderer renderer(ProgramIconPath);
     if (!renderer.isValid())
         return;
     const qreal ratio = devicePixelRatioF();
@@ -126,5 +126,5 @@ void TAboutBox::LabelWebPageClick()
 
 void TAboutBox::ProgramIconClick()
 {
-    FServices.OpenUrl(AppInfo::HomePage() + QString::fromUtf8(ProgramPagePath));
+    FServices.OpenUrl(AppInfo::HomePage() + ProgramPagePath);
 }

@@ -13,10 +13,10 @@
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
-const char* const MismatchText = "A  két jelszó nem egyezik"; // two blanks, as the program always wrote it
-const char* const NoPasswordText = "Nincs megadva jelszó";
+const QString MismatchText = QStringLiteral("A  két jelszó nem egyezik"); // two blanks, as the program always wrote it
+const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 // The main window's caption for a database that has no file yet.
-const char* const NoFileCaption = "NINCS / ÜRES";
+const QString NoFileCaption = QStringLiteral("NINCS / ÜRES");
 } // namespace
 
 TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1)
@@ -41,13 +41,13 @@ TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis 
 void TNewDB::OKButtonClick()
 {
     if (LabeledEditPass1->text() != LabeledEditPass2->text()) {
-        ShowHint(QString::fromUtf8(MismatchText), LabeledEditPass2);
+        ShowHint(MismatchText, LabeledEditPass2);
         return;
     }
     if (LabeledEditPass1->text().isEmpty()) {
         DbDialogs::EmptyPasswordField(*LabeledEditPass1);
         DbDialogs::EmptyPasswordField(*LabeledEditPass2);
-        ShowHint(QString::fromUtf8(NoPasswordText), LabeledEditPass1);
+        ShowHint(NoPasswordText, LabeledEditPass1);
         return;
     }
     StartEmptyDatabase();
@@ -65,7 +65,7 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
 void TNewDB::StartEmptyDatabase()
 {
     FForm1.ClearEntryView();
-    FForm1.GroupBoxMain->setTitle(QString::fromUtf8(NoFileCaption)); // bold or regular stays as it was
+    FForm1.GroupBoxMain->setTitle(NoFileCaption); // bold or regular stays as it was
     FForm1.Db.DbFileName.clear();
     WipeText(FForm1.Db.DbPassword);
     FForm1.Db.DbPassword = OwnCopy(LabeledEditPass1->text());

@@ -13,9 +13,9 @@
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
-const char* const WrongOldText = "Régi jelszó hibás";
-const char* const MismatchText = "A két jelszó nem egyezik";
-const char* const NoPasswordText = "Nincs megadva jelszó";
+const QString WrongOldText = QStringLiteral("Régi jelszó hibás");
+const QString MismatchText = QStringLiteral("A két jelszó nem egyezik");
+const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 Tdbpasschange::Tdbpasschange(TForm1& form1)
@@ -43,15 +43,15 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 void Tdbpasschange::ButtonOkClick()
 {
     if (LabeledEditOldPass->text() != FForm1.Db.DbPassword) {
-        Refuse(QString::fromUtf8(WrongOldText), {LabeledEditOldPass});
+        Refuse(WrongOldText, {LabeledEditOldPass});
         return;
     }
     if (LabeledEditNewPass1->text() != LabeledEditNewPass2->text()) {
-        Refuse(QString::fromUtf8(MismatchText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        Refuse(MismatchText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
     }
     if (LabeledEditNewPass1->text().isEmpty()) {
-        Refuse(QString::fromUtf8(NoPasswordText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
     }
     QString oldPassword = std::exchange(FForm1.Db.DbPassword, OwnCopy(LabeledEditNewPass1->text()));

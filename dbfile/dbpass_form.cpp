@@ -12,8 +12,8 @@
 
 namespace {
 // The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
-const char* const EmptyPasswordText = "A jelszó üres";
-const char* const WrongPasswordText = "Hibás jelszó";
+const QString EmptyPasswordText = QStringLiteral("A jelszó üres");
+const QString WrongPasswordText = QStringLiteral("Hibás jelszó");
 } // namespace
 
 namespace DbDialogs {
@@ -77,11 +77,11 @@ void Tdbpassform::ButtonOkClick()
 {
     const QString password = LabeledEditPass->text();
     if (password.isEmpty()) {
-        RefusePassword(QString::fromUtf8(EmptyPasswordText));
+        RefusePassword(EmptyPasswordText);
         return;
     }
     if (!CheckDatabasePassword(FForm1.Codec, password, FForm1.Db.VerificationBlock)) {
-        RefusePassword(QString::fromUtf8(WrongPasswordText));
+        RefusePassword(WrongPasswordText);
         return;
     }
     FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);

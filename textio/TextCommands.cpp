@@ -7,17 +7,15 @@
 #include "textio/TextExport.h"
 
 namespace {
-using namespace Qt::Literals::StringLiterals;
-
-const QString ExportDone = u"Az exportálás elkészült:"_s;
-const QString ExportedCount = u"Exportált elemek száma: "_s;
-const QString ExportFailed = u"Az exportálás nem sikerült:"_s;
-const QString ImportDone = u"Az importálás elkészült."_s;
-const QString ImportedCount = u"Importált elemek száma: "_s;
-const QString TemporaryPassword = u"Az ideiglenes jelszó: "_s;
-const QString NotImportedCount = u"Nem importált elemek száma (a %1-es korlát miatt): "_s;
-const QString ImportFailed = u"Az importálás nem sikerült:"_s;
-const QString TxtFilter = u".txt fájl (*.txt)|*.txt"_s;
+const QString ExportDone = QStringLiteral("Az exportálás elkészült:");
+const QString ExportedCount = QStringLiteral("Exportált elemek száma: ");
+const QString ExportFailed = QStringLiteral("Az exportálás nem sikerült:");
+const QString ImportDone = QStringLiteral("Az importálás elkészült.");
+const QString ImportedCount = QStringLiteral("Importált elemek száma: ");
+const QString TemporaryPassword = QStringLiteral("Az ideiglenes jelszó: ");
+const QString NotImportedCount = QStringLiteral("Nem importált elemek száma (a %1-es korlát miatt): ");
+const QString ImportFailed = QStringLiteral("Az importálás nem sikerült:");
+const QString TxtFilter = QStringLiteral(".txt fájl (*.txt)|*.txt");
 
 QString Lines(const QStringList& lines)
 {
