@@ -9,7 +9,7 @@ QString AppInfo::Title()
 
 QString AppInfo::VersionText()
 {
-    return QStringLiteral("3.0.0.0");
+    return QStringLiteral(TITOKVAR_VERSION);
 }
 
 QString AppInfo::HomePage()

@@ -4,27 +4,24 @@
 
 #include "app/Unit1.h"
 #include "platform/PlatformServices.h"
-#include "ui_OptionsForm.h"
 
 #include <QFileInfo>
 
 namespace {
-using namespace Qt::Literals::StringLiterals;
-
 // The dialog's texts, kept together.
-const QString Caption = u"Beállítások"_s;
-const QString RadioGroup1Text = u"Utoljára használt adatbázis automatikus megnyitása"_s;
-const QString IgenText = u"Igen"_s;
-const QString NemText = u"Nem"_s;
-const QString DefaultText = u"Alapértelmezett adatbázis megnyitása"_s;
-const QString TallozText = u"Tallóz"_s;
-const QString OKText = u"OK"_s;
-const QString MegseText = u"Mégse"_s;
+const QString Caption = QStringLiteral("Beállítások");
+const QString RadioGroup1Text = QStringLiteral("Utoljára használt adatbázis automatikus megnyitása");
+const QString IgenText = QStringLiteral("Igen");
+const QString NemText = QStringLiteral("Nem");
+const QString DefaultText = QStringLiteral("Alapértelmezett adatbázis megnyitása");
+const QString TallozText = QStringLiteral("Tallóz");
+const QString OKText = QStringLiteral("OK");
+const QString MegseText = QStringLiteral("Mégse");
 
 // The stored choices.
-const QString OptionIgen = u"Igen"_s;
-const QString OptionNem = u"Nem"_s;
-const QString OptionDefault = u"Default"_s;
+const QString OptionIgen = QStringLiteral("Igen");
+const QString OptionNem = QStringLiteral("Nem");
+const QString OptionDefault = QStringLiteral("Default");
 
 constexpr int ClientWidth = 321;
 constexpr int ClientHeight = 158;
@@ -44,18 +41,8 @@ TOptions::TOptions(TForm1& form1) : TOwnedDialog(form1, Caption), FForm1(form1)
 
 void TOptions::SetupControls()
 {
-    Ui::TOptions form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(ClientWidth, ClientHeight);
-    RadioGroup1 = form.RadioGroup1;
-    RadioButtonIgen = form.RadioButtonIgen;
-    RadioButtonNem = form.RadioButtonNem;
-    RadioButtonDefault = form.RadioButtonDefault;
-    EditdbName = form.EditdbName;
-    ButtonTalloz = form.ButtonTalloz;
-    ButtonOK = form.ButtonOK;
-    ButtonMegse = form.ButtonMegse;
-
     RadioGroup1->setTitle(RadioGroup1Text);
     RadioButtonIgen->setText(IgenText);
     RadioButtonNem->setText(NemText);

@@ -1,31 +1,18 @@
 #pragma once
 
 #include "platform/OwnedDialog.h"
+#include "ui_OptionsForm.h"
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class TForm1;
 
 // The settings dialog: the automatic open at start-up and the default database. Shown without a modal
 // loop; the main window takes no input until it closes.
-class TOptions : public TOwnedDialog
+class TOptions : public TOwnedDialog, public Ui::TOptions
 {
     Q_OBJECT
 
 public:
     explicit TOptions(TForm1& form1);
-
-    // Controls.
-    QGroupBox* RadioGroup1 = nullptr;
-    QRadioButton* RadioButtonIgen = nullptr;
-    QRadioButton* RadioButtonNem = nullptr;
-    QRadioButton* RadioButtonDefault = nullptr;
-    QLineEdit* EditdbName = nullptr;
-    QPushButton* ButtonTalloz = nullptr;
-    QPushButton* ButtonOK = nullptr;
-    QPushButton* ButtonMegse = nullptr;
 
     // Shows the dialog beside the main window with the current choice checked.
     void ShowOptions();

@@ -1,15 +1,14 @@
 #include "app/Unit1.h"
 
 #include "app/AppInfo.h"
-#include "app/AsciiCase.h"
-#include "app/MenuItemHint.h"
 #include "app/Unit1Texts.h"
 #include "dialogs/MailMenu.h"
 #include "platform/ClickableImage.h"
 #include "platform/Clipboard.h"
 #include "platform/LabeledEdit.h"
+#include "platform/MenuItemHint.h"
 #include "platform/SortableComboBox.h"
-#include "ui_Unit1.h"
+#include "store/AsciiCase.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -62,47 +61,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetupControls()
 {
-    Ui::TForm1 form;
-    form.setupUi(this);
-    ImageBackground = form.ImageBackground;
-    GroupBoxMain = form.GroupBoxMain;
-    LabelComboBox1 = form.LabelComboBox1;
-    ComboBox1 = form.ComboBox1;
-    LabeledEditURL = form.LabeledEditURL;
-    LabeledEditName = form.LabeledEditName;
-    LabelPWhint = form.LabelPWhint;
-    LabeledEditPass = form.LabeledEditPass;
-    ImageEye = form.ImageEye;
-    ImageClipboard = form.ImageClipboard;
-    LabeledEditEmail = form.LabeledEditEmail;
-    LabeledEditComment = form.LabeledEditComment;
-    LabelBottomVersion = form.LabelBottomVersion;
-    LabelPage = form.LabelPage;
+    setupUi(this);
     TimerMain = new QTimer(this);
     TimerMain->setInterval(TimerMainInterval);
     PopupMenuMail = std::make_unique<TPopupMenuMail>();
-
-    FajlMenu = form.FajlMenu;
-    SzerkesztesMenu = form.SzerkesztesMenu;
-    SugoMenu = form.SugoMenu;
-    menuieTXT = form.menuieTXT;
-    UjAdatbazis = form.UjAdatbazis;
-    Megnyitas = form.Megnyitas;
-    Bezaras = form.Bezaras;
-    Mentes = form.Mentes;
-    Mentesmaskent = form.Mentesmaskent;
-    Kilepes = form.Kilepes;
-    BejegyzesHozzadasa = form.BejegyzesHozzadasa;
-    BejegyzesSzerkesztese = form.BejegyzesSzerkesztese;
-    BejegyzesTorlese = form.BejegyzesTorlese;
-    UgrasAzOldalra = form.UgrasAzOldalra;
-    Kereses = form.Kereses;
-    AdatbazisJelszoModositas = form.AdatbazisJelszoModositas;
-    Beallitasok = form.Beallitasok;
-    Honlap = form.Honlap;
-    Nevjegy = form.Nevjegy;
-    menuiTXT = form.menuiTXT;
-    menueTXT = form.menueTXT;
 }
 
 void TForm1::SetupMenu()

@@ -5,6 +5,7 @@
 #include "dbfile/FileAccess.h"
 #include "platform/PlatformServices.h"
 #include "store/Entries.h"
+#include "ui_Unit1.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -12,24 +13,16 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QGroupBox;
-class QLabel;
-class QMenu;
 class QMimeData;
 class QTimer;
 class TApplicationWindows;
-class TClickableImage;
-class TLabeledEdit;
 class TMenuItemHint;
-class TPicture;
 class TPlatformServices;
 class TPopupMenuMail;
-class TSortableComboBox;
 
 // The main window. It owns the program's state; every dialog is built with a reference to it and reads
 // or changes that state through it.
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public Ui::TForm1
 {
     Q_OBJECT
 
@@ -50,46 +43,10 @@ public:
     TApplicationWindows& Windows;
     TSaveHooks DbSaveHooks; // empty in the program; a test makes saves fail part-way through it
 
-    // Controls.
-    TPicture* ImageBackground = nullptr;
-    QGroupBox* GroupBoxMain = nullptr;
-    QLabel* LabelComboBox1 = nullptr;
-    TSortableComboBox* ComboBox1 = nullptr;
-    TLabeledEdit* LabeledEditURL = nullptr;
-    TLabeledEdit* LabeledEditName = nullptr;
-    QLabel* LabelPWhint = nullptr;
-    TLabeledEdit* LabeledEditPass = nullptr;
-    TClickableImage* ImageEye = nullptr;
-    TClickableImage* ImageClipboard = nullptr;
-    TLabeledEdit* LabeledEditEmail = nullptr;
-    TLabeledEdit* LabeledEditComment = nullptr;
-    QLabel* LabelBottomVersion = nullptr;
-    QLabel* LabelPage = nullptr;
+    // Controls made in code; those of the layout come from Ui::TForm1 under their layout names.
     QTimer* TimerMain = nullptr;
     TMenuItemHint* miHint = nullptr;
 
-    // The menu.
-    QMenu* FajlMenu = nullptr;
-    QMenu* SzerkesztesMenu = nullptr;
-    QMenu* SugoMenu = nullptr;
-    QMenu* menuieTXT = nullptr;
-    QAction* UjAdatbazis = nullptr;
-    QAction* Megnyitas = nullptr;
-    QAction* Bezaras = nullptr;
-    QAction* Mentes = nullptr;
-    QAction* Mentesmaskent = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* BejegyzesHozzadasa = nullptr;
-    QAction* BejegyzesSzerkesztese = nullptr;
-    QAction* BejegyzesTorlese = nullptr;
-    QAction* UgrasAzOldalra = nullptr;
-    QAction* Kereses = nullptr;
-    QAction* AdatbazisJelszoModositas = nullptr;
-    QAction* Beallitasok = nullptr;
-    QAction* Honlap = nullptr;
-    QAction* Nevjegy = nullptr;
-    QAction* menuiTXT = nullptr;
-    QAction* menueTXT = nullptr;
     // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
     QAction* DefaultDatabaseItem = nullptr;
 

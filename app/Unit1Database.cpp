@@ -12,6 +12,7 @@
 #include "dialogs/EntryDialogTexts.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/WipeText.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -62,7 +63,7 @@ void TForm1::OpenDatabaseFile()
         Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
         return;
     }
-    DbDialogs::WipeText(Db.DbPassword);
+    WipeText(Db.DbPassword);
     if (status != TDbReadStatus::Ok) {
         // A file that exists but cannot be read says why; the old program ended with the system's error.
         const QString text = status == TDbReadStatus::Unreadable
@@ -84,7 +85,7 @@ bool TForm1::LoadEntries(const QByteArray& fileBytes)
         // More records than the table holds: the program never writes such a file, so it is refused
         // whole instead of being cut short, and no database is open.
         Services.ShowMessage(Lines(NotValidText, FileNamePart(Db.DbFileName)), FromTopLeft(10, 100));
-        DbDialogs::WipeText(Db.DbPassword);
+        WipeText(Db.DbPassword);
         ClearEntryView();
         SetGroupCaption(QString(), false);
         SetDatabaseControls(false);
@@ -117,7 +118,7 @@ void TForm1::BezarasClick()
     ClearEntryView();
     SetGroupCaption(QString(), false);
     Db.DbFileName.clear();
-    DbDialogs::WipeText(Db.DbPassword);
+    WipeText(Db.DbPassword);
     Codec.Burn(); // the key and the password it keeps go with the database
     Db.DbSaved = 1;
     SetDatabaseControls(false);

@@ -3,12 +3,12 @@
 
 #include "app/AppInfo.h"
 #include "app/ApplicationWindows.h"
-#include "app/AsciiCase.h"
 #include "app/about.h"
 #include "platform/Clipboard.h"
 #include "platform/LabeledEdit.h"
 #include "platform/PlatformServices.h"
 #include "platform/SortableComboBox.h"
+#include "store/AsciiCase.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -3,8 +3,8 @@
 
 #include "app/ApplicationWindows.h"
 #include "app/OptionsForm.h"
-#include "app/Settings.h"
 #include "platform/PlatformServices.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QFileInfo>

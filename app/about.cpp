@@ -2,7 +2,6 @@
 
 #include "app/AppInfo.h"
 #include "platform/PlatformServices.h"
-#include "ui_about.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,18 +10,18 @@
 
 namespace {
 // The box's texts, kept together.
-const char* const CaptionPrefix = "Névjegy - ";
-const char* const VersionSuffix = " [HUN]";
-const char* const ContentText =
-    "Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ";
-const char* const AuthorPrefix = "Program szerzője: ";
-const char* const HonlapText = "Honlap:";
-const char* const StartCountPrefix = "Indítások száma: ";
-const char* const ProgramIconHint = "Titokvar+";
-const char* const OKText = "&OK";
+const QString CaptionPrefix = QStringLiteral("Névjegy - ");
+const QString VersionSuffix = QStringLiteral(" [HUN]");
+const QString ContentText =
+    QStringLiteral("Ez a program a weboldalakon használt felhasználó nevek és jelszavak tárolására alkalmas. ");
+const QString AuthorPrefix = QStringLiteral("Program szerzője: ");
+const QString HonlapText = QStringLiteral("Honlap:");
+const QString StartCountPrefix = QStringLiteral("Indítások száma: ");
+const QString ProgramIconHint = QStringLiteral("Titokvar+");
+const QString OKText = QStringLiteral("&OK");
 
-const char* const ProgramIconPath = ":/images/program_icon.svg";
-const char* const ProgramPagePath = "/zarka";
+const QString ProgramIconPath = QStringLiteral(":/images/program_icon.svg");
+const QString ProgramPagePath = QStringLiteral("/zarka");
 
 bool IsLeftClick(const QObject* watched, const QEvent* event)
 {
@@ -42,49 +41,47 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 } // namespace
 
 TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
-    : TOwnedDialog(Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutBox>()), FServices(services)
+    : TOwnedDialog(Qt::MSWindowsFixedSizeDialogHint), FServices(services)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setFixedSize(250, 207);
-    setWindowTitle(QString::fromUtf8(CaptionPrefix) + AppInfo::Title());
-    ui->LabelProgramName->setText(AppInfo::Title());
-    ui->LabelContent->setText(QString::fromUtf8(ContentText));
-    ui->LabelAuthor->setText(QString::fromUtf8(AuthorPrefix) + AppInfo::Author());
-    ui->LabelHonlap->setText(QString::fromUtf8(HonlapText));
-    ui->LabelWebPage->setText(AppInfo::HomePageHost());
-    ui->ProgramIcon->setToolTip(QString::fromUtf8(ProgramIconHint));
-    ui->OKButton->setText(QString::fromUtf8(OKText));
+    setWindowTitle(CaptionPrefix + AppInfo::Title());
+    LabelProgramName->setText(AppInfo::Title());
+    LabelContent->setText(ContentText);
+    LabelAuthor->setText(AuthorPrefix + AppInfo::Author());
+    LabelHonlap->setText(HonlapText);
+    LabelWebPage->setText(AppInfo::HomePageHost());
+    ProgramIcon->setToolTip(ProgramIconHint);
+    OKButton->setText(OKText);
     LabelWebPageMouseLeave();
     LoadProgramIcon();
     FormCreate(startCount);
 
-    ui->LabelWebPage->installEventFilter(this);
-    ui->ProgramIcon->installEventFilter(this);
-    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    LabelWebPage->installEventFilter(this);
+    ProgramIcon->installEventFilter(this);
+    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
-
-TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate(int startCount)
 {
-    ui->LabelStartCount->setText(QString::fromUtf8(StartCountPrefix) + QString::number(startCount));
-    ui->LabelVersion->setText(AppInfo::VersionLine() + QString::fromUtf8(VersionSuffix));
+    LabelStartCount->setText(StartCountPrefix + QString::number(startCount));
+    LabelVersion->setText(AppInfo::VersionLine() + VersionSuffix);
 }
 
 void TAboutBox::LoadProgramIcon()
 {
     // Drawn straight at the picture's size, stretched to fill it as the layout asks.
-    QSvgRenderer renderer(QString::fromUtf8(ProgramIconPath));
+    QSvgRenderer renderer(ProgramIconPath);
     if (!renderer.isValid())
         return;
     const qreal ratio = devicePixelRatioF();
-    QPixmap picture(ui->ProgramIcon->size() * ratio);
+    QPixmap picture(ProgramIcon->size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), ui->ProgramIcon->size()));
+    renderer.render(&painter, QRectF(QPointF(0, 0), ProgramIcon->size()));
     painter.end();
-    ui->ProgramIcon->setPixmap(picture);
+    ProgramIcon->setPixmap(picture);
 }
 
 void TAboutBox::FormClose()
@@ -99,14 +96,14 @@ void TAboutBox::OKButtonClick()
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->LabelWebPage) {
+    if (watched == LabelWebPage) {
         if (event->type() == QEvent::MouseMove)
             LabelWebPageMouseMove();
         else if (event->type() == QEvent::Leave)
             LabelWebPageMouseLeave();
         else if (IsLeftClick(watched, event))
             LabelWebPageClick();
-    } else if (watched == ui->ProgramIcon && IsLeftClick(watched, event)) {
+    } else if (watched == ProgramIcon && IsLeftClick(watched, event)) {
         ProgramIconClick();
     }
     return QDialog::eventFilter(watched, event);
@@ -114,12 +111,12 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 
 void TAboutBox::LabelWebPageMouseMove()
 {
-    SetTextColour(ui->LabelWebPage, Qt::blue);
+    SetTextColour(LabelWebPage, Qt::blue);
 }
 
 void TAboutBox::LabelWebPageMouseLeave()
 {
-    SetTextColour(ui->LabelWebPage, Qt::black);
+    SetTextColour(LabelWebPage, Qt::black);
 }
 
 void TAboutBox::LabelWebPageClick()
@@ -129,5 +126,5 @@ void TAboutBox::LabelWebPageClick()
 
 void TAboutBox::ProgramIconClick()
 {
-    FServices.OpenUrl(AppInfo::HomePage() + QString::fromUtf8(ProgramPagePath));
+    FServices.OpenUrl(AppInfo::HomePage() + ProgramPagePath);
 }

@@ -1,25 +1,19 @@
 #pragma once
 
 #include "platform/OwnedDialog.h"
-
-#include <memory>
+#include "ui_about.h"
 
 class TPlatformServices;
-
-namespace Ui {
-class TAboutBox;
-}
 
 // The about box: program name and version, one sentence about it, its author, the home-page link and
 // the start count. A top-level window with no parent, tied to the main window with KeepAboveOwner; the main
 // window shows it with show() and takes the focus back on Closed().
-class TAboutBox : public TOwnedDialog
+class TAboutBox : public TOwnedDialog, private Ui::TAboutBox
 {
     Q_OBJECT
 
 public:
     TAboutBox(int startCount, TPlatformServices& services);
-    ~TAboutBox() override;
 
 signals:
     // The home-page link was clicked; the main window opens its home page.
@@ -40,6 +34,5 @@ private:
     void LabelWebPageClick();
     void ProgramIconClick();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
     TPlatformServices& FServices;
 };

@@ -189,7 +189,7 @@ bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable&
 {
     // An empty password would leave the codec's previous key in force and lock the file with it.
     if (password.isEmpty()) {
-        reason = QString::fromUtf8("Nincs jelszó, az adatbázis nem menthető.");
+        reason = QStringLiteral("Nincs jelszó, az adatbázis nem menthető.");
         return false;
     }
     return SaveFileAtomically(fileName, BuildDatabaseBytes(codec, password, table), reason, hooks);

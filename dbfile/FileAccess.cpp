@@ -11,9 +11,9 @@ bool Allowed(const std::function<bool()>& hook)
     return !hook || hook();
 }
 
-QString Reason(const char* what, const QString& path, const QSaveFile& file)
+QString Reason(const QString& what, const QString& path, const QSaveFile& file)
 {
-    return QString::fromUtf8(what).arg(QDir::toNativeSeparators(path), file.errorString());
+    return what.arg(QDir::toNativeSeparators(path), file.errorString());
 }
 
 bool WriteBlocks(QSaveFile& file, QByteArrayView bytes, const TSaveHooks& hooks)
@@ -40,17 +40,17 @@ bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reas
     QSaveFile file(path);
     if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) ||
         (permissions && !file.setPermissions(*permissions))) {
-        reason = Reason("A fájl nem hozható létre: %1\n%2", path, file);
+        reason = Reason(QStringLiteral("A fájl nem hozható létre: %1\n%2"), path, file);
         file.cancelWriting();
         return false;
     }
     if (!WriteBlocks(file, bytes, hooks)) {
-        reason = Reason("A fájl írása nem sikerült: %1\n%2", path, file);
+        reason = Reason(QStringLiteral("A fájl írása nem sikerült: %1\n%2"), path, file);
         file.cancelWriting();
         return false;
     }
     if (!Allowed(hooks.BeforeCommit) || !file.commit()) {
-        reason = Reason("A fájl mentése nem fejeződött be: %1\n%2", path, file);
+        reason = Reason(QStringLiteral("A fájl mentése nem fejeződött be: %1\n%2"), path, file);
         file.cancelWriting();
         return false;
     }
@@ -62,7 +62,7 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
     // A folder, a device or a pipe is never a database: /dev/zero would be read until memory runs out,
     // and opening a pipe nobody writes into would wait for ever.
     if (!QFileInfo(path).isFile()) {
-        reason = QString::fromUtf8("Nem közönséges fájl (mappa, eszköz vagy csővezeték): %1")
+        reason = QStringLiteral("Nem közönséges fájl (mappa, eszköz vagy csővezeték): %1")
                      .arg(QDir::toNativeSeparators(path));
         return false;
     }

@@ -7,32 +7,22 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_NewDBandPass.h"
+#include "store/WipeText.h"
 
 #include <QGroupBox>
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
-const char* const MismatchText = "A  két jelszó nem egyezik"; // two blanks, as the program always wrote it
-const char* const NoPasswordText = "Nincs megadva jelszó";
+const QString MismatchText = QStringLiteral("A  két jelszó nem egyezik"); // two blanks, as the program always wrote it
+const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 // The main window's caption for a database that has no file yet.
-const char* const NoFileCaption = "NINCS / ÜRES";
+const QString NoFileCaption = QStringLiteral("NINCS / ÜRES");
 } // namespace
 
 TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1)
 {
-    Ui::TNewDB form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    GroupBox1 = form.GroupBox1;
-    LabelPass1 = form.LabelPass1;
-    LabeledEditPass1 = form.LabeledEditPass1;
-    ImageEye1 = form.ImageEye1;
-    LabeledEditPass2 = form.LabeledEditPass2;
-    ImageEye2 = form.ImageEye2;
-    LabelPasswordHint = form.LabelPasswordHint;
-    OKButton = form.OKButton;
-    CancelBtn = form.CancelBtn;
     for (TClickableImage* eye : {ImageEye1, ImageEye2})
         eye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
     DbDialogs::SetTextColour(*LabelPasswordHint, Qt::red);
@@ -51,13 +41,13 @@ TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis 
 void TNewDB::OKButtonClick()
 {
     if (LabeledEditPass1->text() != LabeledEditPass2->text()) {
-        ShowHint(QString::fromUtf8(MismatchText), LabeledEditPass2);
+        ShowHint(MismatchText, LabeledEditPass2);
         return;
     }
     if (LabeledEditPass1->text().isEmpty()) {
         DbDialogs::EmptyPasswordField(*LabeledEditPass1);
         DbDialogs::EmptyPasswordField(*LabeledEditPass2);
-        ShowHint(QString::fromUtf8(NoPasswordText), LabeledEditPass1);
+        ShowHint(NoPasswordText, LabeledEditPass1);
         return;
     }
     StartEmptyDatabase();
@@ -75,9 +65,9 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
 void TNewDB::StartEmptyDatabase()
 {
     FForm1.ClearEntryView();
-    FForm1.GroupBoxMain->setTitle(QString::fromUtf8(NoFileCaption)); // bold or regular stays as it was
+    FForm1.GroupBoxMain->setTitle(NoFileCaption); // bold or regular stays as it was
     FForm1.Db.DbFileName.clear();
-    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    WipeText(FForm1.Db.DbPassword);
     FForm1.Db.DbPassword = OwnCopy(LabeledEditPass1->text());
     DbDialogs::EmptyPasswordField(*LabeledEditPass1);
     DbDialogs::EmptyPasswordField(*LabeledEditPass2);

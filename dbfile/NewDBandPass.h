@@ -1,31 +1,18 @@
 #pragma once
 
 #include "dbfile/dbpass_form.h"
+#include "ui_NewDBandPass.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TClickableImage;
 class TForm1;
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database, then lets the user name its file.
-class TNewDB : public TDbDialog
+class TNewDB : public TDbDialog, public Ui::TNewDB
 {
     Q_OBJECT
 
 public:
     explicit TNewDB(TForm1& form1);
-
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* LabelPass1 = nullptr;
-    TLabeledEdit* LabeledEditPass1 = nullptr;
-    TClickableImage* ImageEye1 = nullptr;
-    TLabeledEdit* LabeledEditPass2 = nullptr;
-    TClickableImage* ImageEye2 = nullptr;
-    QLabel* LabelPasswordHint = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelBtn = nullptr;
 
     void OKButtonClick();
     void CancelBtnClick();

@@ -1,19 +1,13 @@
 #include "dbfile/db_changed.h"
 
 #include "app/Unit1.h"
-#include "ui_db_changed.h"
 
 #include <QKeyEvent>
 
 Tdbchanged::Tdbchanged(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis változás")), FForm1(form1)
 {
-    Ui::Tdbchanged form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    LabelFigyelem = form.LabelFigyelem;
-    LabelSzoveg = form.LabelSzoveg;
-    ButtonIgen = form.ButtonIgen;
-    ButtonNem = form.ButtonNem;
     // The question must be answered with a click: no button is default, so Enter presses nothing,
     // and the focus starts on the window itself, so Space presses nothing either.
     setFocusPolicy(Qt::StrongFocus);

@@ -1,23 +1,17 @@
 #pragma once
 
 #include "dbfile/dbpass_form.h"
+#include "ui_db_changed.h"
 
-class QLabel;
-class QPushButton;
 class TForm1;
 
 // The unsaved-changes prompt shown when the program is about to end.
-class Tdbchanged : public TDbDialog
+class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
 {
     Q_OBJECT
 
 public:
     explicit Tdbchanged(TForm1& form1);
-
-    QLabel* LabelFigyelem = nullptr;
-    QLabel* LabelSzoveg = nullptr;
-    QPushButton* ButtonIgen = nullptr;
-    QPushButton* ButtonNem = nullptr;
 
     void FormActivate();
     void ButtonIgenClick();

@@ -5,7 +5,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_dbpass_change.h"
+#include "store/WipeText.h"
 
 #include <QGroupBox>
 
@@ -13,9 +13,9 @@
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
-const char* const WrongOldText = "Régi jelszó hibás";
-const char* const MismatchText = "A két jelszó nem egyezik";
-const char* const NoPasswordText = "Nincs megadva jelszó";
+const QString WrongOldText = QStringLiteral("Régi jelszó hibás");
+const QString MismatchText = QStringLiteral("A két jelszó nem egyezik");
+const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 Tdbpasschange::Tdbpasschange(TForm1& form1)
@@ -23,21 +23,8 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 {
     // A title bar without buttons; Esc and "Mégse" close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    Ui::Tdbpasschange form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    GroupBox1 = form.GroupBox1;
-    LabeldbNameX = form.LabeldbNameX;
-    Labeldbname = form.Labeldbname;
-    LabeledEditOldPass = form.LabeledEditOldPass;
-    ImageEyeOld = form.ImageEyeOld;
-    LabeledEditNewPass1 = form.LabeledEditNewPass1;
-    ImageEyeNew1 = form.ImageEyeNew1;
-    LabeledEditNewPass2 = form.LabeledEditNewPass2;
-    ImageEyeNew2 = form.ImageEyeNew2;
-    LabelStatus = form.LabelStatus;
-    ButtonOk = form.ButtonOk;
-    ButtonMegse = form.ButtonMegse;
     DbDialogs::SetTextColour(*LabelStatus, Qt::red);
     SetDefaultButton(ButtonOk);
 
@@ -56,15 +43,15 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 void Tdbpasschange::ButtonOkClick()
 {
     if (LabeledEditOldPass->text() != FForm1.Db.DbPassword) {
-        Refuse(QString::fromUtf8(WrongOldText), {LabeledEditOldPass});
+        Refuse(WrongOldText, {LabeledEditOldPass});
         return;
     }
     if (LabeledEditNewPass1->text() != LabeledEditNewPass2->text()) {
-        Refuse(QString::fromUtf8(MismatchText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        Refuse(MismatchText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
     }
     if (LabeledEditNewPass1->text().isEmpty()) {
-        Refuse(QString::fromUtf8(NoPasswordText), {LabeledEditNewPass1, LabeledEditNewPass2});
+        Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
     }
     QString oldPassword = std::exchange(FForm1.Db.DbPassword, OwnCopy(LabeledEditNewPass1->text()));
@@ -72,11 +59,11 @@ void Tdbpasschange::ButtonOkClick()
     // fields as they were. The file is still under the old password, so the old one stays in force: a
     // later save must not change it unasked, and another try finds the old password right.
     if (FForm1.Mentes_Click() == TForm1::TSaveResult::Failed) {
-        DbDialogs::WipeText(FForm1.Db.DbPassword);
+        WipeText(FForm1.Db.DbPassword);
         FForm1.Db.DbPassword = std::move(oldPassword);
         return;
     }
-    DbDialogs::WipeText(oldPassword);
+    WipeText(oldPassword);
     accept();
 }
 

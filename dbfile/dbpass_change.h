@@ -1,34 +1,18 @@
 #pragma once
 
 #include "dbfile/dbpass_form.h"
+#include "ui_dbpass_change.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TClickableImage;
 class TForm1;
 class TLabeledEdit;
 
 // Replaces the password of the open database and saves it under the new one at once.
-class Tdbpasschange : public TDbDialog
+class Tdbpasschange : public TDbDialog, public Ui::Tdbpasschange
 {
     Q_OBJECT
 
 public:
     explicit Tdbpasschange(TForm1& form1);
-
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* LabeldbNameX = nullptr;
-    QLabel* Labeldbname = nullptr;
-    TLabeledEdit* LabeledEditOldPass = nullptr;
-    TClickableImage* ImageEyeOld = nullptr;
-    TLabeledEdit* LabeledEditNewPass1 = nullptr;
-    TClickableImage* ImageEyeNew1 = nullptr;
-    TLabeledEdit* LabeledEditNewPass2 = nullptr;
-    TClickableImage* ImageEyeNew2 = nullptr;
-    QLabel* LabelStatus = nullptr;
-    QPushButton* ButtonOk = nullptr;
-    QPushButton* ButtonMegse = nullptr;
 
     void ButtonOkClick();
     void ButtonMegseClick();

@@ -1,11 +1,10 @@
 #include "dbfile/dbpass_form.h"
 
 #include "app/Unit1.h"
-#include "cipher/SecureWipe.h"
 #include "dbfile/DbFile.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-#include "ui_dbpass_form.h"
+#include "store/WipeText.h"
 
 #include <QFileInfo>
 
@@ -13,8 +12,8 @@
 
 namespace {
 // The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
-const char* const EmptyPasswordText = "A jelszó üres";
-const char* const WrongPasswordText = "Hibás jelszó";
+const QString EmptyPasswordText = QStringLiteral("A jelszó üres");
+const QString WrongPasswordText = QStringLiteral("Hibás jelszó");
 } // namespace
 
 namespace DbDialogs {
@@ -26,11 +25,6 @@ void ShowInClear(QLineEdit& field, bool clear)
 void EmptyPasswordField(QLineEdit& field)
 {
     field.setText(QString()); // unlike clear(), setText() also drops the undo history
-}
-
-void WipeText(QString& text)
-{
-    ::WipeText(text);
 }
 
 void SetTextColour(QWidget& widget, const QColor& colour)
@@ -57,16 +51,8 @@ void TDbDialog::setVisible(bool visible)
 
 Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1)
 {
-    Ui::Tdbpassform form;
-    form.setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    LabelDatabase = form.LabelDatabase;
-    LabelDBname = form.LabelDBname;
-    LabeledEditPass = form.LabeledEditPass;
-    ImageEye = form.ImageEye;
-    LabelError = form.LabelError;
-    ButtonOk = form.ButtonOk;
-    ButtonMegse = form.ButtonMegse;
     ImageEye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
     DbDialogs::SetTextColour(*LabelError, Qt::red);
     SetDefaultButton(ButtonOk);
@@ -91,11 +77,11 @@ void Tdbpassform::ButtonOkClick()
 {
     const QString password = LabeledEditPass->text();
     if (password.isEmpty()) {
-        RefusePassword(QString::fromUtf8(EmptyPasswordText));
+        RefusePassword(EmptyPasswordText);
         return;
     }
     if (!CheckDatabasePassword(FForm1.Codec, password, FForm1.Db.VerificationBlock)) {
-        RefusePassword(QString::fromUtf8(WrongPasswordText));
+        RefusePassword(WrongPasswordText);
         return;
     }
     FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);
@@ -117,7 +103,7 @@ void Tdbpassform::RefusePassword(const QString& error)
 
 void Tdbpassform::ButtonMegseClick()
 {
-    DbDialogs::WipeText(FForm1.Db.DbPassword);
+    WipeText(FForm1.Db.DbPassword);
     FForm1.Codec.Burn(); // the key of the last password tried
     FForm1.Db.VerificationBlock.clear();
     FForm1.Db.DbFileLines.clear();

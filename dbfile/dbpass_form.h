@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/OwnedDialog.h"
+#include "ui_dbpass_form.h"
 
 #include <QColor>
 #include <QPoint>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class TClickableImage;
 class TForm1;
-class TLabeledEdit;
 
 // Small pieces the database windows share.
 namespace DbDialogs {
@@ -18,8 +16,6 @@ namespace DbDialogs {
 void ShowInClear(QLineEdit& field, bool clear);
 // Empties a password field together with its undo history, which would still hold the typed text.
 void EmptyPasswordField(QLineEdit& field);
-// Overwrites a secret text before dropping it.
-void WipeText(QString& text);
 void SetTextColour(QWidget& widget, const QColor& colour);
 // The edit's background: red marks a wrong field, the window colour is the normal one.
 void SetFieldColour(QLineEdit& field, const QColor& colour);
@@ -47,20 +43,12 @@ private:
 };
 
 // The password prompt of a database being opened.
-class Tdbpassform : public TDbDialog
+class Tdbpassform : public TDbDialog, public Ui::Tdbpassform
 {
     Q_OBJECT
 
 public:
     explicit Tdbpassform(TForm1& form1);
-
-    QLabel* LabelDatabase = nullptr;
-    QLabel* LabelDBname = nullptr;
-    TLabeledEdit* LabeledEditPass = nullptr;
-    TClickableImage* ImageEye = nullptr;
-    QLabel* LabelError = nullptr;
-    QPushButton* ButtonOk = nullptr;
-    QPushButton* ButtonMegse = nullptr;
 
     // Shows the prompt for `dbFileName` with its top-left corner at `topLeft`.
     void ShowFor(const QString& dbFileName, const QPoint& topLeft);

@@ -8,7 +8,7 @@
 #include <QSet>
 
 namespace {
-const char* const MailPicture = ":/images/4-email__16px.svg";
+const QString MailPicture = QStringLiteral(":/images/4-email__16px.svg");
 
 bool IsAddressCharacter(QChar c)
 {
@@ -127,7 +127,7 @@ void TPopupMenuMail::BuildItems()
         return;
     FItemsStale = false;
     clear();
-    const QIcon picture(QString::fromLatin1(MailPicture));
+    const QIcon picture(MailPicture);
     const QStringList& addresses = Addresses();
     for (int i = 0; i < addresses.size(); ++i) {
         QAction* item = addAction(picture, addresses[i]);

@@ -1,6 +1,6 @@
 #include "dialogs/SearchResults.h"
 
-#include "app/AsciiCase.h"
+#include "store/AsciiCase.h"
 
 namespace {
 const QString FieldLabels[EntryFieldCount] = {

@@ -4,7 +4,6 @@
 #include "dialogs/SearchResults.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_Search_form11.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -41,25 +40,14 @@ int FullScreenWidth()
     return screen == nullptr ? 0 : screen->availableGeometry().width();
 }
 
-TSearch::TSearch(TForm1& form1)
-    : TMainWindowDialog(form1, QStringLiteral("Keresés")), ui(std::make_unique<Ui::TSearch>())
+TSearch::TSearch(TForm1& form1) : TMainWindowDialog(form1, QStringLiteral("Keresés"))
 {
-    ui->setupUi(this);
+    setupUi(this);
     setFixedSize(size());
-    LabelSearch = ui->LabelSearch;
-    CheckBoxWord = ui->CheckBoxWord;
-    CheckBoxCase = ui->CheckBoxCase;
-    CheckBoxPasswords = ui->CheckBoxPasswords;
-    ListView1 = ui->ListView1;
-    ButtonCancel = ui->ButtonCancel;
-    ButtonSearch = ui->ButtonSearch;
-    LabelStatus = ui->LabelStatus;
     SetupResultList();
     connect(ButtonSearch, &QPushButton::clicked, this, &TSearch::ButtonSearchClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TSearch::ButtonCancelClick);
 }
-
-TSearch::~TSearch() = default;
 
 // A report list: whole rows, grid lines, read-only, headers that cannot be clicked.
 void TSearch::SetupResultList()

@@ -1,41 +1,20 @@
 #pragma once
 
 #include "dialogs/MainWindowDialog.h"
+#include "ui_Search_form11.h"
 
-#include <memory>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTableView;
-class TLabeledEdit;
 class TSearchResultModel;
 enum class TEntryField;
-
-namespace Ui {
-class TSearch;
-}
 
 // The search window, to the right of the main window. Every occurrence of the term is a row; choosing a
 // row shows its entry in the main window with the found field coloured. The three options are kept
 // between searches and openings; term, rows and colouring are cleared on every close.
-class TSearch : public TMainWindowDialog
+class TSearch : public TMainWindowDialog, public Ui::TSearch
 {
     Q_OBJECT
 
 public:
     explicit TSearch(TForm1& form1);
-    ~TSearch() override;
-
-    // Controls.
-    TLabeledEdit* LabelSearch = nullptr;
-    QCheckBox* CheckBoxWord = nullptr;
-    QCheckBox* CheckBoxCase = nullptr;
-    QCheckBox* CheckBoxPasswords = nullptr;
-    QTableView* ListView1 = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-    QPushButton* ButtonSearch = nullptr;
-    QLabel* LabelStatus = nullptr;
 
     // The term as searched for (folded unless the search is case-sensitive), and the rows it gave.
     QString SearchTerm;
@@ -58,7 +37,6 @@ private:
     // Colours the main window's control of `field` sky blue and the other five white; no field: all white.
     void HighlightField(const TEntryField* field);
 
-    std::unique_ptr<Ui::TSearch> ui;
     TSearchResultModel* FResults = nullptr;
 };
 

@@ -13,15 +13,13 @@ constexpr int DialogLeft = 5;
 constexpr int DialogTop = 50;
 } // namespace
 
-TItemAdd::TItemAdd(TForm1& form1)
-    : TEntryDialog(form1, QStringLiteral("Bejegyzés hozzáadása")), ui(std::make_unique<Ui::TItemAdd>())
+TItemAdd::TItemAdd(TForm1& form1) : TEntryDialog(form1, QStringLiteral("Bejegyzés hozzáadása"))
 {
-    ui->setupUi(this);
+    Ui::TItemAdd layout;
+    layout.setupUi(this);
     setFixedSize(size());
-    TakeControls(*ui);
+    TakeControls(layout);
 }
-
-TItemAdd::~TItemAdd() = default;
 
 void TItemAdd::Open()
 {

@@ -2,12 +2,6 @@
 
 #include "dialogs/EntryDialog.h"
 
-#include <memory>
-
-namespace Ui {
-class TItemAdd;
-}
-
 // Adding an entry: six fields, stored at the end of the table, then the table re-sorts itself and the
 // main window shows the new entry. The fields are emptied on every close; the password's masking stays.
 class TItemAdd : public TEntryDialog
@@ -16,7 +10,6 @@ class TItemAdd : public TEntryDialog
 
 public:
     explicit TItemAdd(TForm1& form1);
-    ~TItemAdd() override;
 
     // The opening once the main window's checks have passed: caption, place, show, focus.
     void Open();
@@ -25,7 +18,4 @@ protected:
     QString InputError() const override;
     void StoreEntry(const TEntry& entry) override;
     void FormClose() override;
-
-private:
-    std::unique_ptr<Ui::TItemAdd> ui;
 };

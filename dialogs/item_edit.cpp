@@ -13,15 +13,13 @@ constexpr int DialogLeft = 0;
 constexpr int DialogTop = 30;
 } // namespace
 
-TItemEdit::TItemEdit(TForm1& form1)
-    : TEntryDialog(form1, QStringLiteral("Bejegyzés módosítása")), ui(std::make_unique<Ui::TItemEdit>())
+TItemEdit::TItemEdit(TForm1& form1) : TEntryDialog(form1, QStringLiteral("Bejegyzés módosítása"))
 {
-    ui->setupUi(this);
+    Ui::TItemEdit layout;
+    layout.setupUi(this);
     setFixedSize(size());
-    TakeControls(*ui);
+    TakeControls(layout);
 }
-
-TItemEdit::~TItemEdit() = default;
 
 void TItemEdit::Open()
 {

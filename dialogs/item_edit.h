@@ -2,12 +2,6 @@
 
 #include "dialogs/EntryDialog.h"
 
-#include <memory>
-
-namespace Ui {
-class TItemEdit;
-}
-
 // Editing the entry the main window shows: the fields are filled on every opening, OK writes them back,
 // the table re-sorts itself and the main window shows the entry at its new place.
 class TItemEdit : public TEntryDialog
@@ -16,7 +10,6 @@ class TItemEdit : public TEntryDialog
 
 public:
     explicit TItemEdit(TForm1& form1);
-    ~TItemEdit() override;
 
     // The opening once the main window's checks have passed: place, show, fill from CurrentEntry, focus.
     void Open();
@@ -26,6 +19,5 @@ protected:
     void StoreEntry(const TEntry& entry) override;
 
 private:
-    std::unique_ptr<Ui::TItemEdit> ui;
     int FPosition = 0; // the table position the fields were filled from
 };

@@ -12,17 +12,14 @@ constexpr int DialogLeft = 18;
 constexpr int DialogTop = 50;
 } // namespace
 
-TItemErase::TItemErase(TForm1& form1)
-    : TEntryFieldsDialog(form1, QStringLiteral("Bejegyzés törlésének jóváhagyása")),
-      ui(std::make_unique<Ui::TItemErase>())
+TItemErase::TItemErase(TForm1& form1) : TEntryFieldsDialog(form1, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
 {
-    ui->setupUi(this);
+    Ui::TItemErase layout;
+    layout.setupUi(this);
     setFixedSize(size());
-    LabelSzoveg = ui->LabelSzoveg;
-    TakeControls(*ui);
+    LabelSzoveg = layout.LabelSzoveg;
+    TakeControls(layout);
 }
-
-TItemErase::~TItemErase() = default;
 
 void TItemErase::Open()
 {

@@ -2,12 +2,6 @@
 
 #include "dialogs/EntryDialog.h"
 
-#include <memory>
-
-namespace Ui {
-class TItemErase;
-}
-
 // Deleting the entry the main window shows, after a question with the entry's fields read-only. Mégse is
 // both the default and the cancel button, so Enter and Esc keep the entry.
 class TItemErase : public TEntryFieldsDialog
@@ -16,14 +10,10 @@ class TItemErase : public TEntryFieldsDialog
 
 public:
     explicit TItemErase(TForm1& form1);
-    ~TItemErase() override;
 
     QLabel* LabelSzoveg = nullptr;
 
     // The opening once the main window's checks have passed: place, show, fill from CurrentEntry.
     void Open();
     void OKBtnClick() override;
-
-private:
-    std::unique_ptr<Ui::TItemErase> ui;
 };

@@ -1,11 +1,11 @@
 // Writes the seed corpus of every fuzz target, made by the program's own writers, into the folder given
 // as the only argument (fuzz/corpus). Run it again only when a format changes; the nonces make the
 // files differ on every run.
-#include "app/Settings.h"
 #include "cipher/Base64.h"
 #include "cipher/Codec.h"
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
+#include "settings/Settings.h"
 #include "textio/TextExport.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // back exactly as they were written. Everything happens in a throw-away folder, never in the user's.
 #include "fuzz/FuzzSupport.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

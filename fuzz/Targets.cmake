@@ -6,4 +6,4 @@ tv_fuzz_target(dbfile SOURCES DbFileFuzz.cpp LIBS tv_core)
 tv_fuzz_target(records SOURCES RecordTextFuzz.cpp LIBS tv_core)
 tv_fuzz_target(import SOURCES ImportFuzz.cpp LIBS tv_core)
 # The settings store alone, without the windows around it.
-tv_fuzz_target(settings SOURCES SettingsFuzz.cpp ../app/Settings.cpp LIBS Qt6::Core)
+tv_fuzz_target(settings SOURCES SettingsFuzz.cpp LIBS tv_settings)

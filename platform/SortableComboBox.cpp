@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 constexpr int VisibleRows = 12;
 
@@ -79,14 +82,12 @@ int TSortableComboBox::AddItem(const QString& text)
     int index = count();
     if (FSorted) {
         // After any equal names, as a sorted list inserts a new string.
-        int low = 0;
-        while (low < index) {
-            const int middle = (low + index) / 2;
-            if (FCollator.compare(itemText(middle), text) <= 0)
-                low = middle + 1;
-            else
-                index = middle;
-        }
+        const auto positions = std::views::iota(0, index);
+        const auto place = std::ranges::upper_bound(
+            positions, text,
+            [this](const QString& value, const QString& item) { return FCollator.compare(item, value) > 0; },
+            [this](int position) { return itemText(position); });
+        index = static_cast<int>(place - positions.begin());
     }
     insertItem(index, text);
     return index;

@@ -2,18 +2,8 @@
 
 #include "store/CollatedOrder.h"
 
-#include "cipher/SecureWipe.h"
-
 #include <algorithm>
 #include <vector>
-
-void WipeText(QString& text)
-{
-    // data() would detach: it wipes a fresh copy and leaves the text in the shared buffer.
-    if (text.capacity() > 0)
-        SecureWipe(const_cast<QChar*>(text.constData()), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
-    text.clear();
-}
 
 QString OwnCopy(const QString& text)
 {
@@ -104,17 +94,11 @@ bool TEntryTable::InsertUnsortedTail(const QCollator& collator)
         return false;
     for (; sorted < n; ++sorted) {
         // After any equal names, as the stable sort leaves a later record.
-        const QString& name = FEntries[sorted].Name;
-        int low = 0;
-        int high = sorted;
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (collator.compare(FEntries[middle].Name, name) <= 0)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        std::rotate(FEntries.get() + low, FEntries.get() + sorted, FEntries.get() + sorted + 1);
+        TEntry* const first = FEntries.get();
+        TEntry* const place = std::upper_bound(
+            first, first + sorted, FEntries[sorted].Name,
+            [&collator](const QString& name, const TEntry& entry) { return collator.compare(entry.Name, name) > 0; });
+        std::rotate(place, first + sorted, first + sorted + 1);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/WipeText.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -9,11 +11,6 @@
 
 class QCollator;
 
-// Overwrites the buffer that holds `text` and empties it. Every copy sharing that buffer reads zeros from
-// then on: the buffer, not a fresh copy, is what must not outlive its use. A literal holds no secret of
-// the user and is only emptied. Out of reach: the copies a line edit keeps of what was typed or shown (its
-// text before a setText, its undo history, its text layout), which Qt frees without wiping.
-void WipeText(QString& text);
 // A copy of `text` in a buffer of its own. Every password we keep is one, so that wiping it touches no
 // text of a field, a setting or a caller that is still in use.
 QString OwnCopy(const QString& text);

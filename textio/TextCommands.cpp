@@ -1,23 +1,21 @@
 // The main window's hidden text export and import commands.
 #include "app/Unit1.h"
 
-#include "app/Settings.h"
-#include "dbfile/dbpass_form.h"
 #include "platform/PlatformServices.h"
+#include "settings/Settings.h"
+#include "store/WipeText.h"
 #include "textio/TextExport.h"
 
 namespace {
-using namespace Qt::Literals::StringLiterals;
-
-const QString ExportDone = u"Az exportálás elkészült:"_s;
-const QString ExportedCount = u"Exportált elemek száma: "_s;
-const QString ExportFailed = u"Az exportálás nem sikerült:"_s;
-const QString ImportDone = u"Az importálás elkészült."_s;
-const QString ImportedCount = u"Importált elemek száma: "_s;
-const QString TemporaryPassword = u"Az ideiglenes jelszó: "_s;
-const QString NotImportedCount = u"Nem importált elemek száma (a %1-es korlát miatt): "_s;
-const QString ImportFailed = u"Az importálás nem sikerült:"_s;
-const QString TxtFilter = u".txt fájl (*.txt)|*.txt"_s;
+const QString ExportDone = QStringLiteral("Az exportálás elkészült:");
+const QString ExportedCount = QStringLiteral("Exportált elemek száma: ");
+const QString ExportFailed = QStringLiteral("Az exportálás nem sikerült:");
+const QString ImportDone = QStringLiteral("Az importálás elkészült.");
+const QString ImportedCount = QStringLiteral("Importált elemek száma: ");
+const QString TemporaryPassword = QStringLiteral("Az ideiglenes jelszó: ");
+const QString NotImportedCount = QStringLiteral("Nem importált elemek száma (a %1-es korlát miatt): ");
+const QString ImportFailed = QStringLiteral("Az importálás nem sikerült:");
+const QString TxtFilter = QStringLiteral(".txt fájl (*.txt)|*.txt");
 
 QString Lines(const QStringList& lines)
 {
@@ -58,7 +56,7 @@ void TForm1::menuiTXTClick()
     // Keeps list and table in the same order, also when the list is already sorted. The e-mail
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
-    DbDialogs::WipeText(Db.DbPassword);
+    WipeText(Db.DbPassword);
     Db.DbPassword = OwnCopy(TSettingsStore().ImportPassword());
     // Imported with no database open: the first save asks for a name instead of writing over the
     // last database, which the user did not open in this run.

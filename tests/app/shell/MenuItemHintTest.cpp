@@ -1,6 +1,6 @@
 // The menu-hint window driven through a real menu bar: items highlighted by mouse and keyboard,
 // timers fired by hand (a stopped timer never fires).
-#include "app/MenuItemHint.h"
+#include "platform/MenuItemHint.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,28 +1,28 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <limits>
 
 namespace {
-using namespace Qt::Literals::StringLiterals;
-
 constexpr int DefaultEdge = 150;
-const QString DefaultImportPassword = u"kapu"_s;
+const QString DefaultImportPassword = QStringLiteral("kapu");
 
-const QString KeyWindowLeft = u"windowleft"_s;
-const QString KeyWindowTop = u"windowtop"_s;
-const QString KeyDbBase = u"dbase"_s;
-const QString KeyStart = u"start"_s;
-const QString KeyDbOption = u"dboption"_s;
-const QString KeyDbDefaultName = u"dbdefaultname"_s;
-const QString KeyImportPassword = u"importpassword"_s;
+const QString KeyWindowLeft = QStringLiteral("windowleft");
+const QString KeyWindowTop = QStringLiteral("windowtop");
+const QString KeyDbBase = QStringLiteral("dbase");
+const QString KeyStart = QStringLiteral("start");
+const QString KeyDbOption = QStringLiteral("dboption");
+const QString KeyDbDefaultName = QStringLiteral("dbdefaultname");
+const QString KeyImportPassword = QStringLiteral("importpassword");
 
 QString StatusText(QSettings::Status status)
 {
-    return status == QSettings::AccessError ? u"a beállítások helye nem írható"_s : u"a beállítások formátuma hibás"_s;
+    return status == QSettings::AccessError ? QStringLiteral("a beállítások helye nem írható")
+                                            : QStringLiteral("a beállítások formátuma hibás");
 }
 } // namespace
 
-TSettingsStore::TSettingsStore() : FSettings(QSettings::NativeFormat, QSettings::UserScope, u"Brightfold"_s, u"Zarka"_s)
+TSettingsStore::TSettingsStore()
+    : FSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brightfold"), QStringLiteral("Zarka"))
 {
 }
 

@@ -1,4 +1,4 @@
-#include "app/MenuItemHint.h"
+#include "platform/MenuItemHint.h"
 
 #include <QAction>
 #include <QCursor>

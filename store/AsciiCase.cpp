@@ -1,4 +1,4 @@
-#include "app/AsciiCase.h"
+#include "store/AsciiCase.h"
 
 QString AsciiLower(QString text)
 {

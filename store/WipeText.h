@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Overwrites the buffer that holds `text` and empties it. Every copy sharing that buffer reads zeros from
+// then on: the buffer, not a fresh copy, is what must not outlive its use. A literal holds no secret of
+// the user and is only emptied. Out of reach: the copies a line edit keeps of what was typed or shown (its
+// text before a setText, its undo history, its text layout), which Qt frees without wiping.
+void WipeText(QString& text);
