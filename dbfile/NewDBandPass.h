@@ -6,7 +6,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TClickableImage;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database, then lets the user name its file.
@@ -15,7 +16,7 @@ class TNewDB : public TDbDialog
     Q_OBJECT
 
 public:
-    explicit TNewDB(TForm1& form1);
+    TNewDB(TDatabase& database, TMainWindowHost& host);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabelPass1 = nullptr;
@@ -44,5 +45,6 @@ private:
     void ShowHint(const QString& text, TLabeledEdit* focus);
     void StartEmptyDatabase();
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

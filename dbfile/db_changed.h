@@ -4,7 +4,8 @@
 
 class QLabel;
 class QPushButton;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 
 // The unsaved-changes prompt shown when the program is about to end.
 class Tdbchanged : public TDbDialog
@@ -12,7 +13,7 @@ class Tdbchanged : public TDbDialog
     Q_OBJECT
 
 public:
-    explicit Tdbchanged(TForm1& form1);
+    Tdbchanged(TDatabase& database, TMainWindowHost& host);
 
     QLabel* LabelFigyelem = nullptr;
     QLabel* LabelSzoveg = nullptr;
@@ -29,5 +30,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

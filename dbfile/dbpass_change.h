@@ -6,7 +6,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TClickableImage;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 class TLabeledEdit;
 
 // Replaces the password of the open database and saves it under the new one at once.
@@ -15,7 +16,7 @@ class Tdbpasschange : public TDbDialog
     Q_OBJECT
 
 public:
-    explicit Tdbpasschange(TForm1& form1);
+    Tdbpasschange(TDatabase& database, TMainWindowHost& host);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabeldbNameX = nullptr;
@@ -44,5 +45,6 @@ private:
     void Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields);
     void ResetFields();
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

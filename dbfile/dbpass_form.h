@@ -9,7 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TClickableImage;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 class TLabeledEdit;
 
 // Small pieces the database windows share.
@@ -52,7 +53,7 @@ class Tdbpassform : public TDbDialog
     Q_OBJECT
 
 public:
-    explicit Tdbpassform(TForm1& form1);
+    Tdbpassform(TDatabase& database, TMainWindowHost& host);
 
     QLabel* LabelDatabase = nullptr;
     QLabel* LabelDBname = nullptr;
@@ -79,5 +80,6 @@ public slots:
 private:
     void RefusePassword(const QString& error);
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

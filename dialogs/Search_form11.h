@@ -24,7 +24,7 @@ class TSearch : public TMainWindowDialog
     Q_OBJECT
 
 public:
-    explicit TSearch(TForm1& form1);
+    TSearch(TDatabase& database, TMainWindowHost& host);
     ~TSearch() override;
 
     // Controls.

@@ -15,7 +15,7 @@ class TItemErase : public TEntryFieldsDialog
     Q_OBJECT
 
 public:
-    explicit TItemErase(TForm1& form1);
+    TItemErase(TDatabase& database, TMainWindowHost& host);
     ~TItemErase() override;
 
     QLabel* LabelSzoveg = nullptr;
