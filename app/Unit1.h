@@ -131,6 +131,7 @@ public:
     void ShowChosenEntry() override { ComboBox1Select(); }
     QWidget& ShownField(TShownField field) override;
     void SetGroupCaption(const QString& caption, bool bold) override;
+    void ShowUnsavedCaption() override;
     void ShowNewDatabase() override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
     TSaveResult SaveDatabase() override { return Mentes_Click(); }

@@ -69,8 +69,8 @@ void TForm1::ShowPosition(int index)
 
 QWidget& TForm1::ShownField(TShownField field)
 {
-    QWidget* const controls[] = {ComboBox1,        LabeledEditURL,   LabeledEditName,
-                                 LabeledEditPass,  LabeledEditEmail, LabeledEditComment};
+    QWidget* const controls[] = {ComboBox1,       LabeledEditURL,   LabeledEditName,
+                                 LabeledEditPass, LabeledEditEmail, LabeledEditComment};
     return *controls[static_cast<int>(field)];
 }
 
@@ -93,6 +93,11 @@ void TForm1::SortEntries(const QString& name)
     ComboBox1->setCurrentIndex(position - 1);
     FDatabase.SetCurrentEntry(position);
     ShowPosition(position - 1);
+    ShowUnsavedCaption();
+}
+
+void TForm1::ShowUnsavedCaption()
+{
     SetGroupCaption(QFileInfo(FDatabase.FileName()).fileName() + Unit1Texts::UnsavedMark, true);
 }
 

@@ -75,7 +75,7 @@ public:
     TEntryTable& Entries() { return FEntries; }
     TDatabaseState& State() { return FState; }
     TCodec& Codec() { return FCodec; }
-    TBackupWriter& Backups() { return FBackups; } // the ".bak" copies, written beside the caller's work
+    TBackupWriter& Backups() { return FBackups; }  // the ".bak" copies, written beside the caller's work
     TSaveHooks& SaveHooks() { return FSaveHooks; } // empty in the program; a test makes saves fail part-way
 
     // The file the next open or save goes to; the settings keep the last one between runs.

@@ -10,7 +10,6 @@
 
 #include <QGroupBox>
 
-
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
 const char* const WrongOldText = "Régi jelszó hibás";

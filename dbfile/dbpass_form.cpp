@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 
-
 namespace {
 // The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
 const char* const EmptyPasswordText = "A jelszó üres";

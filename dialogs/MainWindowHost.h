@@ -48,6 +48,8 @@ public:
     virtual QWidget& ShownField(TShownField field) = 0;
     // The group box caption and its type: bold marks unsaved changes.
     virtual void SetGroupCaption(const QString& caption, bool bold) = 0;
+    // The caption of a database with unsaved changes: its file name, marked.
+    virtual void ShowUnsavedCaption() = 0;
     // An empty database without a file has been started: the main window shows it and places the add dialog.
     virtual void ShowNewDatabase() = 0;
 

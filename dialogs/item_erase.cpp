@@ -1,6 +1,5 @@
 #include "dialogs/item_erase.h"
 
-#include "app/Unit1Texts.h"
 #include "database/Database.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
@@ -49,7 +48,7 @@ void TItemErase::OKBtnClick()
         FHost.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
     } else {
         // Nothing left to sort: the emptied list stays as it is.
-        FHost.SetGroupCaption(DatabaseFileName() + Unit1Texts::UnsavedMark, true);
+        FHost.ShowUnsavedCaption();
         FHost.BuildMailMenu();
     }
     FHost.ShowChosenEntry();

@@ -73,7 +73,8 @@ protected:
     {
         EXPECT_EQ(form.Database().Entries().CurrentEntry, position);
         EXPECT_EQ(form.ComboBox1->currentIndex(), position - 1);
-        EXPECT_EQ(form.LabelPage->text(), QStringLiteral("%1 / %2").arg(position).arg(form.Database().Entries().EntryCount));
+        EXPECT_EQ(form.LabelPage->text(),
+                  QStringLiteral("%1 / %2").arg(position).arg(form.Database().Entries().EntryCount));
         EXPECT_EQ(form.LabeledEditURL->text(), form.Database().Entries()[position].URL);
         EXPECT_EQ(form.ComboBox1->Items(), form.Database().Entries().Names());
     }

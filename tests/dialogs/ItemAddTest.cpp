@@ -52,7 +52,8 @@ TEST_F(DialogsTest, AddStoresTheEntryAsTypedAndShowsItInTheSortedList)
         EXPECT_TRUE(add.LabeledEditComment->text().isEmpty());
     }
     // The table is in the list's order, so a save writes it sorted.
-    EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"   ", "alfa.hu", "bravo", "charlie", "delta", "Echo", "Zulu"}));
+    EXPECT_EQ(form.Database().Entries().Names(),
+              (QStringList{"   ", "alfa.hu", "bravo", "charlie", "delta", "Echo", "Zulu"}));
     form.BejegyzesSzerkeszteseClick(); // an edit right after opens the new entry
     EXPECT_EQ(edit.LabeledEditPageName->text(), QStringLiteral("Zulu"));
 }

@@ -150,7 +150,7 @@ TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
     OpenWith({Entry("Régi", "", "", "regi@posta.hu")}, database);
     Import(Record("Új", "", "uj@posta.hu") + Record("Másik"));
     EXPECT_EQ(Records(form->Database().Entries()), (QList<TEntry>{Entry("Régi", "", "", "regi@posta.hu"),
-                                                     Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
+                                                                  Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
     ExpectListMatchesTable();
     // The e-mail suggestions follow loads and changes, not imports.
     EXPECT_EQ(form->PopupMenuMail->Addresses(), QStringList{u"regi@posta.hu"_s});

@@ -43,7 +43,8 @@ TEST_F(MainWindowTest, SortEntriesOrdersTableAndListAlikeAndMarksTheDatabaseChan
     urls.sort();
     EXPECT_EQ(urls, (QStringList{"url0", "url1", "url2", "url3", "url4", "url5", "url6"}));
     for (int i = 1; i <= form.Database().Entries().EntryCount; ++i) // every name still beside its own record
-        EXPECT_EQ(form.Database().Entries()[i].Name, QString::fromUtf8(names[form.Database().Entries()[i].URL.mid(3).toInt()]));
+        EXPECT_EQ(form.Database().Entries()[i].Name,
+                  QString::fromUtf8(names[form.Database().Entries()[i].URL.mid(3).toInt()]));
 
     // The first name equal to "BETA" without regard to case is selected.
     const int first = form.Database().Entries().FindName(QStringLiteral("beta"));
