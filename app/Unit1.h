@@ -90,30 +90,18 @@ public:
     QAction* DefaultDatabaseItem = nullptr;
 
     // Start-up and shutdown.
-    void FormCreate();
-    void FormShow();
-    bool FormCloseQuery();
     void FormClose();
-    void KilepesClick();
     // Files dropped on the window, in the order the drop lists them.
     void WMDropFiles(const QStringList& paths);
-    void ReadSettings();
     void WriteSettings();
-    // Started without arguments: opens the database the settings ask for, if any.
-    void OpenStartDatabase();
     void BeallitasokClick();
-    void DEFAULT_DB_OPEN();
 
     // The hidden text export and import.
     void menueTXTClick();
-    void menuiTXTClick();
 
     // Opening and closing a database.
-    void MegnyitasClick();
     // Reads `path` and asks for its password, or says why it cannot be opened.
     void OpenDatabaseFile(const QString& path);
-    // The password was accepted and the entries loaded, or refused: shows the outcome.
-    void DatabaseLoaded(const TLoadResult& result);
     void BezarasClick();
 
     // Saving, a new database and the password change.
@@ -121,8 +109,6 @@ public:
     TSaveResult MentesmaskentClick();
     void UjAdatbazisClick();
     void AdatbazisJelszoModositasClick();
-    // Empties the list and the entry fields; the position reads "- / -".
-    void ClearEntryView();
 
     // What the dialogs ask of the main window.
     QWidget& MainWindow() override { return *this; }
@@ -140,7 +126,6 @@ public:
     // The list and the shown entry.
     void SetDatabaseControls(bool on);
     void ComboBox1Select();
-    void ComboBox1Change();
     void SortEntries(const QString& name) override;
     // After the table was filled from a file: the list in table order, the first entry shown, the
     // commands switched on.
@@ -161,7 +146,6 @@ public:
     // Password reveal, clipboard copy, site jump, home page, about box.
     void ImageEyeMouseDown();
     void ImageEyeMouseUp();
-    void ImageClipboardClick();
     void TimerMainTimer();
     void UgrasAzOldalraClick();
     void HonlapClick();
@@ -177,6 +161,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handlers and steps only this window starts.
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void KilepesClick();
+    void ReadSettings();
+    // Started without arguments: opens the database the settings ask for, if any.
+    void OpenStartDatabase();
+    void DEFAULT_DB_OPEN();
+    void menuiTXTClick();
+    void MegnyitasClick();
+    // The password was accepted and the entries loaded, or refused: shows the outcome.
+    void DatabaseLoaded(const TLoadResult& result);
+    // Empties the list and the entry fields; the position reads "- / -".
+    void ClearEntryView();
+    void ComboBox1Change();
+    void ImageClipboardClick();
+
     void SetupControls();
     void SetupMenu();
     void AddDefaultDatabaseItem();

@@ -25,11 +25,6 @@ void EmptyPasswordField(QLineEdit& field)
     field.setText(QString()); // unlike clear(), setText() also drops the undo history
 }
 
-void WipeText(QString& text)
-{
-    ::WipeText(text);
-}
-
 void SetTextColour(QWidget& widget, const QColor& colour)
 {
     QPalette palette = widget.palette();

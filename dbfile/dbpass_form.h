@@ -19,8 +19,6 @@ namespace DbDialogs {
 void ShowInClear(QLineEdit& field, bool clear);
 // Empties a password field together with its undo history, which would still hold the typed text.
 void EmptyPasswordField(QLineEdit& field);
-// Overwrites a secret text before dropping it.
-void WipeText(QString& text);
 void SetTextColour(QWidget& widget, const QColor& colour);
 // The edit's background: red marks a wrong field, the window colour is the normal one.
 void SetFieldColour(QLineEdit& field, const QColor& colour);

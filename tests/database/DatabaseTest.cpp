@@ -236,14 +236,19 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
         {"write", {.BeforeWrite = [](qint64 written) { return written == 0; }, .BlockSize = 64}},
         {"commit", {.BeforeCommit = [] { return false; }}},
     };
+    const QString other = Path(u"másik.tvx"_s);
     for (const auto& c : cases) {
-        db.SaveHooks() = c.Hooks;
-        QString reason;
-        EXPECT_FALSE(db.SaveAs(path, reason)) << c.Stage;
-        EXPECT_FALSE(reason.isEmpty()) << c.Stage;
-        EXPECT_EQ(ReadBytes(path), before) << c.Stage;
-        EXPECT_FALSE(db.IsSaved()) << c.Stage;
-        EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
+        for (const QString& target : {path, other}) {
+            db.SaveHooks() = c.Hooks;
+            QString reason;
+            EXPECT_FALSE(db.SaveAs(target, reason)) << c.Stage;
+            EXPECT_FALSE(reason.isEmpty()) << c.Stage;
+            EXPECT_EQ(ReadBytes(path), before) << c.Stage;
+            EXPECT_FALSE(QFileInfo::exists(other)) << c.Stage;
+            EXPECT_EQ(db.FileName(), path) << c.Stage;
+            EXPECT_FALSE(db.IsSaved()) << c.Stage;
+            EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
+        }
     }
     db.SaveHooks() = {};
     QString reason;
