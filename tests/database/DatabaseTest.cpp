@@ -88,8 +88,8 @@ protected:
 
     QTemporaryDir Dir;
     TCodec OwnCodec;
+    QStringList Signals; // before the database, which signals into it
     TDatabase db;
-    QStringList Signals;
 };
 
 TEST_F(DatabaseTest, OpenReadsChecksThePasswordLoadsAndKeepsACopy)
