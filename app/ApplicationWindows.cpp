@@ -16,18 +16,19 @@
 TApplicationWindows::TApplicationWindows(TPlatformServices& services, const QStringList& commandLine)
 {
     Form1 = std::make_unique<TForm1>(services, *this, commandLine);
-    dbpassform = std::make_unique<Tdbpassform>(*Form1);
+    TDatabase& database = Form1->Database();
+    dbpassform = std::make_unique<Tdbpassform>(database, *Form1);
     AboutBox = std::make_unique<TAboutBox>(Form1->StartCount, services); // the start already counted
     KeepAboveOwner(*AboutBox, *Form1);
     QObject::connect(AboutBox.get(), &TAboutBox::HomePageClicked, Form1.get(), &TForm1::HonlapClick);
     QObject::connect(AboutBox.get(), &TAboutBox::Closed, Form1.get(), &TForm1::AboutBoxClosed);
-    dbpasschange = std::make_unique<Tdbpasschange>(*Form1);
-    Search = std::make_unique<TSearch>(*Form1);
-    ItemAdd = std::make_unique<TItemAdd>(*Form1);
-    ItemEdit = std::make_unique<TItemEdit>(*Form1);
-    ItemErase = std::make_unique<TItemErase>(*Form1);
-    NewDB = std::make_unique<TNewDB>(*Form1);
-    dbchanged = std::make_unique<Tdbchanged>(*Form1);
+    dbpasschange = std::make_unique<Tdbpasschange>(database, *Form1);
+    Search = std::make_unique<TSearch>(database, *Form1);
+    ItemAdd = std::make_unique<TItemAdd>(database, *Form1);
+    ItemEdit = std::make_unique<TItemEdit>(database, *Form1);
+    ItemErase = std::make_unique<TItemErase>(database, *Form1);
+    NewDB = std::make_unique<TNewDB>(database, *Form1);
+    dbchanged = std::make_unique<Tdbchanged>(database, *Form1);
     Options = std::make_unique<TOptions>(*Form1);
 }
 

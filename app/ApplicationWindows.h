@@ -18,8 +18,8 @@ class TOptions;
 class TSearch;
 
 // Every window of the program, created once in the program's order and hidden until shown. The main
-// window comes first and owns the state; the others are built with a reference to it, without it as
-// their QWidget parent. A test builds one of these for a fresh, complete program.
+// window comes first and owns the database object; the dialogs are built with that object and the main
+// window as their host, without it as their QWidget parent. A test builds one of these for a fresh, complete program.
 class TApplicationWindows
 {
 public:

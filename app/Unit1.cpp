@@ -54,6 +54,7 @@ TForm1::TForm1(TPlatformServices& services, TApplicationWindows& windows, const 
     SetupControls();
     SetupMenu();
     ConnectHandlers();
+    connect(&FDatabase, &TDatabase::Loaded, this, &TForm1::DatabaseLoaded);
     FormCreate();
 }
 
@@ -117,8 +118,6 @@ void TForm1::FormCreate()
     InstallMenuHints(menuBar(), miHint);
     ExcludeFromMenuHints(menuieTXT);
 
-    Db.DbSaved = 1;
-    Entries.EntryCount = 0;
     centralWidget()->setFixedSize(ClientWidth, ClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ImageBackground->SetPictures(QStringLiteral(":/images/background.svg"));
@@ -150,8 +149,7 @@ void TForm1::FormShow()
             menuieTXT->menuAction()->setVisible(true);
             return;
         }
-        Db.DbFileName = first;
-        OpenDatabaseFile();
+        OpenDatabaseFile(first);
         return;
     }
     OpenStartDatabase();
@@ -185,8 +183,7 @@ void TForm1::WMDropFiles(const QStringList& paths)
     if (paths.isEmpty())
         return;
     BezarasClick();
-    Db.DbFileName = paths.constLast();
-    OpenDatabaseFile();
+    OpenDatabaseFile(paths.constLast());
 }
 
 QStringList DroppedFilePaths(const QMimeData* data)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "cipher/Codec.h"
-#include "dbfile/BackupWriter.h"
-#include "dbfile/FileAccess.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/PlatformServices.h"
-#include "store/Entries.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -20,28 +18,26 @@ class TMenuItemHint;
 class TPlatformServices;
 class TPopupMenuMail;
 
-// The main window. It owns the program's state; every dialog is built with a reference to it and reads
-// or changes that state through it.
-class TForm1 : public QMainWindow, public Ui::TForm1
+// The main window. It owns the database object and shows it; the dialogs get that object and the main
+// window as their host, never this class.
+class TForm1 : public QMainWindow, public TMainWindowHost, public Ui::TForm1
 {
     Q_OBJECT
 
 public:
+    using TSaveResult = ::TSaveResult;
+
     // `commandLine`: the program's arguments without the program name.
     TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine = {});
     ~TForm1() override;
 
     // The program state.
-    TEntryTable Entries;
-    TDatabaseState Db;
-    TCodec Codec;
-    TBackupWriter Backups; // the ".bak" copies made at opening, written beside the window's work
+    TDatabase& Database() { return FDatabase; }
     int StartCount = 0;
     QString DbOption;
     QString DbDefaultName;
     TPlatformServices& Services;
     TApplicationWindows& Windows;
-    TSaveHooks DbSaveHooks; // empty in the program; a test makes saves fail part-way through it
 
     // Controls made in code; those of the layout come from Ui::TForm1 under their layout names.
     QTimer* TimerMain = nullptr;
@@ -51,62 +47,48 @@ public:
     QAction* DefaultDatabaseItem = nullptr;
 
     // Start-up and shutdown.
-    void FormCreate();
-    void FormShow();
-    bool FormCloseQuery();
     void FormClose();
-    void KilepesClick();
     // Files dropped on the window, in the order the drop lists them.
     void WMDropFiles(const QStringList& paths);
-    void ReadSettings();
     void WriteSettings();
-    // Started without arguments: opens the database the settings ask for, if any.
-    void OpenStartDatabase();
     void BeallitasokClick();
-    void DEFAULT_DB_OPEN();
 
     // The hidden text export and import.
     void menueTXTClick();
-    void menuiTXTClick();
 
     // Opening and closing a database.
-    void MegnyitasClick();
-    void OpenDatabaseFile();
-    // After the right password: fills the table and the list from the file's entry lines and makes the
-    // ".bak" copy of `fileBytes`, the file as read. False when the file cannot be a database (more records
-    // than the table holds); the table is then left empty. A damaged file opens with what could be read.
-    bool LoadEntries(const QByteArray& fileBytes);
-    void KeepBackupOfDamaged(const QByteArray& fileBytes);
+    // Reads `path` and asks for its password, or says why it cannot be opened.
+    void OpenDatabaseFile(const QString& path);
     void BezarasClick();
 
     // Saving, a new database and the password change.
-    enum class TSaveResult
-    {
-        Saved,
-        Cancelled, // the file dialog was cancelled: nothing written, nothing changed
-        Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
-    };
     TSaveResult Mentes_Click();
     TSaveResult MentesmaskentClick();
     void UjAdatbazisClick();
     void AdatbazisJelszoModositasClick();
-    // Top-left corner of a message or dialog placed relative to this window.
-    QPoint FromTopLeft(int left, int top) const { return QPoint(x() + left, y() + top); }
-    // The group box caption and its type: bold marks unsaved changes.
-    void SetGroupCaption(const QString& caption, bool bold);
-    // Empties the table, the list and the entry fields; the position reads "- / -".
-    void ClearEntryView();
+
+    // What the dialogs ask of the main window.
+    QWidget& MainWindow() override { return *this; }
+    QPoint FromTopLeft(int left, int top) const override { return QPoint(x() + left, y() + top); }
+    TSortableComboBox& NameList() override { return *ComboBox1; }
+    void ShowChosenEntry() override { ComboBox1Select(); }
+    QWidget& ShownField(TShownField field) override;
+    void SetGroupCaption(const QString& caption, bool bold) override;
+    void ShowUnsavedCaption() override;
+    void ShowNewDatabase() override;
+    TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
+    TSaveResult SaveDatabase() override { return Mentes_Click(); }
+    TSaveResult SaveDatabaseAs() override { return MentesmaskentClick(); }
 
     // The list and the shown entry.
     void SetDatabaseControls(bool on);
     void ComboBox1Select();
-    void ComboBox1Change();
-    void SortEntries(const QString& name);
+    void SortEntries(const QString& name) override;
     // After the table was filled from a file: the list in table order, the first entry shown, the
     // commands switched on.
     // An import keeps the e-mail suggestions of the last load or change: it passes false.
     void ShowLoadedEntries(bool rebuildMailMenu = true);
-    void BuildMailMenu();
+    void BuildMailMenu() override;
 
     // The entry dialogs, the search window and the e-mail suggestions.
     void BejegyzesHozzadasaClick();
@@ -121,7 +103,6 @@ public:
     // Password reveal, clipboard copy, site jump, home page, about box.
     void ImageEyeMouseDown();
     void ImageEyeMouseUp();
-    void ImageClipboardClick();
     void TimerMainTimer();
     void UgrasAzOldalraClick();
     void HonlapClick();
@@ -137,6 +118,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handlers and steps only this window starts.
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void KilepesClick();
+    void ReadSettings();
+    // Started without arguments: opens the database the settings ask for, if any.
+    void OpenStartDatabase();
+    void DEFAULT_DB_OPEN();
+    void menuiTXTClick();
+    void MegnyitasClick();
+    // The password was accepted and the entries loaded, or refused: shows the outcome.
+    void DatabaseLoaded(const TLoadResult& result);
+    // Empties the list and the entry fields; the position reads "- / -".
+    void ClearEntryView();
+    void ComboBox1Change();
+    void ImageClipboardClick();
+
     void SetupControls();
     void SetupMenu();
     void AddDefaultDatabaseItem();
@@ -144,10 +143,13 @@ private:
     bool IsEnabledMenuShortcut(const QKeySequence& keys) const;
     bool FilterNameListEvent(QEvent* event);
     void ShowPosition(int index);
+    // An entry is chosen and shown.
+    bool HasCurrentEntry() const;
     void ShowEntryFields(const TEntry& entry);
     TSaveResult SaveAsChosen();
     TSaveResult SaveTo(const QString& fileName);
 
+    TDatabase FDatabase;
     QStringList FCommandLine;
     bool FShown = false;
     QString FCommentHint; // the comment field's own hint, shown again when no comment is

@@ -4,17 +4,19 @@
 #include "app/Unit1.h"
 
 #include "app/ApplicationWindows.h"
-#include "dbfile/DbFile.h"
+#include "app/Unit1Texts.h"
 #include "dbfile/NewDBandPass.h"
 #include "dbfile/db_changed.h"
 #include "dbfile/dbpass_change.h"
 #include "dbfile/dbpass_form.h"
 #include "dialogs/EntryDialogTexts.h"
+#include "dialogs/item_add.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "store/WipeText.h"
 
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -50,83 +52,56 @@ void TForm1::MegnyitasClick()
     if (path.isEmpty())
         return;
     BezarasClick();
-    Db.DbFileName = path;
-    OpenDatabaseFile();
+    OpenDatabaseFile(path);
 }
 
-void TForm1::OpenDatabaseFile()
+void TForm1::OpenDatabaseFile(const QString& path)
 {
     QString reason;
-    const TDbReadStatus status =
-        ReadDatabaseFile(Db.DbFileName, Db.VerificationBlock, Db.DbFileLines, &reason, &Db.DbFileBytes);
+    const TDbReadStatus status = FDatabase.ReadFile(path, &reason);
     if (status == TDbReadStatus::Missing) {
-        Services.ShowMessage(Lines(MissingText, Db.DbFileName), FromTopLeft(10, 100));
+        Services.ShowMessage(Lines(MissingText, path), FromTopLeft(10, 100));
         return;
     }
-    WipeText(Db.DbPassword);
     if (status != TDbReadStatus::Ok) {
         // A file that exists but cannot be read says why; the old program ended with the system's error.
         const QString text = status == TDbReadStatus::Unreadable
-                                 ? Lines(UnreadableText, Db.DbFileName + QLatin1Char('\r') + reason)
-                                 : Lines(NotValidText, FileNamePart(Db.DbFileName));
+                                 ? Lines(UnreadableText, path + QLatin1Char('\r') + reason)
+                                 : Lines(NotValidText, FileNamePart(path));
         Services.ShowMessage(text, FromTopLeft(10, 100));
         return;
     }
-    Windows.dbpassform->ShowFor(Db.DbFileName, FromTopLeft(50, 100));
+    Windows.dbpassform->ShowFor(path, FromTopLeft(50, 100));
 }
 
-bool TForm1::LoadEntries(const QByteArray& fileBytes)
+void TForm1::DatabaseLoaded(const TLoadResult& result)
 {
-    bool damaged = false;
-    const TDbReadStatus status = LoadEntryBlock(Codec, Db.DbPassword, Db.DbFileLines, Entries, &damaged);
-    Db.DbFileLines.clear();
-    Db.VerificationBlock.clear();
-    if (status != TDbReadStatus::Ok) {
-        // More records than the table holds: the program never writes such a file, so it is refused
-        // whole instead of being cut short, and no database is open.
-        Services.ShowMessage(Lines(NotValidText, FileNamePart(Db.DbFileName)), FromTopLeft(10, 100));
-        WipeText(Db.DbPassword);
+    if (result.Status == TLoadResult::TStatus::NotValid) {
+        // More records than the table holds: no database is open.
+        Services.ShowMessage(Lines(NotValidText, FileNamePart(FDatabase.FileName())), FromTopLeft(10, 100));
         ClearEntryView();
         SetGroupCaption(QString(), false);
         SetDatabaseControls(false);
-        return false;
+        return;
     }
     ShowLoadedEntries();
-    if (damaged)
-        KeepBackupOfDamaged(fileBytes);
-    else
-        Backups.Write(Db.DbFileName, fileBytes); // a failed copy does not stop the open
-    return true;
-}
-
-// The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
-// copy yet, the damaged file is kept, as it may still be recovered.
-void TForm1::KeepBackupOfDamaged(const QByteArray& fileBytes)
-{
-    Backups.Wait(); // a copy still being written counts
-    const QString backup = BackupFileName(Db.DbFileName);
-    const bool kept = QFileInfo::exists(backup);
-    if (!kept)
-        Backups.Write(Db.DbFileName, fileBytes);
-    const QString read = QString::fromUtf8(EntriesReadText).arg(Entries.EntryCount);
-    const QString copy = QString::fromUtf8(kept ? BackupKeptText : DamagedCopyText).arg(backup);
+    if (result.Status != TLoadResult::TStatus::Damaged)
+        return;
+    const QString read = QString::fromUtf8(EntriesReadText).arg(FDatabase.Entries().EntryCount);
+    const QString copy = QString::fromUtf8(result.BackupKept ? BackupKeptText : DamagedCopyText).arg(result.BackupName);
     Services.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 
 void TForm1::BezarasClick()
 {
+    FDatabase.Close();
     ClearEntryView();
     SetGroupCaption(QString(), false);
-    Db.DbFileName.clear();
-    WipeText(Db.DbPassword);
-    Codec.Burn(); // the key and the password it keeps go with the database
-    Db.DbSaved = 1;
     SetDatabaseControls(false);
 }
 
 void TForm1::ClearEntryView()
 {
-    Entries.Clear();
     ComboBox1->clear();
     ComboBox1Select(); // an empty list: empty fields, "- / -"
     LabeledEditComment->setToolTip(FCommentHint);
@@ -134,9 +109,9 @@ void TForm1::ClearEntryView()
 
 TForm1::TSaveResult TForm1::Mentes_Click()
 {
-    if (Db.DbFileName.isEmpty())
+    if (FDatabase.FileName().isEmpty())
         return SaveAsChosen();
-    return SaveTo(Db.DbFileName);
+    return SaveTo(FDatabase.FileName());
 }
 
 TForm1::TSaveResult TForm1::MentesmaskentClick()
@@ -162,12 +137,10 @@ TForm1::TSaveResult TForm1::SaveAsChosen()
 TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
 {
     QString reason;
-    if (!SaveDatabaseFile(Codec, Db.DbPassword, Entries, fileName, reason, DbSaveHooks)) {
+    if (!FDatabase.SaveAs(fileName, reason)) {
         Services.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
         return TSaveResult::Failed;
     }
-    Db.DbFileName = fileName;
-    Db.DbSaved = 1;
     SetGroupCaption(FileNamePart(fileName), false);
     SetDatabaseControls(true);
     return TSaveResult::Saved;
@@ -175,7 +148,7 @@ TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
 
 bool TForm1::FormCloseQuery()
 {
-    if (Db.DbSaved == 1)
+    if (FDatabase.IsSaved())
         return true;
     Windows.dbchanged->show(); // it places itself and keeps the focus off its buttons
     return false;
@@ -189,14 +162,21 @@ void TForm1::UjAdatbazisClick()
     dialog.LabeledEditPass1->setFocus();
 }
 
+void TForm1::ShowNewDatabase()
+{
+    ClearEntryView();
+    GroupBoxMain->setTitle(Unit1Texts::NoFileCaption); // bold or regular stays as it was
+    Windows.ItemAdd->move(FromTopLeft(0, 70));
+}
+
 void TForm1::AdatbazisJelszoModositasClick()
 {
-    if (!Db.IsOpen()) {
+    if (!FDatabase.IsOpen()) {
         Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, 100));
         return;
     }
     Tdbpasschange& dialog = *Windows.dbpasschange;
-    dialog.Labeldbname->setText(FileNamePart(Db.DbFileName));
+    dialog.Labeldbname->setText(FileNamePart(FDatabase.FileName()));
     dialog.move(FromTopLeft(30, 50));
     dialog.show();
     dialog.LabeledEditOldPass->setFocus();

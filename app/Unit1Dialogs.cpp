@@ -36,11 +36,11 @@ QLineEdit* MailTargetField(const TApplicationWindows& windows, int code)
 
 void TForm1::BejegyzesHozzadasaClick()
 {
-    if (!Db.IsOpen()) {
+    if (!FDatabase.IsOpen()) {
         Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(5, MessageTop));
         return;
     }
-    if (Entries.EntryCount >= MaxEntries) {
+    if (FDatabase.Entries().IsFull()) {
         Services.ShowMessage(EntryDialogTexts::TableFull, FromTopLeft(20, MessageTop));
         return;
     }
@@ -49,13 +49,13 @@ void TForm1::BejegyzesHozzadasaClick()
 
 void TForm1::BejegyzesSzerkeszteseClick()
 {
-    if (!Db.IsOpen()) {
+    if (!FDatabase.IsOpen()) {
         Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     const bool nothingShown =
         ComboBox1->currentText().isEmpty() && LabeledEditURL->text().isEmpty() && LabeledEditName->text().isEmpty();
-    if (nothingShown || Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount) {
+    if (nothingShown || !HasCurrentEntry()) {
         Services.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
@@ -64,7 +64,7 @@ void TForm1::BejegyzesSzerkeszteseClick()
 
 void TForm1::BejegyzesTorleseClick()
 {
-    if (Db.DbFileName.isEmpty() || !Db.IsOpen()) {
+    if (FDatabase.FileName().isEmpty() || !FDatabase.IsOpen()) {
         Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
@@ -73,14 +73,14 @@ void TForm1::BejegyzesTorleseClick()
         return;
     }
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
-    if (Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount)
+    if (!HasCurrentEntry())
         return;
     Windows.ItemErase->Open();
 }
 
 void TForm1::KeresesClick()
 {
-    if (!Db.IsOpen()) {
+    if (!FDatabase.IsOpen()) {
         Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
@@ -90,7 +90,7 @@ void TForm1::KeresesClick()
 // In the name list's order: the system locale, without regard to case.
 void TForm1::BuildMailMenu()
 {
-    PopupMenuMail->SetAddressesOf(Entries, ComboBox1->Collator());
+    PopupMenuMail->SetAddressesOf(FDatabase.Entries(), ComboBox1->Collator());
 }
 
 void TForm1::MailInsert(QAction* sender)

@@ -25,9 +25,10 @@ void TForm1::SetDatabaseControls(bool on)
 void TForm1::ComboBox1Select()
 {
     const int index = ComboBox1->currentIndex();
-    Entries.CurrentEntry = index + 1;
+    const TEntryTable& entries = FDatabase.Entries();
+    FDatabase.SetCurrentEntry(index + 1);
     // Our choice for a list with items but none selected: show no entry, as for an empty list.
-    if (index < 0 || index >= Entries.EntryCount) {
+    if (index < 0 || index >= entries.EntryCount) {
         if (ComboBox1->count() == 0)
             ComboBox1->setEditText(QString());
         ShowEntryFields(TEntry());
@@ -36,8 +37,14 @@ void TForm1::ComboBox1Select()
         return;
     }
     ShowPosition(index);
-    LabelPage->setToolTip(Unit1Texts::PositionHint + QString::number(Entries.CurrentEntry));
-    ShowEntryFields(Entries[Entries.CurrentEntry]);
+    LabelPage->setToolTip(Unit1Texts::PositionHint + QString::number(entries.CurrentEntry));
+    ShowEntryFields(entries[entries.CurrentEntry]);
+}
+
+bool TForm1::HasCurrentEntry() const
+{
+    const TEntryTable& entries = FDatabase.Entries();
+    return entries.CurrentEntry >= 1 && entries.CurrentEntry <= entries.EntryCount;
 }
 
 // Typing in the list's edit area changes nothing else.
@@ -60,6 +67,13 @@ void TForm1::ShowPosition(int index)
                                        QString::number(ComboBox1->count()));
 }
 
+QWidget& TForm1::ShownField(TShownField field)
+{
+    QWidget* const controls[] = {ComboBox1,       LabeledEditURL,   LabeledEditName,
+                                 LabeledEditPass, LabeledEditEmail, LabeledEditComment};
+    return *controls[static_cast<int>(field)];
+}
+
 void TForm1::SetGroupCaption(const QString& caption, bool bold)
 {
     GroupBoxMain->setTitle(caption);
@@ -71,15 +85,20 @@ void TForm1::SetGroupCaption(const QString& caption, bool bold)
 void TForm1::SortEntries(const QString& name)
 {
     // One sort of the table and one refill of the list: the list shows the table in the same order.
-    Entries.SortByName(ComboBox1->Collator());
-    ComboBox1->SetSortedItems(Entries.Names()); // sorted mode, once on, stays on for the run
-    Db.DbSaved = 0;
+    FDatabase.Sort(ComboBox1->Collator());
+    ComboBox1->SetSortedItems(FDatabase.Entries().Names()); // sorted mode, once on, stays on for the run
+    FDatabase.MarkChanged();
     BuildMailMenu();
-    const int position = Entries.FindName(name);
+    const int position = FDatabase.Entries().FindName(name);
     ComboBox1->setCurrentIndex(position - 1);
-    Entries.CurrentEntry = position;
+    FDatabase.SetCurrentEntry(position);
     ShowPosition(position - 1);
-    SetGroupCaption(QFileInfo(Db.DbFileName).fileName() + Unit1Texts::UnsavedMark, true);
+    ShowUnsavedCaption();
+}
+
+void TForm1::ShowUnsavedCaption()
+{
+    SetGroupCaption(QFileInfo(FDatabase.FileName()).fileName() + Unit1Texts::UnsavedMark, true);
 }
 
 void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
@@ -87,13 +106,13 @@ void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
     // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
     // position i keeps showing table position i + 1.
     if (ComboBox1->Sorted()) {
-        Entries.SortByName(ComboBox1->Collator());
-        ComboBox1->SetSortedItems(Entries.Names());
+        FDatabase.Sort(ComboBox1->Collator());
+        ComboBox1->SetSortedItems(FDatabase.Entries().Names());
     } else {
-        ComboBox1->SetItems(Entries.Names());
+        ComboBox1->SetItems(FDatabase.Entries().Names());
     }
-    Entries.CurrentEntry = 1;
-    if (Entries.EntryCount > 0) {
+    FDatabase.SetCurrentEntry(1);
+    if (FDatabase.Entries().EntryCount > 0) {
         ComboBox1->setCurrentIndex(0);
         ComboBox1Select();
     }

@@ -40,7 +40,7 @@ void TForm1::TimerMainTimer()
 void TForm1::UgrasAzOldalraClick()
 {
     // Our choice: with no entry shown, or an entry without an address, the jump opens nothing.
-    if (Entries.CurrentEntry < 1 || Entries.CurrentEntry > Entries.EntryCount)
+    if (!HasCurrentEntry())
         return;
     const QString url = LabeledEditURL->text();
     if (url.isEmpty())

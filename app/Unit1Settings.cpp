@@ -41,7 +41,7 @@ void TForm1::ReadSettings()
     const QRect desktop = DesktopGeometry();
     move(PlacedEdge(stored.WindowLeft, ClientWidth, desktop.width()),
          PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
-    Db.DbFileName = stored.DbBase;
+    FDatabase.SetFileName(stored.DbBase);
     StartCount = CountedStart(stored.Start);
     DbOption = stored.DbOption.isEmpty() ? u"Nem"_s : stored.DbOption;
     DbDefaultName = stored.DbDefaultName;
@@ -64,7 +64,7 @@ void TForm1::WriteSettings()
     TStoredSettings values;
     values.WindowLeft = QString::number(pos().x());
     values.WindowTop = QString::number(pos().y());
-    values.DbBase = Db.DbFileName;
+    values.DbBase = FDatabase.FileName();
     values.Start = QString::number(StartCount);
     values.DbOption = DbOption;
     values.DbDefaultName = DbDefaultName;
@@ -82,8 +82,7 @@ void TForm1::BeallitasokClick()
 void TForm1::DEFAULT_DB_OPEN()
 {
     BezarasClick();
-    Db.DbFileName = DbDefaultName;
-    OpenDatabaseFile();
+    OpenDatabaseFile(DbDefaultName);
 }
 
 // Started without arguments: "Default" opens the default database (a missing one is reported by the
@@ -92,9 +91,10 @@ void TForm1::DEFAULT_DB_OPEN()
 void TForm1::OpenStartDatabase()
 {
     if (DbOption == u"Default"_s && !DbDefaultName.isEmpty()) {
-        Db.DbFileName = DbDefaultName;
-        OpenDatabaseFile();
-    } else if (DbOption == u"Igen"_s && !Db.DbFileName.isEmpty() && QFileInfo(Db.DbFileName).isFile()) {
-        OpenDatabaseFile();
+        OpenDatabaseFile(DbDefaultName);
+        return;
     }
+    const QString last = FDatabase.FileName();
+    if (DbOption == u"Igen"_s && !last.isEmpty() && QFileInfo(last).isFile())
+        OpenDatabaseFile(last);
 }

@@ -8,4 +8,6 @@ inline const QString NoPosition = QStringLiteral("- / -");
 inline const QString PositionSeparator = QStringLiteral(" / ");
 inline const QString PositionHint = QStringLiteral("Az aktuális bejegyzés sorszáma: ");
 inline const QString UnsavedMark = QStringLiteral(" *");
+// The caption for a database that has no file yet.
+inline const QString NoFileCaption = QStringLiteral("NINCS / ÜRES");
 } // namespace Unit1Texts

@@ -1,10 +1,8 @@
 #include "BenchData.h"
 
-#include "cipher/Codec.h"
-#include "dbfile/DbFile.h"
+#include "database/Database.h"
 
 #include <array>
-#include <memory>
 #include <random>
 
 namespace {
@@ -64,8 +62,8 @@ void FillBenchTable(TEntryTable& table, int count)
 
 bool WriteBenchDatabase(const QString& path, int count, QString& reason)
 {
-    auto table = std::make_unique<TEntryTable>(); // 20000 slots: too big for the stack
-    FillBenchTable(*table, count);
-    TCodec codec;
-    return SaveDatabaseFile(codec, BenchPassword, *table, path, reason);
+    TDatabase database; // as the program saves a new database of these entries
+    database.New(BenchPassword);
+    FillBenchTable(database.Entries(), count);
+    return database.SaveAs(path, reason);
 }

@@ -25,19 +25,19 @@ namespace {
 void OpenWith(TBenchProgram& program, int count)
 {
     TForm1& form = program.Form;
-    form.Db.DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
-    form.Db.DbPassword = BenchPassword;
-    FillBenchTable(form.Entries, count);
+    form.Database().State().DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
+    form.Database().State().DbPassword = BenchPassword;
+    FillBenchTable(form.Database().Entries(), count);
     form.ShowLoadedEntries();
-    form.SortEntries(form.Entries[1].Name);
+    form.SortEntries(form.Database().Entries()[1].Name);
     QCoreApplication::processEvents();
 }
 
 // Takes the shown entry out of table and list again, as a delete does.
 void RemoveShownEntry(TForm1& form)
 {
-    const int position = form.Entries.CurrentEntry;
-    form.Entries.Remove(position);
+    const int position = form.Database().Entries().CurrentEntry;
+    form.Database().Remove(position);
     form.ComboBox1->removeItem(position - 1);
 }
 
@@ -57,7 +57,7 @@ void BM_SortEntries(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const TEntry entry = NewEntry(count, state.iterations());
-        form.Entries.Append(entry);
+        form.Database().Add(entry);
         form.ComboBox1->AddItem(entry.Name);
         state.ResumeTiming();
         form.SortEntries(entry.Name);
@@ -73,7 +73,7 @@ void BM_CollatorSort(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     TBenchProgram program;
     OpenWith(program, count - 1);
-    QStringList names = program.Form.Entries.Names();
+    QStringList names = program.Form.Database().Entries().Names();
     names.append(NewEntry(count, 0).Name);
     const QCollator& collator = program.Form.ComboBox1->Collator();
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_AddEntryEndToEnd(benchmark::State& state)
         dialog.OKBtnClick();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (form.Entries.EntryCount != count || form.LabeledEditURL->text() != entry.URL)
+        if (form.Database().Entries().EntryCount != count || form.LabeledEditURL->text() != entry.URL)
             state.SkipWithError("the new entry is not shown");
         RemoveShownEntry(form);
         state.ResumeTiming();
@@ -156,7 +156,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
     for (int warmUp = 0; warmUp < 3; ++warmUp) {
         form.BezarasClick();
         program.OpenFile(path, count);
-        form.Backups.Wait();
+        form.Database().Backups().Wait();
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -166,7 +166,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
         state.PauseTiming();
         if (!opened)
             state.SkipWithError("the database did not open");
-        form.Backups.Wait();
+        form.Database().Backups().Wait();
         state.ResumeTiming();
     }
 }

@@ -35,10 +35,10 @@ void UseBenchEnvironment(const QTemporaryDir& home)
 bool TBenchProgram::OpenFile(const QString& path, int count)
 {
     Tdbpassform& prompt = *FWindows.dbpassform;
-    Form.Db.DbFileName = path;
-    Form.OpenDatabaseFile();
+    Form.OpenDatabaseFile(path);
     prompt.LabeledEditPass->setText(BenchPassword);
     prompt.ButtonOkClick();
     QCoreApplication::processEvents();
-    return Form.Db.IsOpen() && Form.Entries.EntryCount == count && !Form.LabeledEditURL->text().isEmpty();
+    return Form.Database().IsOpen() && Form.Database().Entries().EntryCount == count &&
+           !Form.LabeledEditURL->text().isEmpty();
 }

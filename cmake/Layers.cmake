@@ -6,15 +6,20 @@
 # nothing else: an include against the arrows does not build. The test, benchmark and fuzz programs stand
 # above every layer and see the whole tree.
 #
-#   tv_layer(<target> SOURCES <files...> [PUBLIC <libraries...>] [PRIVATE <libraries...>])
+#   tv_layer(<target> [LAYOUTS] SOURCES <files...> [PUBLIC <libraries...>] [PRIVATE <libraries...>])
 #
 # Sources are relative to the calling folder. PUBLIC: layers and libraries whose headers this layer's own
-# headers include; PRIVATE: those only its .cpp files use.
+# headers include; PRIVATE: those only its .cpp files use. LAYOUTS: the layer's windows inherit the classes
+# generated from their layouts in resources/ui, so the generated ui_*.h headers are part of its headers.
 function(tv_layer target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "LAYOUTS" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     add_library(${target} STATIC)
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/layers/${target})
     target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/layers/${target})
+    if(ARG_LAYOUTS)
+        set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources/ui)
+        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+    endif()
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     tv_layer_sources(${target} ${ARG_SOURCES})
 endfunction()

@@ -1,25 +1,21 @@
 #include "dbfile/NewDBandPass.h"
 
-#include "app/ApplicationWindows.h"
-#include "app/Unit1.h"
+#include "database/Database.h"
 #include "dbfile/dbpass_form.h"
-#include "dialogs/item_add.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "store/WipeText.h"
 
-#include <QGroupBox>
-
 namespace {
 // The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
 const QString MismatchText = QStringLiteral("A  két jelszó nem egyezik"); // two blanks, as the program always wrote it
 const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
-// The main window's caption for a database that has no file yet.
-const QString NoFileCaption = QStringLiteral("NINCS / ÜRES");
 } // namespace
 
-TNewDB::TNewDB(TForm1& form1) : TDbDialog(form1, QStringLiteral("Új adatbázis létrehozása")), FForm1(form1)
+TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
+    : TDbDialog(host.MainWindow(), QStringLiteral("Új adatbázis létrehozása")), FDatabase(database), FHost(host)
 {
     setupUi(this);
     setFixedSize(size());
@@ -64,16 +60,12 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
 // hidden dialog holding it would show it to anyone pressing Ctrl+N and the eye.
 void TNewDB::StartEmptyDatabase()
 {
-    FForm1.ClearEntryView();
-    FForm1.GroupBoxMain->setTitle(NoFileCaption); // bold or regular stays as it was
-    FForm1.Db.DbFileName.clear();
-    WipeText(FForm1.Db.DbPassword);
-    FForm1.Db.DbPassword = OwnCopy(LabeledEditPass1->text());
+    FDatabase.New(LabeledEditPass1->text());
+    FHost.ShowNewDatabase();
     DbDialogs::EmptyPasswordField(*LabeledEditPass1);
     DbDialogs::EmptyPasswordField(*LabeledEditPass2);
-    FForm1.Windows.ItemAdd->move(FForm1.FromTopLeft(0, 70));
     hide(); // not a close: the main window takes over without the focus moving to the list
-    FForm1.MentesmaskentClick();
+    FHost.SaveDatabaseAs();
 }
 
 void TNewDB::CancelBtnClick()
@@ -90,7 +82,7 @@ void TNewDB::reject()
 
 void TNewDB::FormClose()
 {
-    FForm1.ComboBox1->setFocus();
+    FHost.NameList().setFocus();
 }
 
 void TNewDB::LabeledEditPass1Change()

@@ -3,7 +3,8 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_NewDBandPass.h"
 
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database, then lets the user name its file.
@@ -12,7 +13,7 @@ class TNewDB : public TDbDialog, public Ui::TNewDB
     Q_OBJECT
 
 public:
-    explicit TNewDB(TForm1& form1);
+    TNewDB(TDatabase& database, TMainWindowHost& host);
 
     void OKButtonClick();
     void CancelBtnClick();
@@ -31,5 +32,6 @@ private:
     void ShowHint(const QString& text, TLabeledEdit* focus);
     void StartEmptyDatabase();
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

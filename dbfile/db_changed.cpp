@@ -1,10 +1,12 @@
 #include "dbfile/db_changed.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 
 #include <QKeyEvent>
 
-Tdbchanged::Tdbchanged(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis változás")), FForm1(form1)
+Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
+    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis változás")), FDatabase(database), FHost(host)
 {
     setupUi(this);
     setFixedSize(size());
@@ -25,7 +27,7 @@ void Tdbchanged::showEvent(QShowEvent* event)
 
 void Tdbchanged::FormActivate()
 {
-    move(FForm1.FromTopLeft(30, 70));
+    move(FHost.FromTopLeft(30, 70));
 }
 
 // Esc answers "Nem"; the close box, which also goes through reject(), only returns to the program.
@@ -41,17 +43,17 @@ void Tdbchanged::keyPressEvent(QKeyEvent* event)
 void Tdbchanged::ButtonIgenClick()
 {
     // A cancelled or failed save leaves the prompt up, as a refused close would show it again.
-    if (FForm1.Mentes_Click() != TForm1::TSaveResult::Saved)
+    if (FHost.SaveDatabase() != TSaveResult::Saved)
         return;
     accept();
-    FForm1.close();
+    FHost.MainWindow().close();
 }
 
 void Tdbchanged::ButtonNemClick()
 {
-    FForm1.Db.DbSaved = 1;
+    FDatabase.DiscardChanges();
     reject();
-    FForm1.close();
+    FHost.MainWindow().close();
 }
 
 // However the prompt closes; the close box alone leaves the changes unsaved and the program running.

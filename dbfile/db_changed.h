@@ -3,7 +3,8 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_db_changed.h"
 
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 
 // The unsaved-changes prompt shown when the program is about to end.
 class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
@@ -11,7 +12,7 @@ class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
     Q_OBJECT
 
 public:
-    explicit Tdbchanged(TForm1& form1);
+    Tdbchanged(TDatabase& database, TMainWindowHost& host);
 
     void FormActivate();
     void ButtonIgenClick();
@@ -23,5 +24,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

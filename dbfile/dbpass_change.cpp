@@ -1,15 +1,14 @@
 #include "dbfile/dbpass_change.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
 #include "dbfile/dbpass_form.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "store/WipeText.h"
 
 #include <QGroupBox>
-
-#include <utility>
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
@@ -18,8 +17,8 @@ const QString MismatchText = QStringLiteral("A két jelszó nem egyezik");
 const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
-Tdbpasschange::Tdbpasschange(TForm1& form1)
-    : TDbDialog(form1, QStringLiteral("Adatbázis jelszó cseréje")), FForm1(form1)
+Tdbpasschange::Tdbpasschange(TDatabase& database, TMainWindowHost& host)
+    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó cseréje")), FDatabase(database), FHost(host)
 {
     // A title bar without buttons; Esc and "Mégse" close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -42,28 +41,26 @@ Tdbpasschange::Tdbpasschange(TForm1& form1)
 
 void Tdbpasschange::ButtonOkClick()
 {
-    if (LabeledEditOldPass->text() != FForm1.Db.DbPassword) {
+    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse", its
+    // fields as they were, and the old password stays in force.
+    const TPasswordChange change =
+        FDatabase.ChangePassword(LabeledEditOldPass->text(), LabeledEditNewPass1->text(), LabeledEditNewPass2->text(),
+                                 [this] { return FHost.SaveDatabase() != TSaveResult::Failed; });
+    switch (change) {
+    case TPasswordChange::WrongOld:
         Refuse(WrongOldText, {LabeledEditOldPass});
         return;
-    }
-    if (LabeledEditNewPass1->text() != LabeledEditNewPass2->text()) {
+    case TPasswordChange::Mismatch:
         Refuse(MismatchText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    }
-    if (LabeledEditNewPass1->text().isEmpty()) {
+    case TPasswordChange::NoPassword:
         Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    }
-    QString oldPassword = std::exchange(FForm1.Db.DbPassword, OwnCopy(LabeledEditNewPass1->text()));
-    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse", its
-    // fields as they were. The file is still under the old password, so the old one stays in force: a
-    // later save must not change it unasked, and another try finds the old password right.
-    if (FForm1.Mentes_Click() == TForm1::TSaveResult::Failed) {
-        WipeText(FForm1.Db.DbPassword);
-        FForm1.Db.DbPassword = std::move(oldPassword);
+    case TPasswordChange::SaveFailed:
         return;
+    case TPasswordChange::Changed:
+        break;
     }
-    WipeText(oldPassword);
     accept();
 }
 
@@ -94,7 +91,7 @@ void Tdbpasschange::FormClose()
         DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
     LabelStatus->clear();
     ResetFields();
-    FForm1.ComboBox1->setFocus();
+    FHost.NameList().setFocus();
 }
 
 void Tdbpasschange::ImageEyeOldMouseDown()

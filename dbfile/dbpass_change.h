@@ -3,7 +3,8 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_dbpass_change.h"
 
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 class TLabeledEdit;
 
 // Replaces the password of the open database and saves it under the new one at once.
@@ -12,7 +13,7 @@ class Tdbpasschange : public TDbDialog, public Ui::Tdbpasschange
     Q_OBJECT
 
 public:
-    explicit Tdbpasschange(TForm1& form1);
+    Tdbpasschange(TDatabase& database, TMainWindowHost& host);
 
     void ButtonOkClick();
     void ButtonMegseClick();
@@ -28,5 +29,6 @@ private:
     void Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields);
     void ResetFields();
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

@@ -1,14 +1,12 @@
 #include "dbfile/dbpass_form.h"
 
-#include "app/Unit1.h"
-#include "dbfile/DbFile.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "store/WipeText.h"
 
 #include <QFileInfo>
-
-#include <utility>
 
 namespace {
 // The prompt's texts set from code; its captions and hints are in dbpass_form.ui.
@@ -49,7 +47,8 @@ void TDbDialog::setVisible(bool visible)
         FDefaultButton->setDefault(true);
 }
 
-Tdbpassform::Tdbpassform(TForm1& form1) : TDbDialog(form1, QStringLiteral("Adatbázis jelszó")), FForm1(form1)
+Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
+    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó")), FDatabase(database), FHost(host)
 {
     setupUi(this);
     setFixedSize(size());
@@ -80,18 +79,17 @@ void Tdbpassform::ButtonOkClick()
         RefusePassword(EmptyPasswordText);
         return;
     }
-    if (!CheckDatabasePassword(FForm1.Codec, password, FForm1.Db.VerificationBlock)) {
+    if (!FDatabase.CheckPassword(password)) {
         RefusePassword(WrongPasswordText);
         return;
     }
-    FForm1.SetGroupCaption(QFileInfo(FForm1.Db.DbFileName).fileName(), false);
-    FForm1.Db.DbPassword = OwnCopy(password);
+    FHost.SetGroupCaption(QFileInfo(FDatabase.FileName()).fileName(), false);
     DbDialogs::EmptyPasswordField(*LabeledEditPass);
     accept();
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
     // replaces the copy of an earlier good one. The copy holds the bytes that were read and goes to
-    // disk while the entries are shown.
-    FForm1.LoadEntries(std::exchange(FForm1.Db.DbFileBytes, QByteArray()));
+    // disk while the entries are shown; the main window shows the outcome.
+    FDatabase.Load(password);
 }
 
 void Tdbpassform::RefusePassword(const QString& error)
@@ -103,11 +101,7 @@ void Tdbpassform::RefusePassword(const QString& error)
 
 void Tdbpassform::ButtonMegseClick()
 {
-    WipeText(FForm1.Db.DbPassword);
-    FForm1.Codec.Burn(); // the key of the last password tried
-    FForm1.Db.VerificationBlock.clear();
-    FForm1.Db.DbFileLines.clear();
-    FForm1.Db.DbFileBytes.clear();
+    FDatabase.CancelOpen();
     QDialog::reject();
 }
 

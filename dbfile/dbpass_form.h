@@ -8,7 +8,8 @@
 
 class QLineEdit;
 class QPushButton;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 
 // Small pieces the database windows share.
 namespace DbDialogs {
@@ -48,7 +49,7 @@ class Tdbpassform : public TDbDialog, public Ui::Tdbpassform
     Q_OBJECT
 
 public:
-    explicit Tdbpassform(TForm1& form1);
+    Tdbpassform(TDatabase& database, TMainWindowHost& host);
 
     // Shows the prompt for `dbFileName` with its top-left corner at `topLeft`.
     void ShowFor(const QString& dbFileName, const QPoint& topLeft);
@@ -67,5 +68,6 @@ public slots:
 private:
     void RefusePassword(const QString& error);
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };

@@ -1,8 +1,8 @@
 #include "dialogs/EntryDialog.h"
 
-#include "app/Unit1.h"
 #include "dbfile/DbFormat.h"
 #include "dialogs/MailMenu.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 
@@ -76,7 +76,7 @@ void TEntryDialog::ConnectControls()
     LabeledEditEmail->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LabeledEditEmail, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         LabeledEditEmailContextPopup();
-        FForm1.PopupMenuMail->PopupAt(LabeledEditEmail->mapToGlobal(position));
+        FHost.MailMenu().PopupAt(LabeledEditEmail->mapToGlobal(position));
     });
     connect(LabeledEditName, &QLineEdit::textChanged, this, &TEntryDialog::LabeledEditNameChange);
     for (TLabeledEdit* field : Fields())
@@ -122,12 +122,12 @@ bool TEntryDialog::RefuseUnstorable()
 
 void TEntryDialog::LabeledEditNameChange()
 {
-    FForm1.PopupMenuMail->Tag = TagOf(LabeledEditName);
+    FHost.MailMenu().Tag = TagOf(LabeledEditName);
 }
 
 void TEntryDialog::LabeledEditEmailContextPopup()
 {
-    FForm1.PopupMenuMail->Tag = TagOf(LabeledEditEmail);
+    FHost.MailMenu().Tag = TagOf(LabeledEditEmail);
 }
 
 TEntry TEntryDialog::FieldsEntry() const

@@ -1,31 +1,32 @@
 #include "dialogs/MainWindowDialog.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
 #include "dialogs/EntryDialogTexts.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/SortableComboBox.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 
-TMainWindowDialog::TMainWindowDialog(TForm1& form1, const QString& caption)
-    : TOwnedDialog(form1, caption), FForm1(form1)
+TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
+    : TOwnedDialog(host.MainWindow(), caption), FDatabase(database), FHost(host)
 {
 }
 
 void TMainWindowDialog::ShowOverMainWindow(int left, int top)
 {
-    move(FForm1.FromTopLeft(left, top));
+    move(FHost.FromTopLeft(left, top));
     show();
 }
 
 void TMainWindowDialog::FormClose()
 {
-    FForm1.ComboBox1->setFocus();
+    FHost.NameList().setFocus();
 }
 
 QString TMainWindowDialog::DatabaseFileName() const
 {
-    return QFileInfo(FForm1.Db.DbFileName).fileName();
+    return QFileInfo(FDatabase.FileName()).fileName();
 }
 
 void TogglePasswordMask(QLineEdit& field, QWidget& eye)

@@ -3,7 +3,8 @@
 #include "platform/OwnedDialog.h"
 
 class QLineEdit;
-class TForm1;
+class TDatabase;
+class TMainWindowHost;
 
 // A window the main window opens for one task: placed from the main window's top-left corner, shown
 // without a modal loop while the main window takes no input, the focus back in its name list on every close.
@@ -12,7 +13,7 @@ class TMainWindowDialog : public TOwnedDialog
     Q_OBJECT
 
 public:
-    TMainWindowDialog(TForm1& form1, const QString& caption);
+    TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption);
 
 protected:
     // Top-left corner at the main window's left + `left`, top + `top`.
@@ -22,7 +23,8 @@ protected:
     // The file-name part of the open database's path, as the dialogs' frames are captioned.
     QString DatabaseFileName() const;
 
-    TForm1& FForm1;
+    TDatabase& FDatabase;
+    TMainWindowHost& FHost;
 };
 
 // Switches a password field between masked and clear, and words the eye picture's hint for its next click.

@@ -1,6 +1,7 @@
 #include "dialogs/Search_form11.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "dialogs/SearchResults.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -40,7 +41,8 @@ int FullScreenWidth()
     return screen == nullptr ? 0 : screen->availableGeometry().width();
 }
 
-TSearch::TSearch(TForm1& form1) : TMainWindowDialog(form1, QStringLiteral("Keresés"))
+TSearch::TSearch(TDatabase& database, TMainWindowHost& host)
+    : TMainWindowDialog(database, host, QStringLiteral("Keresés"))
 {
     setupUi(this);
     setFixedSize(size());
@@ -52,7 +54,7 @@ TSearch::TSearch(TForm1& form1) : TMainWindowDialog(form1, QStringLiteral("Keres
 // A report list: whole rows, grid lines, read-only, headers that cannot be clicked.
 void TSearch::SetupResultList()
 {
-    FResults = new TSearchResultModel(FForm1.Entries, this);
+    FResults = new TSearchResultModel(FDatabase.Entries(), this);
     ListView1->setModel(FResults);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,9 +78,10 @@ void TSearch::Open()
 {
     // Both windows side by side: the main window moves left when the search window would leave the screen.
     const int screenWidth = FullScreenWidth();
-    const int mainWidth = FForm1.frameGeometry().width();
-    if (screenWidth < FForm1.x() + mainWidth + frameGeometry().width())
-        FForm1.move(screenWidth - mainWidth - frameGeometry().width(), FForm1.y());
+    QWidget& main = FHost.MainWindow();
+    const int mainWidth = main.frameGeometry().width();
+    if (screenWidth < main.x() + mainWidth + frameGeometry().width())
+        main.move(screenWidth - mainWidth - frameGeometry().width(), main.y());
     ShowOverMainWindow(mainWidth, WindowTop);
     LabelSearch->setFocus();
     LabelStatus->setText(StatusText);
@@ -89,7 +92,7 @@ void TSearch::ButtonSearchClick()
     if (!LabelSearch->text().isEmpty()) {
         const TSearchOptions options{CheckBoxWord->isChecked(), CheckBoxCase->isChecked(),
                                      CheckBoxPasswords->isChecked()};
-        std::vector<TSearchHit> hits = FindInEntries(FForm1.Entries, LabelSearch->text(), options);
+        std::vector<TSearchHit> hits = FindInEntries(FDatabase.Entries(), LabelSearch->text(), options);
         SearchTerm = SearchedTerm(LabelSearch->text(), options);
         HitCount = static_cast<int>(hits.size());
         FResults->SetHits(std::move(hits));
@@ -114,19 +117,17 @@ void TSearch::ListView1Click()
     if (selected.isEmpty())
         ListView1->selectRow(row);
     const TSearchHit& hit = FResults->Hit(row);
-    FForm1.ComboBox1->setCurrentIndex(hit.Page - 1);
-    FForm1.ComboBox1Select();
+    FHost.NameList().setCurrentIndex(hit.Page - 1);
+    FHost.ShowChosenEntry();
     HighlightField(&hit.Field);
 }
 
 void TSearch::HighlightField(const TEntryField* field)
 {
-    QWidget* const controls[EntryFieldCount] = {FForm1.ComboBox1,        FForm1.LabeledEditURL,
-                                                FForm1.LabeledEditName,  FForm1.LabeledEditPass,
-                                                FForm1.LabeledEditEmail, FForm1.LabeledEditComment};
     for (int f = 1; f <= EntryFieldCount; ++f) {
         const bool found = field != nullptr && static_cast<int>(*field) == f;
-        SetBackground(controls[f - 1], found ? FoundColour : PlainColour);
+        QWidget& control = FHost.ShownField(static_cast<TMainWindowHost::TShownField>(f - 1));
+        SetBackground(&control, found ? FoundColour : PlainColour);
     }
 }
 
@@ -152,8 +153,9 @@ void TSearch::FormClose()
 {
     // The main window's right edge goes to the screen's edge when the search window reached past it.
     const int screenWidth = FullScreenWidth();
+    QWidget& main = FHost.MainWindow();
     if (x() + frameGeometry().width() >= screenWidth)
-        FForm1.move(screenWidth - FForm1.frameGeometry().width(), FForm1.y());
+        main.move(screenWidth - main.frameGeometry().width(), main.y());
     ClearSearch();
     TMainWindowDialog::FormClose();
 }

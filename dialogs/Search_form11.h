@@ -14,7 +14,7 @@ class TSearch : public TMainWindowDialog, public Ui::TSearch
     Q_OBJECT
 
 public:
-    explicit TSearch(TForm1& form1);
+    TSearch(TDatabase& database, TMainWindowHost& host);
 
     // The term as searched for (folded unless the search is case-sensitive), and the rows it gave.
     QString SearchTerm;

@@ -1,6 +1,7 @@
 #include "dialogs/item_add.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "ui_item_add.h"
@@ -13,7 +14,8 @@ constexpr int DialogLeft = 5;
 constexpr int DialogTop = 50;
 } // namespace
 
-TItemAdd::TItemAdd(TForm1& form1) : TEntryDialog(form1, QStringLiteral("Bejegyzés hozzáadása"))
+TItemAdd::TItemAdd(TDatabase& database, TMainWindowHost& host)
+    : TEntryDialog(database, host, QStringLiteral("Bejegyzés hozzáadása"))
 {
     Ui::TItemAdd layout;
     layout.setupUi(this);
@@ -38,14 +40,14 @@ QString TItemAdd::InputError() const
 
 void TItemAdd::StoreEntry(const TEntry& entry)
 {
-    if (!FForm1.Entries.Append(entry)) { // the command checked the limit and the table cannot change meanwhile
+    if (!FDatabase.Add(entry)) { // the command checked the limit and the table cannot change meanwhile
         reject();
         return;
     }
-    FForm1.ComboBox1->AddItem(entry.Name);
+    FHost.NameList().AddItem(entry.Name);
     accept();
-    FForm1.SortEntries(entry.Name);
-    FForm1.ComboBox1Select();
+    FHost.SortEntries(entry.Name);
+    FHost.ShowChosenEntry();
 }
 
 void TItemAdd::FormClose()

@@ -9,7 +9,7 @@ class TItemAdd : public TEntryDialog
     Q_OBJECT
 
 public:
-    explicit TItemAdd(TForm1& form1);
+    TItemAdd(TDatabase& database, TMainWindowHost& host);
 
     // The opening once the main window's checks have passed: caption, place, show, focus.
     void Open();

@@ -1,6 +1,7 @@
 #include "dialogs/item_edit.h"
 
-#include "app/Unit1.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 #include "ui_item_edit.h"
@@ -13,7 +14,8 @@ constexpr int DialogLeft = 0;
 constexpr int DialogTop = 30;
 } // namespace
 
-TItemEdit::TItemEdit(TForm1& form1) : TEntryDialog(form1, QStringLiteral("Bejegyzés módosítása"))
+TItemEdit::TItemEdit(TDatabase& database, TMainWindowHost& host)
+    : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"))
 {
     Ui::TItemEdit layout;
     layout.setupUi(this);
@@ -23,9 +25,9 @@ TItemEdit::TItemEdit(TForm1& form1) : TEntryDialog(form1, QStringLiteral("Bejegy
 
 void TItemEdit::Open()
 {
-    FPosition = FForm1.Entries.CurrentEntry;
+    FPosition = FDatabase.Entries().CurrentEntry;
     ShowOverMainWindow(DialogLeft, DialogTop);
-    ShowEntry(FForm1.Entries[FPosition]);
+    ShowEntry(FDatabase.Entries()[FPosition]);
     GroupBox1->setTitle(DatabaseFileName());
     LabeledEditPageName->setFocus();
 }
@@ -38,10 +40,10 @@ QString TItemEdit::InputError() const
 
 void TItemEdit::StoreEntry(const TEntry& entry)
 {
-    FForm1.Entries.Replace(FPosition, entry);
-    FForm1.ComboBox1->removeItem(FPosition - 1);
-    FForm1.ComboBox1->AddItem(entry.Name);
-    FForm1.SortEntries(entry.Name);
+    FDatabase.Replace(FPosition, entry);
+    FHost.NameList().removeItem(FPosition - 1);
+    FHost.NameList().AddItem(entry.Name);
+    FHost.SortEntries(entry.Name);
     accept();
-    FForm1.ComboBox1Select();
+    FHost.ShowChosenEntry();
 }

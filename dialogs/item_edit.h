@@ -9,7 +9,7 @@ class TItemEdit : public TEntryDialog
     Q_OBJECT
 
 public:
-    explicit TItemEdit(TForm1& form1);
+    TItemEdit(TDatabase& database, TMainWindowHost& host);
 
     // The opening once the main window's checks have passed: place, show, fill from CurrentEntry, focus.
     void Open();

@@ -1,7 +1,7 @@
 #include "dialogs/item_erase.h"
 
-#include "app/Unit1.h"
-#include "app/Unit1Texts.h"
+#include "database/Database.h"
+#include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -12,7 +12,8 @@ constexpr int DialogLeft = 18;
 constexpr int DialogTop = 50;
 } // namespace
 
-TItemErase::TItemErase(TForm1& form1) : TEntryFieldsDialog(form1, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
+TItemErase::TItemErase(TDatabase& database, TMainWindowHost& host)
+    : TEntryFieldsDialog(database, host, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
 {
     Ui::TItemErase layout;
     layout.setupUi(this);
@@ -25,31 +26,30 @@ void TItemErase::Open()
 {
     ShowOverMainWindow(DialogLeft, DialogTop);
     GroupBox1->setTitle(DatabaseFileName());
-    ShowEntry(FForm1.Entries[FForm1.Entries.CurrentEntry]);
+    ShowEntry(FDatabase.Entries()[FDatabase.Entries().CurrentEntry]);
     // Our choice: the focus starts on Mégse, so that Enter keeps the entry as the default button promises.
     CancelBtn->setFocus();
 }
 
 void TItemErase::OKBtnClick()
 {
-    TEntryTable& entries = FForm1.Entries;
+    const TEntryTable& entries = FDatabase.Entries();
     const int position = entries.CurrentEntry;
     if (position < 1 || position > entries.EntryCount) { // the command checked it; nothing to delete
         reject();
         return;
     }
-    FForm1.ComboBox1->removeItem(position - 1);
-    entries.Remove(position);
+    FHost.NameList().removeItem(position - 1);
+    FDatabase.Remove(position); // the database counts as changed from here
     if (entries.EntryCount > 0) {
         // The entry that followed the deleted one, or the new last one.
-        FForm1.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
+        FHost.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
     } else {
-        // Nothing left to sort: the emptied list stays as it is, the database is marked changed.
-        FForm1.Db.DbSaved = 0;
-        FForm1.SetGroupCaption(DatabaseFileName() + Unit1Texts::UnsavedMark, true);
-        FForm1.BuildMailMenu();
+        // Nothing left to sort: the emptied list stays as it is.
+        FHost.ShowUnsavedCaption();
+        FHost.BuildMailMenu();
     }
-    FForm1.ComboBox1Select();
-    FForm1.ComboBox1->setFocus();
+    FHost.ShowChosenEntry();
+    FHost.NameList().setFocus();
     accept();
 }

@@ -9,7 +9,7 @@ class TItemErase : public TEntryFieldsDialog
     Q_OBJECT
 
 public:
-    explicit TItemErase(TForm1& form1);
+    TItemErase(TDatabase& database, TMainWindowHost& host);
 
     QLabel* LabelSzoveg = nullptr;
 

@@ -75,17 +75,3 @@ private:
     std::unique_ptr<TEntry[]> FEntries;
     std::unique_ptr<TEntry[]> FSortBuffer;
 };
-
-// The open database: what the main window knows about the file behind the table.
-struct TDatabaseState
-{
-    int DbSaved = 1;    // 1: nothing unsaved; 0: the table changed since the last save
-    QString DbFileName; // full path of the open file, or of the file being opened
-    QString DbPassword; // empty exactly when no database is open
-    // The file being opened, in the bytes of the ANSI code page, as the cipher reads them:
-    QByteArray VerificationBlock; // its second line, until its password is checked
-    QByteArrayList DbFileLines;   // the lines after it, held until the password is accepted
-    QByteArray DbFileBytes;       // the whole file as read, for its backup copy once the password is accepted
-
-    bool IsOpen() const { return !DbPassword.isEmpty(); }
-};

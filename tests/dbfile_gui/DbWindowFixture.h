@@ -71,14 +71,14 @@ protected:
     {
         OpenThroughMenu(path);
         AnswerPrompt(password);
-        ASSERT_TRUE(form.Db.IsOpen());
+        ASSERT_TRUE(form.Database().State().IsOpen());
     }
 
     // An add, edit or delete has happened: the table is re-sorted and marked unsaved.
     void MarkUnsaved()
     {
-        form.SortEntries(form.Entries.EntryCount > 0 ? form.Entries[1].Name : QString());
-        ASSERT_EQ(form.Db.DbSaved, 0);
+        form.SortEntries(form.Database().Entries().EntryCount > 0 ? form.Database().Entries()[1].Name : QString());
+        ASSERT_EQ(form.Database().State().DbSaved, 0);
     }
 
     QPoint MainAt(int left, int top) const { return form.pos() + QPoint(left, top); }

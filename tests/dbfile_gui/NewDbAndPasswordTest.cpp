@@ -69,8 +69,8 @@ TEST_F(DbOpenWindowTest, NewDatabaseRefusesMismatchedOrEmptyPasswordsAndCancelCh
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.LabelPasswordHint->text().isEmpty());
     EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Db.DbPassword, Password);
-    EXPECT_EQ(form.Db.DbFileName, DbPath);
+    EXPECT_EQ(form.Database().State().DbPassword, Password);
+    EXPECT_EQ(form.Database().State().DbFileName, DbPath);
     EXPECT_EQ(form.ComboBox1->count(), 3);
     EXPECT_TRUE(services.DialogCalls.size() == 1u); // only the open
 }
@@ -86,9 +86,9 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(InputBlocked(form));
         EXPECT_TRUE(services.DialogCalls.back().Save);
-        EXPECT_EQ(form.Db.DbPassword, NewPassword);
-        EXPECT_EQ(form.Db.DbFileName, answer);
-        EXPECT_EQ(form.Entries.EntryCount, 0);
+        EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
+        EXPECT_EQ(form.Database().State().DbFileName, answer);
+        EXPECT_EQ(form.Database().Entries().EntryCount, 0);
         EXPECT_EQ(form.ComboBox1->count(), 0);
         EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
         EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
@@ -100,7 +100,7 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
     create(QString()); // the save dialog is cancelled: a database without a file
     EXPECT_EQ(form.GroupBoxMain->title(), QString::fromUtf8("NINCS / ÜRES"));
     EXPECT_TRUE(CaptionBold()); // the type is left as it was
-    EXPECT_EQ(form.Db.DbSaved, 0);
+    EXPECT_EQ(form.Database().State().DbSaved, 0);
 
     // Once taken, the password is no longer in the hidden dialog for the next Ctrl+N and the eye to show.
     EXPECT_TRUE(dialog.LabeledEditPass1->text().isEmpty());
@@ -113,7 +113,7 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
     EXPECT_TRUE(dialog.LabeledEditPass1->text().isEmpty());
     EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("uj.tvx"));
     EXPECT_FALSE(CaptionBold());
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_TRUE(form.Mentes->isEnabled());
     EXPECT_EQ(ReadBytes(target).count('\n'), 2); // the marker and the verification block
     EXPECT_EQ(ReadDatabase(target, NewPassword), QList<TEntry>());
@@ -165,7 +165,7 @@ TEST_F(DbOpenWindowTest, PasswordChangeRefusalsEmptyEveryFieldAndMarkTheWrongOne
         EXPECT_EQ(dialog.focusWidget(), dialog.LabeledEditOldPass);
         QTest::keyClick(dialog.LabeledEditOldPass, Qt::Key_A); // typing leaves the message
         EXPECT_EQ(dialog.LabelStatus->text(), QString::fromUtf8(c.Status));
-        EXPECT_EQ(form.Db.DbPassword, Password);
+        EXPECT_EQ(form.Database().State().DbPassword, Password);
         EXPECT_EQ(ReadBytes(DbPath), original);
 
         QTest::keyClick(dialog.LabeledEditOldPass, Qt::Key_Escape);
@@ -183,31 +183,31 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     const QByteArray original = ReadBytes(DbPath);
     form.AdatbazisJelszoModositas->trigger();
     const auto submit = [&] {
-        Type(dialog.LabeledEditOldPass, form.Db.DbPassword);
+        Type(dialog.LabeledEditOldPass, form.Database().State().DbPassword);
         Type(dialog.LabeledEditNewPass1, NewPassword);
         Type(dialog.LabeledEditNewPass2, NewPassword);
         QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     };
 
-    form.DbSaveHooks.BeforeCommit = [] { return false; };
+    form.Database().SaveHooks().BeforeCommit = [] { return false; };
     submit();
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(InputBlocked(form));
     // The file is still under the old password, and so is the open database; the fields stay for a retry.
-    EXPECT_EQ(form.Db.DbPassword, Password);
+    EXPECT_EQ(form.Database().State().DbPassword, Password);
     EXPECT_EQ(ReadBytes(DbPath), original);
     EXPECT_EQ(dialog.LabeledEditNewPass1->text(), NewPassword);
 
     // The retry, the fields as they were.
-    form.DbSaveHooks = {};
+    form.Database().SaveHooks() = {};
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
     EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
-    form.Backups.Wait();
+    form.Database().Backups().Wait();
     EXPECT_EQ(ReadDatabase(Path(QStringLiteral("adatok.bak")), Password), ThreeEntries); // the copy made at opening
 }
 
@@ -220,13 +220,13 @@ TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
     Type(dialog.LabeledEditOldPass, Password);
     Type(dialog.LabeledEditNewPass1, NewPassword);
     Type(dialog.LabeledEditNewPass2, NewPassword);
-    form.DbSaveHooks.BeforeCommit = [] { return false; };
+    form.Database().SaveHooks().BeforeCommit = [] { return false; };
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     ASSERT_TRUE(dialog.isVisible());
-    form.DbSaveHooks = {};
+    form.Database().SaveHooks() = {};
     QTest::mouseClick(dialog.ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(form.Db.DbPassword, Password);
+    EXPECT_EQ(form.Database().State().DbPassword, Password);
     for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
         EXPECT_TRUE(field->text().isEmpty());
     MarkUnsaved();
@@ -263,7 +263,7 @@ TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)
 TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndClosesWhenThatIsCancelled)
 {
     Tdbpasschange& dialog = *windows->dbpasschange;
-    form.Db.DbFileName.clear(); // a new database whose first save was abandoned
+    form.Database().State().DbFileName.clear(); // a new database whose first save was abandoned
     form.AdatbazisJelszoModositas->trigger();
     Type(dialog.LabeledEditOldPass, Password);
     Type(dialog.LabeledEditNewPass1, NewPassword);
@@ -273,7 +273,7 @@ TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndCloses
     EXPECT_TRUE(services.DialogCalls.back().Save);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Db.DbPassword, NewPassword);
-    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+    EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
+    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written
 }

@@ -55,18 +55,18 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
         WriteBytes(path, c.bytes);
         services.Messages.clear();
         Open(path, Password);
-        form.Backups.Wait();
+        form.Database().Backups().Wait();
         if (c.entries >= 0) {
-            EXPECT_EQ(form.Entries.EntryCount, c.entries);
+            EXPECT_EQ(form.Database().Entries().EntryCount, c.entries);
         }
         EXPECT_EQ(ReadBytes(backup), earlierCopy);
         ASSERT_EQ(services.Messages.size(), 1u);
         EXPECT_EQ(services.LastMessage(), QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült "
                                                             "beolvasni.\rA biztonsági másolat megmaradt: %2")
-                                              .arg(form.Entries.EntryCount)
+                                              .arg(form.Database().Entries().EntryCount)
                                               .arg(backup));
         EXPECT_EQ(services.Messages.back().TopLeft, MainAt(10, 100));
-        EXPECT_TRUE(form.Db.IsOpen());
+        EXPECT_TRUE(form.Database().State().IsOpen());
     }
 
     // With no copy yet, the damaged file is kept: it may still be recovered.
@@ -75,7 +75,7 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
     WriteBytes(path, damaged);
     services.Messages.clear();
     Open(path, Password);
-    form.Backups.Wait();
+    form.Database().Backups().Wait();
     EXPECT_EQ(ReadBytes(backup), damaged);
     EXPECT_TRUE(services.LastMessage().endsWith(QString::fromUtf8("A sérült fájlról másolat készült: ") + backup));
 
@@ -83,7 +83,7 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
     WriteDatabase(path, Password, ThreeEntries);
     services.Messages.clear();
     Open(path, Password);
-    form.Backups.Wait();
+    form.Database().Backups().Wait();
     EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
     EXPECT_TRUE(services.Messages.empty());
 }
@@ -103,7 +103,7 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
         {"the copy made at opening",
          [&] {
              Open(opened, Password);
-             form.Backups.Wait();
+             form.Database().Backups().Wait();
          },
          Path(QStringLiteral("megnyitott.bak"))},
         {"save as",
@@ -167,7 +167,7 @@ TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
         WriteDatabase(path, Password, ThreeEntries);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.database), 0);
         Open(path, Password);
-        form.Backups.Wait();
+        form.Database().Backups().Wait();
         EXPECT_EQ(ModeOf(backup), c.copy);
         MarkUnsaved();
         ASSERT_EQ(form.Mentes_Click(), TForm1::TSaveResult::Saved);
@@ -188,15 +188,15 @@ TEST_F(DbWindowTest, ClosingBurnsTheKeyAndThePassword)
     const QString path = Path(QStringLiteral("adatok.tvx"));
     WriteDatabase(path, Password, ThreeEntries);
     Open(path, Password);
-    ASSERT_TRUE(form.Codec.HasKey());
+    ASSERT_TRUE(form.Database().Codec().HasKey());
     form.Bezaras->trigger();
-    EXPECT_FALSE(form.Codec.HasKey());
-    EXPECT_FALSE(form.Codec.HasPassword());
+    EXPECT_FALSE(form.Database().Codec().HasKey());
+    EXPECT_FALSE(form.Database().Codec().HasPassword());
 
     OpenThroughMenu(path);
     AnswerPrompt(QStringLiteral("rossz"));
-    ASSERT_TRUE(form.Codec.HasKey()); // the key of the password tried
+    ASSERT_TRUE(form.Database().Codec().HasKey()); // the key of the password tried
     QTest::keyClick(windows->dbpassform.get(), Qt::Key_Escape);
-    EXPECT_FALSE(form.Codec.HasKey());
-    EXPECT_FALSE(form.Codec.HasPassword());
+    EXPECT_FALSE(form.Database().Codec().HasKey());
+    EXPECT_FALSE(form.Database().Codec().HasPassword());
 }

@@ -48,11 +48,11 @@ struct TProgram
             QTest::sendKeyEvent(QTest::Click, Windows->dbpassform->LabeledEditPass, Qt::Key_unknown, QString(ch),
                                 Qt::NoModifier);
         QTest::keyClick(Windows->dbpassform->LabeledEditPass, Qt::Key_Return);
-        EXPECT_TRUE(Form.Db.IsOpen());
-        Form.Backups.Wait(); // the ".bak" copy of the open is in the folder before anything is compared
-        Form.Entries.Append(Added);
+        EXPECT_TRUE(Form.Database().State().IsOpen());
+        Form.Database().Backups().Wait(); // the ".bak" copy of the open is in the folder before anything is compared
+        Form.Database().Entries().Append(Added);
         Form.SortEntries(Added.Name);
-        EXPECT_EQ(Form.Db.DbSaved, 0);
+        EXPECT_EQ(Form.Database().State().DbSaved, 0);
     }
 
     // Asks for the save along `route`; `saveAs` answers the file dialog when not empty.
@@ -65,7 +65,7 @@ struct TProgram
             return;
         }
         if (!saveAs.isEmpty())
-            Form.Db.DbFileName.clear(); // a database without a file yet: "Igen" asks where to save it
+            Form.Database().State().DbFileName.clear(); // a database without a file yet: "Igen" asks where to save it
         EXPECT_FALSE(Form.close());
         ASSERT_TRUE(Windows->dbchanged->isVisible());
         QTest::mouseClick(Windows->dbchanged->ButtonIgen, Qt::LeftButton);
@@ -106,22 +106,22 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             TForm1& form = program.Form;
             const QByteArray original = ReadBytes(program.DbPath);
             const QStringList files = FolderContents(dir.path());
-            const QList<TEntry> changed = Records(form.Entries);
+            const QList<TEntry> changed = Records(form.Database().Entries());
             const QString target = stage.SaveAs.isEmpty() ? program.DbPath : stage.SaveAs;
 
-            form.DbSaveHooks = stage.Hooks;
+            form.Database().SaveHooks() = stage.Hooks;
             program.Save(route, stage.SaveAs);
             ASSERT_EQ(program.Services.Messages.size(), 1u);
             EXPECT_TRUE(program.Services.LastMessage().contains(QDir::toNativeSeparators(target)));
             EXPECT_EQ(ReadBytes(program.DbPath), original);
             EXPECT_EQ(FolderContents(dir.path()), files); // no half-written file left behind
-            EXPECT_EQ(form.Db.DbSaved, 0);
-            EXPECT_EQ(Records(form.Entries), changed);
+            EXPECT_EQ(form.Database().State().DbSaved, 0);
+            EXPECT_EQ(Records(form.Database().Entries()), changed);
             EXPECT_TRUE(form.isVisible());                                             // the program did not end
             EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit); // still asking
 
             // The disk works again: the same request saves everything and, on exit, ends the program.
-            form.DbSaveHooks = {};
+            form.Database().SaveHooks() = {};
             const QString retry = stage.SaveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
             if (route == TRoute::Menu) {
                 program.Save(route, retry);
@@ -130,7 +130,7 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
                     program.Services.FileAnswers.push_back(retry);
                 QTest::mouseClick(program.Windows->dbchanged->ButtonIgen, Qt::LeftButton);
             }
-            EXPECT_EQ(form.Db.DbSaved, 1);
+            EXPECT_EQ(form.Database().State().DbSaved, 1);
             EXPECT_EQ(form.isVisible(), route == TRoute::Menu);
             TEntryTable saved;
             QByteArray verification;

@@ -20,7 +20,7 @@ protected:
     }
 
     // The table as the window holds it, in its order.
-    QList<TEntry> Shown() const { return Records(form.Entries); }
+    QList<TEntry> Shown() const { return Records(form.Database().Entries()); }
 
     const QString DbPath = Path(QStringLiteral("adatok.tvx"));
 };
@@ -39,7 +39,7 @@ TEST_F(DbSaveWindowTest, SaveRewritesTheFileEachTimeAndClearsTheUnsavedMark)
         saved << ReadBytes(DbPath);
     }
     EXPECT_EQ(services.DialogCalls.size(), dialogs); // the file has a name: no dialog
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx"));
     EXPECT_FALSE(CaptionBold());
     EXPECT_NE(saved[0], saved[1]); // a fresh nonce every time
@@ -54,8 +54,8 @@ TEST_F(DbSaveWindowTest, SaveAsWritesTheChosenFileWhichLaterSavesUse)
     const QByteArray original = ReadBytes(DbPath);
     MarkUnsaved();
     form.Mentesmaskent->trigger(); // cancelled: nothing changes
-    EXPECT_EQ(form.Db.DbFileName, DbPath);
-    EXPECT_EQ(form.Db.DbSaved, 0);
+    EXPECT_EQ(form.Database().State().DbFileName, DbPath);
+    EXPECT_EQ(form.Database().State().DbSaved, 0);
     EXPECT_TRUE(CaptionBold());
     const TFakeServices::TDialogCall& dialog = services.DialogCalls.back();
     EXPECT_TRUE(dialog.Save);
@@ -66,9 +66,9 @@ TEST_F(DbSaveWindowTest, SaveAsWritesTheChosenFileWhichLaterSavesUse)
     const QString other = Path(QStringLiteral("masik.tvx"));
     services.FileAnswers.push_back(other);
     form.Mentesmaskent->trigger();
-    EXPECT_EQ(form.Db.DbFileName, other);
+    EXPECT_EQ(form.Database().State().DbFileName, other);
     EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("masik.tvx"));
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(ReadDatabase(other, Password), Shown());
 
     MarkUnsaved();
@@ -94,7 +94,7 @@ TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
         SCOPED_TRACE(c.What);
         const QByteArray original = ReadBytes(DbPath);
         MarkUnsaved();
-        form.DbSaveHooks = c.Hooks;
+        form.Database().SaveHooks() = c.Hooks;
         const std::size_t before = services.Messages.size();
         if (c.SaveAsTarget.isEmpty()) {
             form.Mentes->trigger();
@@ -108,15 +108,15 @@ TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
         EXPECT_GT(message.Text.size(), QString::fromUtf8("Az adatbázis mentése nem sikerült!\r").size()); // and why
         EXPECT_EQ(message.TopLeft, MainAt(10, 100));
         EXPECT_EQ(ReadBytes(DbPath), original);
-        EXPECT_EQ(form.Db.DbSaved, 0);
-        EXPECT_EQ(form.Db.DbFileName, DbPath);
+        EXPECT_EQ(form.Database().State().DbSaved, 0);
+        EXPECT_EQ(form.Database().State().DbFileName, DbPath);
         EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
         EXPECT_TRUE(CaptionBold());
         EXPECT_FALSE(InputBlocked(form));
 
-        form.DbSaveHooks = {}; // the user tries again
+        form.Database().SaveHooks() = {}; // the user tries again
         form.Mentes->trigger();
-        EXPECT_EQ(form.Db.DbSaved, 1);
+        EXPECT_EQ(form.Database().State().DbSaved, 1);
         EXPECT_EQ(ReadDatabase(DbPath, Password), Shown());
     }
 }
@@ -133,7 +133,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
     const QString newFile = Path(QStringLiteral("uj.tvx"));
     const auto withoutName = [&](const std::function<void()>& answer) {
         return [&, answer] {
-            form.Db.DbFileName.clear(); // a new database whose first save was abandoned
+            form.Database().State().DbFileName.clear(); // a new database whose first save was abandoned
             answer();
         };
     };
@@ -163,7 +163,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
         WriteDatabase(DbPath, Password, ThreeEntries);
         form.show();
         Open(DbPath, Password);
-        form.Entries.Remove(3); // an entry was deleted
+        form.Database().Entries().Remove(3); // an entry was deleted
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
         const QByteArray before = ReadBytes(DbPath);
@@ -177,9 +177,9 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
         EXPECT_EQ(form.isVisible(), !c.Ends);
         EXPECT_EQ(prompt.isVisible(), c.PromptStays);
         EXPECT_EQ(InputBlocked(form), c.PromptStays);
-        EXPECT_EQ(form.Db.DbSaved, c.Ends ? 1 : 0);
+        EXPECT_EQ(form.Database().State().DbSaved, c.Ends ? 1 : 0);
         if (c.Saved)
-            EXPECT_EQ(ReadDatabase(form.Db.DbFileName, Password), Shown());
+            EXPECT_EQ(ReadDatabase(form.Database().State().DbFileName, Password), Shown());
         else
             EXPECT_EQ(ReadBytes(DbPath), before);
         prompt.close();
@@ -204,7 +204,7 @@ TEST_F(DbSaveWindowTest, EnterAndSpaceDoNotAnswerTheUnsavedPrompt)
         QTest::keyClick(focus, key);
         EXPECT_TRUE(prompt.isVisible());
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.Db.DbSaved, 0);
+        EXPECT_EQ(form.Database().State().DbSaved, 0);
     }
     EXPECT_EQ(ReadBytes(DbPath), before);
     prompt.close();

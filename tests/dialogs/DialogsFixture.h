@@ -71,17 +71,18 @@ protected:
     // The main window shows `position` as its selected entry, list and table agreeing.
     void ExpectShown(int position)
     {
-        EXPECT_EQ(form.Entries.CurrentEntry, position);
+        EXPECT_EQ(form.Database().Entries().CurrentEntry, position);
         EXPECT_EQ(form.ComboBox1->currentIndex(), position - 1);
-        EXPECT_EQ(form.LabelPage->text(), QStringLiteral("%1 / %2").arg(position).arg(form.Entries.EntryCount));
-        EXPECT_EQ(form.LabeledEditURL->text(), form.Entries[position].URL);
-        EXPECT_EQ(form.ComboBox1->Items(), form.Entries.Names());
+        EXPECT_EQ(form.LabelPage->text(),
+                  QStringLiteral("%1 / %2").arg(position).arg(form.Database().Entries().EntryCount));
+        EXPECT_EQ(form.LabeledEditURL->text(), form.Database().Entries()[position].URL);
+        EXPECT_EQ(form.ComboBox1->Items(), form.Database().Entries().Names());
     }
 
     // The database was changed and not saved: the flag and the bold caption with " *".
     void ExpectMarkedChanged()
     {
-        EXPECT_EQ(form.Db.DbSaved, 0);
+        EXPECT_EQ(form.Database().State().DbSaved, 0);
         EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("minta.tvx *"));
         EXPECT_TRUE(form.GroupBoxMain->font().bold());
     }

@@ -149,17 +149,17 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
                 EXPECT_TRUE(dialog->LabelInputError->text().contains(named));
                 EXPECT_EQ(dialog->focusWidget(), field);
                 EXPECT_EQ(field->text(), text); // the user's text stays to be corrected
-                EXPECT_EQ(form.Entries.Names(), QStringList{"alfa"});
-                EXPECT_EQ(form.Entries[1].URL, QStringLiteral("alfa.hu"));
-                EXPECT_EQ(form.Db.DbSaved, 1);
+                EXPECT_EQ(form.Database().Entries().Names(), QStringList{"alfa"});
+                EXPECT_EQ(form.Database().Entries()[1].URL, QStringLiteral("alfa.hu"));
+                EXPECT_EQ(form.Database().State().DbSaved, 1);
 
                 field->setText(QStringLiteral("egy kettő")); // corrected: the error goes, OK stores
                 EXPECT_FALSE(dialog->LabelInputError->isVisible());
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
                 EXPECT_FALSE(dialog->isVisible());
-                EXPECT_EQ(form.Db.DbSaved, 0);
-                form.Entries.Clear(); // back to the one entry "alfa"
-                form.Db.DbSaved = 1;
+                EXPECT_EQ(form.Database().State().DbSaved, 0);
+                form.Database().Entries().Clear(); // back to the one entry "alfa"
+                form.Database().State().DbSaved = 1;
                 OpenWith(EntriesNamed({"alfa"}));
             }
         }

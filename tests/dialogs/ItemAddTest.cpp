@@ -43,16 +43,17 @@ TEST_F(DialogsTest, AddStoresTheEntryAsTypedAndShowsItInTheSortedList)
         ExpectClosed(add);
         TEntry stored = typed;
         stored.Name = QString::fromUtf8(c.storedName);
-        ASSERT_GE(form.Entries.CurrentEntry, 1);
-        EXPECT_EQ(form.Entries[form.Entries.CurrentEntry], stored);
+        ASSERT_GE(form.Database().Entries().CurrentEntry, 1);
+        EXPECT_EQ(form.Database().Entries()[form.Database().Entries().CurrentEntry], stored);
         EXPECT_EQ(form.ComboBox1->currentText(), stored.Name);
-        ExpectShown(form.Entries.CurrentEntry);
+        ExpectShown(form.Database().Entries().CurrentEntry);
         ExpectMarkedChanged();
         EXPECT_TRUE(add.LabeledEditPageName->text().isEmpty()); // emptied on close
         EXPECT_TRUE(add.LabeledEditComment->text().isEmpty());
     }
     // The table is in the list's order, so a save writes it sorted.
-    EXPECT_EQ(form.Entries.Names(), (QStringList{"   ", "alfa.hu", "bravo", "charlie", "delta", "Echo", "Zulu"}));
+    EXPECT_EQ(form.Database().Entries().Names(),
+              (QStringList{"   ", "alfa.hu", "bravo", "charlie", "delta", "Echo", "Zulu"}));
     form.BejegyzesSzerkeszteseClick(); // an edit right after opens the new entry
     EXPECT_EQ(edit.LabeledEditPageName->text(), QStringLiteral("Zulu"));
 }
@@ -71,14 +72,14 @@ TEST_F(DialogsTest, AddWithoutNameAndURLIsRefusedUntilOneIsGiven)
         EXPECT_TRUE(InputBlocked(form));
         EXPECT_EQ(add.LabeledEditPageName->text(), NameRequired);
         EXPECT_EQ(add.focusWidget(), add.LabeledEditPageName);
-        EXPECT_EQ(form.Entries.EntryCount, 1);
-        EXPECT_EQ(form.Db.DbSaved, 1);
+        EXPECT_EQ(form.Database().Entries().EntryCount, 1);
+        EXPECT_EQ(form.Database().State().DbSaved, 1);
     }
 
     QTest::mouseClick(add.CancelBtn, Qt::LeftButton);
     ExpectClosed(add);
-    EXPECT_EQ(form.Entries.EntryCount, 1);
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().Entries().EntryCount, 1);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_TRUE(add.LabeledEditPageName->text().isEmpty()); // the error text goes with the other fields
     EXPECT_TRUE(add.LabeledEditComment->text().isEmpty());
 }
@@ -94,7 +95,7 @@ TEST_F(DialogsTest, TheTableTakesTenThousandEntriesAndRefusesTheNext)
     ASSERT_TRUE(add.isVisible());
     add.LabeledEditPageName->setText(QStringLiteral("a tízezredik"));
     QTest::mouseClick(add.OKBtn, Qt::LeftButton);
-    EXPECT_EQ(form.Entries.EntryCount, MaxEntries);
+    EXPECT_EQ(form.Database().Entries().EntryCount, MaxEntries);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("a tízezredik"));
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 10000"));
     EXPECT_TRUE(services.Messages.empty());
@@ -102,7 +103,7 @@ TEST_F(DialogsTest, TheTableTakesTenThousandEntriesAndRefusesTheNext)
     form.BejegyzesHozzadasaClick();
     EXPECT_FALSE(add.isVisible());
     EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Entries.EntryCount, MaxEntries);
+    EXPECT_EQ(form.Database().Entries().EntryCount, MaxEntries);
     ASSERT_EQ(services.Messages.size(), 1u);
     EXPECT_EQ(services.Messages[0].Text, QStringLiteral("Elérted a maximális oldalszámot: 10000.\r"
                                                         "Nem tudsz új oldalt hozzáadni, ameddig nem törölsz\r"
@@ -118,7 +119,7 @@ TEST_F(DialogsTest, AddIntoADatabaseWithoutFileNameLeavesTheCaptionEmpty)
     EXPECT_TRUE(add.GroupBox1->title().isEmpty());
     add.LabeledEditURL->setText(QStringLiteral("első.hu"));
     QTest::mouseClick(add.OKBtn, Qt::LeftButton);
-    EXPECT_EQ(form.Entries.EntryCount, 1);
+    EXPECT_EQ(form.Database().Entries().EntryCount, 1);
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 1"));
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
 }

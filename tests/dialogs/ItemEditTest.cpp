@@ -14,7 +14,7 @@ TEST_F(DialogsTest, EditOpensFilledAndARenamedEntryMovesToItsSortedPlace)
 {
     OpenWith(FiveEntries());
     Choose(1);
-    TEntry before = form.Entries[2];
+    TEntry before = form.Database().Entries()[2];
     before.Password = OwnCopy(before.Password); // replacing the entry wipes the table's own
 
     form.BejegyzesSzerkeszteseClick();
@@ -32,11 +32,11 @@ TEST_F(DialogsTest, EditOpensFilledAndARenamedEntryMovesToItsSortedPlace)
     QTest::keyClick(edit.LabeledEditPageName, Qt::Key_Return);
 
     ExpectClosed(edit);
-    EXPECT_EQ(form.Entries.Names(), (QStringList{"alfa", "charlie", "delta", "echo", "zulu"}));
+    EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"alfa", "charlie", "delta", "echo", "zulu"}));
     ExpectShown(5);
     TEntry renamed = before;
     renamed.Name = QStringLiteral("zulu");
-    EXPECT_EQ(form.Entries[5], renamed);
+    EXPECT_EQ(form.Database().Entries()[5], renamed);
     ExpectMarkedChanged();
 
     form.BejegyzesSzerkeszteseClick(); // the next opening is filled again, from the moved entry
@@ -69,14 +69,14 @@ TEST_F(DialogsTest, EditStoresWhatIsLeftAndTheURLStandsInForAMissingName)
         QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
 
         ExpectClosed(edit);
-        const TEntry& stored = form.Entries[form.Entries.CurrentEntry];
+        const TEntry& stored = form.Database().Entries()[form.Database().Entries().CurrentEntry];
         EXPECT_EQ(stored.Name, QString::fromUtf8(c.storedName));
         EXPECT_EQ(stored.URL, QString::fromUtf8(c.url));
         EXPECT_EQ(stored.Comment, QString::fromUtf8(c.comment));
         EXPECT_EQ(form.ComboBox1->currentText(), stored.Name);
-        ExpectShown(form.Entries.CurrentEntry);
+        ExpectShown(form.Database().Entries().CurrentEntry);
     }
-    EXPECT_EQ(form.Entries.Names(), (QStringList{"", "bravo", "charlie", "delta", "echo"}));
+    EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"", "bravo", "charlie", "delta", "echo"}));
 
     // The nameless entry shows nothing in the name list, the address or the user name: nothing to edit.
     form.BejegyzesSzerkeszteseClick();
@@ -92,7 +92,7 @@ TEST_F(DialogsTest, EditStoresWhatIsLeftAndTheURLStandsInForAMissingName)
 TEST_F(DialogsTest, EditWithEveryFieldEmptiedIsRefusedAgainAndAgain)
 {
     OpenWith(FiveEntries());
-    const TEntry before = form.Entries[1];
+    const TEntry before = form.Database().Entries()[1];
     form.BejegyzesSzerkeszteseClick();
     for (TLabeledEdit* field : {edit.LabeledEditPageName, edit.LabeledEditURL, edit.LabeledEditName,
                                 edit.LabeledEditPass, edit.LabeledEditEmail, edit.LabeledEditComment})
@@ -105,8 +105,8 @@ TEST_F(DialogsTest, EditWithEveryFieldEmptiedIsRefusedAgainAndAgain)
         EXPECT_EQ(edit.LabeledEditPageName->text(), AllEmpty);
         EXPECT_EQ(edit.focusWidget(), edit.LabeledEditPageName);
     }
-    EXPECT_EQ(form.Entries[1], before);
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().Entries()[1], before);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
 }
 
 TEST_F(DialogsTest, EditOkWithoutChangesMarksChangedAndCancelChangesNothing)
@@ -117,13 +117,13 @@ TEST_F(DialogsTest, EditOkWithoutChangesMarksChangedAndCancelChangesNothing)
     edit.LabeledEditPageName->setText(QStringLiteral("más"));
     QTest::keyClick(edit.LabeledEditPageName, Qt::Key_Escape);
     ExpectClosed(edit);
-    EXPECT_EQ(form.Entries.Names(), (QStringList{"alfa", "bravo", "charlie", "delta", "echo"}));
-    EXPECT_EQ(form.Db.DbSaved, 1);
+    EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"alfa", "bravo", "charlie", "delta", "echo"}));
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
 
     form.BejegyzesSzerkeszteseClick();
     EXPECT_EQ(edit.LabeledEditPageName->text(), QStringLiteral("delta")); // refilled, not what was typed
     QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
-    EXPECT_EQ(form.Entries.Names(), (QStringList{"alfa", "bravo", "charlie", "delta", "echo"}));
+    EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"alfa", "bravo", "charlie", "delta", "echo"}));
     ExpectShown(4);
     ExpectMarkedChanged();
 }

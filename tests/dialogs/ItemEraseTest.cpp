@@ -20,8 +20,8 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        form.Entries.Clear();
-        form.Db.DbSaved = 1;
+        form.Database().Entries().Clear();
+        form.Database().State().DbSaved = 1;
         OpenWith(EntriesNamed(c.names));
         Choose(c.chosen);
 
@@ -29,22 +29,22 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
         ASSERT_TRUE(erase.isVisible());
         EXPECT_TRUE(InputBlocked(form));
         EXPECT_EQ(erase.LabeledEditPageName->text(), c.names[c.chosen]);
-        EXPECT_EQ(erase.LabeledEditPass->text(), form.Entries[c.chosen + 1].Password);
+        EXPECT_EQ(erase.LabeledEditPass->text(), form.Database().Entries()[c.chosen + 1].Password);
         QTest::mouseClick(erase.OKBtn, Qt::LeftButton);
 
         ExpectClosed(erase);
-        EXPECT_EQ(form.Entries.Names(), c.left);
+        EXPECT_EQ(form.Database().Entries().Names(), c.left);
         EXPECT_EQ(form.ComboBox1->Items(), c.left);
         ExpectMarkedChanged();
         if (c.left.isEmpty()) {
-            EXPECT_EQ(form.Entries.CurrentEntry, 0);
+            EXPECT_EQ(form.Database().Entries().CurrentEntry, 0);
             EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
             EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
             EXPECT_TRUE(form.ComboBox1->currentText().isEmpty());
             EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
         } else {
             EXPECT_EQ(form.ComboBox1->currentText(), QString::fromUtf8(c.selected));
-            ExpectShown(form.Entries.CurrentEntry);
+            ExpectShown(form.Database().Entries().CurrentEntry);
         }
     }
 }
@@ -64,8 +64,8 @@ TEST_F(DialogsTest, DeleteIsConfirmedOnlyByOk)
         ASSERT_TRUE(erase.isVisible());
         cancel();
         ExpectClosed(erase);
-        EXPECT_EQ(form.Entries.Names(), (QStringList{"alfa", "bravo"}));
-        EXPECT_EQ(form.Db.DbSaved, 1);
+        EXPECT_EQ(form.Database().Entries().Names(), (QStringList{"alfa", "bravo"}));
+        EXPECT_EQ(form.Database().State().DbSaved, 1);
     }
 }
 
@@ -79,13 +79,13 @@ TEST_F(DialogsTest, DeleteOfNothingChangesNothing)
     EXPECT_EQ(services.Messages[0].TopLeft, FromMainWindow(60, 100));
 
     // Entries but none shown: the command leaves the table alone and says nothing.
-    form.Entries.Append(MakeEntry(QStringLiteral("alfa")));
+    form.Database().Entries().Append(MakeEntry(QStringLiteral("alfa")));
     form.ShowLoadedEntries();
     form.ComboBox1->setCurrentIndex(-1);
     form.ComboBox1Select();
     form.BejegyzesTorleseClick();
     EXPECT_FALSE(erase.isVisible());
     EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Entries.EntryCount, 1);
+    EXPECT_EQ(form.Database().Entries().EntryCount, 1);
     EXPECT_EQ(services.Messages.size(), 1u);
 }

@@ -144,7 +144,7 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     EXPECT_EQ(add.LabeledEditEmail->contextMenuPolicy(), Qt::CustomContextMenu);
     add.close();
 
-    form.Entries.Clear();
+    form.Database().Entries().Clear();
     OpenWith({MakeEntry(QStringLiteral("cím nélkül"))}); // its e-mail is "cím nélkül@example.com": no address
     EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
     form.BejegyzesHozzadasaClick();

@@ -140,14 +140,14 @@ TEST_F(SearchWindowTest, ChoosingARowShowsTheEntryAndColoursTheFoundField)
     // A key released with no row selected chooses the last row.
     QTest::keyClick(search.ListView1, Qt::Key_Shift);
     EXPECT_EQ(search.ListView1->selectionModel()->selectedRows().value(0).row(), 1);
-    EXPECT_EQ(form.Entries.CurrentEntry, 2);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 2);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("Körte"));
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("korte.hu"));
     for (QWidget* control : controls)
         EXPECT_EQ(Background(control), control == form.LabeledEditPass ? skyBlue : QColor(Qt::white));
 
     QTest::keyClick(search.ListView1, Qt::Key_Up); // moving through the rows shows each
-    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 1);
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 3"));
 
     search.CheckBoxPasswords->setChecked(false);
@@ -155,7 +155,7 @@ TEST_F(SearchWindowTest, ChoosingARowShowsTheEntryAndColoursTheFoundField)
     ASSERT_EQ(Results()->rowCount(), 2); // the name and the URL of one entry
     const QRect urlRow = search.ListView1->visualRect(Results()->index(1, 0));
     QTest::mouseClick(search.ListView1->viewport(), Qt::LeftButton, {}, urlRow.center());
-    EXPECT_EQ(form.Entries.CurrentEntry, 3);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 3);
     for (QWidget* control : controls)
         EXPECT_EQ(Background(control), control == form.LabeledEditURL ? skyBlue : QColor(Qt::white));
 
@@ -163,7 +163,7 @@ TEST_F(SearchWindowTest, ChoosingARowShowsTheEntryAndColoursTheFoundField)
     ExpectClosed(search);
     for (QWidget* control : controls)
         EXPECT_EQ(Background(control), QColor(Qt::white));
-    EXPECT_EQ(form.Entries.CurrentEntry, 3); // the chosen entry stays shown
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 3); // the chosen entry stays shown
 }
 
 TEST_F(SearchWindowTest, ClosingClearsTermAndRowsButKeepsTheOptions)
@@ -187,7 +187,7 @@ TEST_F(SearchWindowTest, ClosingClearsTermAndRowsButKeepsTheOptions)
     EXPECT_FALSE(search.CheckBoxPasswords->isChecked());
 
     QTest::keyClick(search.ListView1, Qt::Key_Down); // no rows: choosing does nothing
-    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 1);
 }
 
 TEST_F(SearchWindowTest, TheWindowsStandSideBySideOnTheScreen)
@@ -223,12 +223,12 @@ TEST_F(SearchWindowTest, ResultListLetsTabOnRefusesCopyAndAClickBelowTheRowsChoo
 
     const QRect firstRow = search.ListView1->visualRect(Results()->index(0, 0));
     QTest::mouseClick(search.ListView1->viewport(), Qt::LeftButton, {}, firstRow.center());
-    ASSERT_EQ(form.Entries.CurrentEntry, 1);
+    ASSERT_EQ(form.Database().Entries().CurrentEntry, 1);
     const QPoint belowRows(20, search.ListView1->viewport()->height() - 5);
     ASSERT_FALSE(search.ListView1->indexAt(belowRows).isValid());
     QTest::mouseClick(search.ListView1->viewport(), Qt::LeftButton, {}, belowRows);
     EXPECT_EQ(search.ListView1->selectionModel()->selectedRows().value(0).row(), 1);
-    EXPECT_EQ(form.Entries.CurrentEntry, 2);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 2);
 
     QApplication::clipboard()->setText(QStringLiteral("előző"));
     search.ListView1->setFocus();

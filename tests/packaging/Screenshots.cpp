@@ -87,7 +87,7 @@ public:
         FForm.move(40, 40);
         FForm.show();
         PasswordPrompt();
-        if (!FForm.Db.IsOpen()) {
+        if (!FForm.Database().State().IsOpen()) {
             std::fputs("titokvar_screenshots: the sample database did not open\n", stderr);
             return false;
         }
@@ -132,7 +132,7 @@ private:
 
     void MainWindow()
     {
-        FForm.ComboBox1->setCurrentIndex(FForm.Entries.FindName(QStringLiteral("Posta")) - 1);
+        FForm.ComboBox1->setCurrentIndex(FForm.Database().Entries().FindName(QStringLiteral("Posta")) - 1);
         FForm.ComboBox1Select();
         Grab(FForm, "main-window.png");
     }
@@ -186,7 +186,7 @@ private:
     // The re-sort that follows every change marks the database unsaved; closing then asks about it.
     void UnsavedChangesPrompt()
     {
-        FForm.SortEntries(FForm.Entries[FForm.Entries.CurrentEntry].Name);
+        FForm.SortEntries(FForm.Database().Entries()[FForm.Database().Entries().CurrentEntry].Name);
         FForm.close();
         Grab(*FWindows.dbchanged, "unsaved-changes.png");
         FWindows.dbchanged->ButtonNemClick();

@@ -7,6 +7,7 @@
 
 #include "cipher/Aes.h"
 #include "cipher/Codec.h"
+#include "database/Database.h"
 #include "dbfile/DbFile.h"
 #include "store/Entries.h"
 

@@ -7,10 +7,10 @@
 // As if a database file had been opened: the table filled, the password known, the load finished.
 template <typename Entries> void OpenAsIfLoaded(TForm1& form, const Entries& entries, const QString& fileName)
 {
-    form.Db.DbFileName = fileName;
-    form.Db.DbPassword = QStringLiteral("jelszo");
-    form.Entries.Clear();
+    form.Database().State().DbFileName = fileName;
+    form.Database().State().DbPassword = QStringLiteral("jelszo");
+    form.Database().Entries().Clear();
     for (const TEntry& entry : entries)
-        form.Entries.Append(entry);
+        form.Database().Entries().Append(entry);
     form.ShowLoadedEntries();
 }

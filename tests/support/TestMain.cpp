@@ -1,7 +1,14 @@
 // Test entry point: a QApplication on the offscreen platform, settings and home kept away from the user's.
+// Tests of code without windows get a QCoreApplication instead (TV_TEST_WITHOUT_WIDGETS).
 #include "support/SettingsSandbox.h"
 
+#ifdef TV_TEST_WITHOUT_WIDGETS
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TTestApplication = QApplication;
+#endif
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,6 +33,6 @@ int main(int argc, char** argv)
 
     testing::UnitTest::GetInstance()->listeners().Append(new TSettingsSandboxPerTest);
 
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

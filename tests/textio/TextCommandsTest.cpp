@@ -40,9 +40,9 @@ protected:
     // The list shows the table in the same order.
     void ExpectListMatchesTable() const
     {
-        ASSERT_EQ(form->ComboBox1->count(), form->Entries.EntryCount);
+        ASSERT_EQ(form->ComboBox1->count(), form->Database().Entries().EntryCount);
         for (int i = 0; i < form->ComboBox1->count(); ++i)
-            EXPECT_EQ(form->ComboBox1->itemText(i), form->Entries[i + 1].Name) << i;
+            EXPECT_EQ(form->ComboBox1->itemText(i), form->Database().Entries()[i + 1].Name) << i;
     }
 
     TForm1* form = nullptr;
@@ -68,7 +68,7 @@ TEST_F(TextCommandsTest, ExportWritesBesideTheOpenDatabaseAndSaysWhere)
         OpenWith(entries, database);
         services.Messages.clear();
         form->menueTXT->trigger();
-        EXPECT_EQ(ReadBytes(dir.filePath(c.Export)), BuildExportBytes(form->Entries));
+        EXPECT_EQ(ReadBytes(dir.filePath(c.Export)), BuildExportBytes(form->Database().Entries()));
         EXPECT_EQ(ReadBytes(database), "[TVXfile3]\r\n");
         ASSERT_EQ(services.Messages.size(), 1u);
         EXPECT_TRUE(services.Messages[0].Centred);
@@ -82,8 +82,8 @@ TEST_F(TextCommandsTest, ExportNeedsAnOpenDatabaseWithAFile)
     const QString database = dir.filePath(u"adat.tvx"_s);
     const std::pair<QString, QString> states[] = {{database, QString()}, {QString(), u"jelszo"_s}};
     for (const auto& [fileName, password] : states) {
-        form->Db.DbFileName = fileName;
-        form->Db.DbPassword = password;
+        form->Database().State().DbFileName = fileName;
+        form->Database().State().DbPassword = password;
         form->menueTXT->trigger();
     }
     EXPECT_TRUE(services.Messages.empty());
@@ -115,7 +115,7 @@ TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)
         WriteBytes(lastDb, "[TVXfile3]\r\n");
         TSettingsSandbox::Put(u"dbase"_s, lastDb);
         SetUp();
-        ASSERT_EQ(form->Db.DbFileName, lastDb);
+        ASSERT_EQ(form->Database().State().DbFileName, lastDb);
         services.Messages.clear();
         services.DialogCalls.clear();
 
@@ -123,13 +123,13 @@ TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)
         ASSERT_EQ(services.DialogCalls.size(), 1u);
         EXPECT_FALSE(services.DialogCalls[0].Save);
         EXPECT_EQ(services.DialogCalls[0].Options.Filter, u".txt fájl (*.txt)|*.txt"_s);
-        EXPECT_EQ(Records(form->Entries),
+        EXPECT_EQ(Records(form->Database().Entries()),
                   (QList<TEntry>{Entry("Posta", "https://posta.hu", "", "p1"), Entry("Bank › másik")}));
         ExpectListMatchesTable();
         EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
         EXPECT_EQ(form->LabeledEditURL->text(), u"https://posta.hu"_s);
-        EXPECT_EQ(form->Db.DbPassword, c.Password);
-        EXPECT_EQ(form->Db.DbSaved, 1);
+        EXPECT_EQ(form->Database().State().DbPassword, c.Password);
+        EXPECT_EQ(form->Database().State().DbSaved, 1);
         EXPECT_TRUE(form->Mentes->isEnabled());
         ASSERT_EQ(services.Messages.size(), 1u);
         EXPECT_TRUE(services.Messages[0].Centred);
@@ -149,19 +149,19 @@ TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
     const QString database = dir.filePath(u"adat.tvx"_s);
     OpenWith({Entry("Régi", "", "", "regi@posta.hu")}, database);
     Import(Record("Új", "", "uj@posta.hu") + Record("Másik"));
-    EXPECT_EQ(Records(form->Entries), (QList<TEntry>{Entry("Régi", "", "", "regi@posta.hu"),
-                                                     Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
+    EXPECT_EQ(Records(form->Database().Entries()), (QList<TEntry>{Entry("Régi", "", "", "regi@posta.hu"),
+                                                                  Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
     ExpectListMatchesTable();
     // The e-mail suggestions follow loads and changes, not imports.
     EXPECT_EQ(form->PopupMenuMail->Addresses(), QStringList{u"regi@posta.hu"_s});
-    EXPECT_EQ(form->Db.DbFileName, database);
-    EXPECT_EQ(form->Db.DbPassword, u"kapu"_s);
+    EXPECT_EQ(form->Database().State().DbFileName, database);
+    EXPECT_EQ(form->Database().State().DbPassword, u"kapu"_s);
     EXPECT_EQ(services.LastMessage(),
               u"Az importálás elkészült.\rImportált elemek száma: 3\rAz ideiglenes jelszó: kapu"_s);
 
     // An empty file adds nothing and still reports.
     Import({});
-    EXPECT_EQ(form->Entries.EntryCount, 3);
+    EXPECT_EQ(form->Database().Entries().EntryCount, 3);
     EXPECT_TRUE(services.LastMessage().contains(u"Importált elemek száma: 3"_s));
 }
 
@@ -172,8 +172,8 @@ TEST_F(TextCommandsTest, ImportIntoASortedListKeepsListAndTableInStep)
     Import(Record("cica") + Record("Ág") + Record("zebra"));
     ExpectListMatchesTable();
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(form->Entries.CurrentEntry, 1);
-    EXPECT_EQ(form->ComboBox1->currentText(), form->Entries[1].Name);
+    EXPECT_EQ(form->Database().Entries().CurrentEntry, 1);
+    EXPECT_EQ(form->ComboBox1->currentText(), form->Database().Entries()[1].Name);
 }
 
 TEST_F(TextCommandsTest, ImportStopsAtTheTableLimitAndSaysHowManyWereLeftOut)
@@ -183,8 +183,8 @@ TEST_F(TextCommandsTest, ImportStopsAtTheTableLimitAndSaysHowManyWereLeftOut)
         entries << Entry("régi");
     OpenWith(entries, dir.filePath(u"adat.tvx"_s));
     Import(Record("utolsó") + Record("kimarad") + Record("ez is"));
-    EXPECT_EQ(form->Entries.EntryCount, MaxEntries);
-    EXPECT_EQ(form->Entries[MaxEntries].Name, u"utolsó"_s);
+    EXPECT_EQ(form->Database().Entries().EntryCount, MaxEntries);
+    EXPECT_EQ(form->Database().Entries()[MaxEntries].Name, u"utolsó"_s);
     EXPECT_EQ(form->ComboBox1->count(), MaxEntries);
     EXPECT_EQ(services.LastMessage(), u"Az importálás elkészült.\rImportált elemek száma: 10000\r"
                                       "Az ideiglenes jelszó: kapu\r"
@@ -202,7 +202,7 @@ TEST_F(TextCommandsTest, CancelledOrUnreadableImportChangesNothing)
     form->menuiTXT->trigger();
     ASSERT_EQ(services.Messages.size(), 1u);
     EXPECT_TRUE(services.Messages[0].Text.startsWith(u"Az importálás nem sikerült:\r"_s));
-    EXPECT_EQ(Records(form->Entries), QList<TEntry>{Entry("marad")});
-    EXPECT_EQ(form->Db.DbPassword, u"jelszo"_s);
-    EXPECT_EQ(form->Db.DbFileName, database);
+    EXPECT_EQ(Records(form->Database().Entries()), QList<TEntry>{Entry("marad")});
+    EXPECT_EQ(form->Database().State().DbPassword, u"jelszo"_s);
+    EXPECT_EQ(form->Database().State().DbFileName, database);
 }

@@ -24,9 +24,9 @@ std::vector<TEntry> FiveEntries()
 TEST_F(MainWindowTest, LoadListsTheNamesInTableOrderAndShowsTheFirst)
 {
     OpenWith(FiveEntries());
-    EXPECT_EQ(form.ComboBox1->Items(), form.Entries.Names());
+    EXPECT_EQ(form.ComboBox1->Items(), form.Database().Entries().Names());
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("első"));
-    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 1);
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 5"));
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
 }
@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, ChoosingANameShowsItsEntryPositionAndHints)
     QTest::keyClick(form.ComboBox1, Qt::Key_Down);
     QTest::keyClick(form.ComboBox1, Qt::Key_Down);
 
-    EXPECT_EQ(form.Entries.CurrentEntry, 3);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 3);
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("3 / 5"));
     EXPECT_EQ(form.LabelPage->toolTip(), QStringLiteral("Az aktuális bejegyzés sorszáma: 3"));
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("harmadik.hu"));
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, TypingInTheNameListChangesNothingElse)
     form.show();
     form.ComboBox1->lineEdit()->setFocus();
     QTest::keyClicks(form.ComboBox1->lineEdit(), QStringLiteral("negy"));
-    EXPECT_EQ(form.Entries.CurrentEntry, 1);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, 1);
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
     EXPECT_EQ(form.ComboBox1->count(), 5);
 }

@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, CopyPutsTheSecretOnTheClipboardWithANoticeUntilTheNextTic
 {
     form.show();
     for (const QString& password : {QStringLiteral("titkos jelszó"), QString()}) {
-        form.Entries.Clear();
+        form.Database().Entries().Clear();
         OpenWith({MakeEntry(QStringLiteral("egy"), {}, password)});
         QGuiApplication::clipboard()->setText(QStringLiteral("valami más"));
         QTest::mouseClick(form.ImageClipboard, Qt::LeftButton);

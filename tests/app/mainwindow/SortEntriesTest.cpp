@@ -37,21 +37,22 @@ TEST_F(MainWindowTest, SortEntriesOrdersTableAndListAlikeAndMarksTheDatabaseChan
     form.SortEntries(QStringLiteral("BETA"));
 
     const QStringList listed = form.ComboBox1->Items();
-    EXPECT_EQ(listed, form.Entries.Names());
+    EXPECT_EQ(listed, form.Database().Entries().Names());
     EXPECT_TRUE(IsSortedForTheList(listed, form.ComboBox1->Collator()));
-    QStringList urls = Urls(form.Entries);
+    QStringList urls = Urls(form.Database().Entries());
     urls.sort();
     EXPECT_EQ(urls, (QStringList{"url0", "url1", "url2", "url3", "url4", "url5", "url6"}));
-    for (int i = 1; i <= form.Entries.EntryCount; ++i) // every name still beside its own record
-        EXPECT_EQ(form.Entries[i].Name, QString::fromUtf8(names[form.Entries[i].URL.mid(3).toInt()]));
+    for (int i = 1; i <= form.Database().Entries().EntryCount; ++i) // every name still beside its own record
+        EXPECT_EQ(form.Database().Entries()[i].Name,
+                  QString::fromUtf8(names[form.Database().Entries()[i].URL.mid(3).toInt()]));
 
     // The first name equal to "BETA" without regard to case is selected.
-    const int first = form.Entries.FindName(QStringLiteral("beta"));
+    const int first = form.Database().Entries().FindName(QStringLiteral("beta"));
     EXPECT_EQ(form.ComboBox1->currentIndex(), first - 1);
-    EXPECT_EQ(form.Entries.CurrentEntry, first);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, first);
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("%1 / 7").arg(first));
 
-    EXPECT_EQ(form.Db.DbSaved, 0);
+    EXPECT_EQ(form.Database().State().DbSaved, 0);
     EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("jelszavak.tvx *"));
     EXPECT_TRUE(form.GroupBoxMain->font().bold());
     EXPECT_FALSE(form.ComboBox1->font().bold());
@@ -65,12 +66,12 @@ TEST_F(MainWindowTest, LoadAfterTheListWasSortedKeepsListAndTableInOneOrder)
     OpenWith({MakeEntry(QStringLiteral("b")), MakeEntry(QStringLiteral("a"))});
     form.SortEntries(QStringLiteral("a"));
 
-    form.Entries.Clear();
+    form.Database().Entries().Clear();
     OpenWith({MakeEntry(QStringLiteral("z"), QStringLiteral("z.hu")),
               MakeEntry(QStringLiteral("M"), QStringLiteral("m.hu")),
               MakeEntry(QStringLiteral("k"), QStringLiteral("k.hu"))});
     EXPECT_EQ(form.ComboBox1->Items(), (QStringList{"k", "M", "z"}));
-    EXPECT_EQ(form.Entries.Names(), form.ComboBox1->Items());
+    EXPECT_EQ(form.Database().Entries().Names(), form.ComboBox1->Items());
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("k.hu")); // item 0 shows table position 1
 }
 
@@ -90,11 +91,11 @@ TEST_F(MainWindowTest, SortEntriesHandlesAFullTable)
     form.SortEntries(chosen);
 
     EXPECT_EQ(form.ComboBox1->count(), MaxEntries);
-    EXPECT_EQ(form.ComboBox1->Items(), form.Entries.Names());
+    EXPECT_EQ(form.ComboBox1->Items(), form.Database().Entries().Names());
     EXPECT_TRUE(IsSortedForTheList(form.ComboBox1->Items(), form.ComboBox1->Collator()));
     EXPECT_EQ(form.ComboBox1->currentText().compare(chosen, Qt::CaseInsensitive), 0);
-    EXPECT_EQ(form.Entries.CurrentEntry, form.ComboBox1->currentIndex() + 1);
-    QStringList urls = Urls(form.Entries);
+    EXPECT_EQ(form.Database().Entries().CurrentEntry, form.ComboBox1->currentIndex() + 1);
+    QStringList urls = Urls(form.Database().Entries());
     urls.removeDuplicates();
     EXPECT_EQ(urls.size(), MaxEntries);
 }

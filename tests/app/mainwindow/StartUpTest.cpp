@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form.StartCount, 1);
     EXPECT_EQ(form.DbOption, QStringLiteral("Nem"));
-    EXPECT_EQ(form.Db.DbSaved, 1);
-    EXPECT_EQ(form.Entries.EntryCount, 0);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
+    EXPECT_EQ(form.Database().Entries().EntryCount, 0);
 
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
     EXPECT_EQ(form.LabelBottomVersion->text(), QStringLiteral("verzió: 3.0.0.0"));
@@ -143,7 +143,7 @@ TEST_P(CommandLineTest, DebugInAnyAsciiCaseShowsTheTextMenuAndOpensNothing)
     form.DbDefaultName = QStringLiteral("/tmp/alapértelmezett.tvx");
     form.show();
     EXPECT_TRUE(form.menuieTXT->menuAction()->isVisible());
-    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Debug, CommandLineTest,
@@ -177,7 +177,7 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
         windows.Form1->DbOption = c.DbOption;
         windows.Form1->DbDefaultName = c.DbDefaultName;
         windows.Form1->show();
-        EXPECT_EQ(windows.Form1->Db.DbFileName, c.Opened);
+        EXPECT_EQ(windows.Form1->Database().State().DbFileName, c.Opened);
         EXPECT_FALSE(windows.Form1->menuieTXT->menuAction()->isVisible());
     }
 }
@@ -237,17 +237,17 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
     const std::unique_ptr<QMimeData> data(FileDrop({QStringLiteral("/tmp/első.tvx"), longPath}));
     form.show();
     for (QWidget* target : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
-        form.Db.DbFileName.clear();
+        form.Database().State().DbFileName.clear();
         Drop(target, data.get());
-        EXPECT_EQ(form.Db.DbFileName, longPath);
+        EXPECT_EQ(form.Database().State().DbFileName, longPath);
     }
     EXPECT_TRUE(form.ComboBox1->currentText().isEmpty()); // not pasted into the name list
 
     const std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText(QStringLiteral("/tmp/szöveg.tvx"));
-    form.Db.DbFileName.clear();
+    form.Database().State().DbFileName.clear();
     Drop(&form, text.get());
-    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
 }
 
 TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)

@@ -34,7 +34,7 @@ TEST_F(SettingsProgramTest, FirstStartUsesTheDefaultsAndClosingStoresAllSixValue
     EXPECT_EQ(form.pos(), QPoint(150, 150));
     EXPECT_EQ(form.StartCount, 1);
     EXPECT_EQ(form.DbOption, u"Nem"_s);
-    EXPECT_TRUE(form.Db.DbFileName.isEmpty());
+    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(form.DefaultDatabaseItem, nullptr);
     EXPECT_TRUE(services.Messages.empty());
 
@@ -98,7 +98,7 @@ TEST_F(SettingsProgramTest, StoredValuesAreReadIntoTheProgramState)
         TForm1& form = Start();
         EXPECT_EQ(form.StartCount, c.ExpectedCount);
         EXPECT_EQ(form.DbOption, c.ExpectedOption);
-        EXPECT_EQ(form.Db.DbFileName, c.DbBase);
+        EXPECT_EQ(form.Database().State().DbFileName, c.DbBase);
     }
 }
 
@@ -125,12 +125,12 @@ TEST_F(SettingsProgramTest, DefaultDatabaseItemIsMadeOnlyForAnExistingFile)
     EXPECT_TRUE(item->shortcut().isEmpty());
 
     // The item works whatever the database state, and closes the open database before it opens.
-    form.Db.DbFileName = u"/tmp/másik.tvx"_s;
-    form.Db.DbPassword = u"jelszo"_s;
+    form.Database().State().DbFileName = u"/tmp/másik.tvx"_s;
+    form.Database().State().DbPassword = u"jelszo"_s;
     form.SetDatabaseControls(true);
     item->trigger();
-    EXPECT_FALSE(form.Db.IsOpen());
-    EXPECT_EQ(form.Db.DbFileName, existing);
+    EXPECT_FALSE(form.Database().State().IsOpen());
+    EXPECT_EQ(form.Database().State().DbFileName, existing);
     EXPECT_EQ(services.Messages.size(), 1u); // the open looked at the file and refused it
 }
 
@@ -164,7 +164,7 @@ TEST_F(SettingsProgramTest, StartWithoutArgumentsOpensWhatTheOptionAsksFor)
         form.show();
         EXPECT_EQ(services.Messages.size(), c.Opened.isEmpty() ? 0u : 1u);
         if (!c.Opened.isEmpty()) {
-            EXPECT_EQ(form.Db.DbFileName, c.Opened);
+            EXPECT_EQ(form.Database().State().DbFileName, c.Opened);
         }
     }
 }

@@ -3,8 +3,6 @@
 
 #include "platform/PlatformServices.h"
 #include "settings/Settings.h"
-#include "store/WipeText.h"
-#include "textio/TextExport.h"
 
 namespace {
 const QString ExportDone = QStringLiteral("Az exportálás elkészült:");
@@ -26,15 +24,16 @@ QString Lines(const QStringList& lines)
 // The export goes beside the database file, never onto it.
 void TForm1::menueTXTClick()
 {
-    if (Db.DbFileName.isEmpty() || Db.DbPassword.isEmpty())
+    if (FDatabase.FileName().isEmpty() || !FDatabase.IsOpen())
         return;
     QString exportPath;
     QString reason;
-    if (!ExportEntries(Entries, Db.DbFileName, exportPath, reason)) {
+    if (!FDatabase.Export(exportPath, reason)) {
         Services.ShowMessageCentred(Lines({ExportFailed, exportPath, reason}));
         return;
     }
-    Services.ShowMessageCentred(Lines({ExportDone, exportPath, ExportedCount + QString::number(Entries.EntryCount)}));
+    const int count = FDatabase.Entries().EntryCount;
+    Services.ShowMessageCentred(Lines({ExportDone, exportPath, ExportedCount + QString::number(count)}));
 }
 
 // The imported records follow those already in the table, up to the table's limit. The table then
@@ -46,24 +45,17 @@ void TForm1::menuiTXTClick()
     const QString fileName = Services.GetOpenFileName(options);
     if (fileName.isEmpty())
         return;
-    const bool wasOpen = Db.IsOpen();
     TImportCounts counts;
     QString reason;
-    if (!ImportFile(fileName, Entries, counts, reason)) {
+    if (!FDatabase.Import(fileName, TSettingsStore().ImportPassword(), counts, reason)) {
         Services.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
         return;
     }
     // Keeps list and table in the same order, also when the list is already sorted. The e-mail
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
-    WipeText(Db.DbPassword);
-    Db.DbPassword = OwnCopy(TSettingsStore().ImportPassword());
-    // Imported with no database open: the first save asks for a name instead of writing over the
-    // last database, which the user did not open in this run.
-    if (!wasOpen)
-        Db.DbFileName.clear();
-    QStringList message = {ImportDone, ImportedCount + QString::number(Entries.EntryCount),
-                           TemporaryPassword + Db.DbPassword};
+    QStringList message = {ImportDone, ImportedCount + QString::number(FDatabase.Entries().EntryCount),
+                           TemporaryPassword + FDatabase.State().DbPassword};
     if (counts.NotImported > 0)
         message << NotImportedCount.arg(MaxEntries) + QString::number(counts.NotImported);
     Services.ShowMessageCentred(Lines(message));

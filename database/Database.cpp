@@ -1,0 +1,202 @@
+#include "database/Database.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+TDatabase::TDatabase(QObject* parent) : QObject(parent) {}
+
+TDatabase::~TDatabase()
+{
+    WipeText(FState.DbPassword);
+}
+
+void TDatabase::SetPassword(const QString& password)
+{
+    const bool wasOpen = FState.IsOpen();
+    WipeText(FState.DbPassword);
+    if (!password.isEmpty())
+        FState.DbPassword = OwnCopy(password);
+    if (wasOpen != FState.IsOpen())
+        emit OpenChanged(FState.IsOpen());
+}
+
+void TDatabase::SetSaved(bool saved)
+{
+    const int value = saved ? 1 : 0;
+    if (FState.DbSaved == value)
+        return;
+    FState.DbSaved = value;
+    emit SavedChanged(saved);
+}
+
+TDbReadStatus TDatabase::ReadFile(const QString& fileName, QString* reason)
+{
+    FState.DbFileName = fileName;
+    const TDbReadStatus status =
+        ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, reason, &FState.DbFileBytes);
+    if (status != TDbReadStatus::Missing)
+        SetPassword(QString());
+    return status;
+}
+
+bool TDatabase::CheckPassword(const QString& password)
+{
+    return CheckDatabasePassword(FCodec, password, FState.VerificationBlock);
+}
+
+TLoadResult TDatabase::Load(const QString& password)
+{
+    SetPassword(password);
+    const QByteArray fileBytes = std::exchange(FState.DbFileBytes, QByteArray());
+    bool damaged = false;
+    const TDbReadStatus status = LoadEntryBlock(FCodec, FState.DbPassword, FState.DbFileLines, FEntries, &damaged);
+    FState.DbFileLines.clear();
+    FState.VerificationBlock.clear();
+    TLoadResult result;
+    if (status != TDbReadStatus::Ok) {
+        // The program never writes more records than the table holds, so such a file is refused whole
+        // instead of being cut short.
+        result.Status = TLoadResult::TStatus::NotValid;
+        SetPassword(QString());
+        FEntries.Clear();
+    } else {
+        result = KeepBackup(fileBytes, damaged);
+    }
+    emit EntriesChanged();
+    emit Loaded(result);
+    return result;
+}
+
+// The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
+// copy yet, the damaged file is kept, as it may still be recovered. A failed copy does not stop the open.
+TLoadResult TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
+{
+    TLoadResult result;
+    if (!damaged) {
+        FBackups.Write(FState.DbFileName, fileBytes);
+        return result;
+    }
+    FBackups.Wait(); // a copy still being written counts
+    result.Status = TLoadResult::TStatus::Damaged;
+    result.BackupName = BackupFileName(FState.DbFileName);
+    result.BackupKept = QFileInfo::exists(result.BackupName);
+    if (!result.BackupKept)
+        FBackups.Write(FState.DbFileName, fileBytes);
+    return result;
+}
+
+void TDatabase::CancelOpen()
+{
+    SetPassword(QString());
+    FCodec.Burn(); // the key of the last password tried
+    FState.VerificationBlock.clear();
+    FState.DbFileLines.clear();
+    FState.DbFileBytes.clear();
+}
+
+void TDatabase::Close()
+{
+    FEntries.Clear();
+    FState.DbFileName.clear();
+    SetPassword(QString());
+    FCodec.Burn(); // the key and the password it keeps go with the database
+    SetSaved(true);
+    emit EntriesChanged();
+}
+
+void TDatabase::New(const QString& password)
+{
+    FEntries.Clear();
+    FState.DbFileName.clear();
+    SetPassword(password);
+    emit EntriesChanged();
+}
+
+bool TDatabase::SaveAs(const QString& fileName, QString& reason)
+{
+    if (!SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, reason, FSaveHooks))
+        return false;
+    FState.DbFileName = fileName;
+    SetSaved(true);
+    return true;
+}
+
+TPasswordChange TDatabase::ChangePassword(const QString& oldPassword, const QString& newPassword,
+                                          const QString& repeatedPassword, const std::function<bool()>& save)
+{
+    if (oldPassword != FState.DbPassword)
+        return TPasswordChange::WrongOld;
+    if (newPassword != repeatedPassword)
+        return TPasswordChange::Mismatch;
+    if (newPassword.isEmpty())
+        return TPasswordChange::NoPassword;
+    QString previous = std::exchange(FState.DbPassword, OwnCopy(newPassword));
+    const bool saved = save();
+    // The file is still under the old password after a failed save, so the old one stays in force: a later
+    // save must not change it unasked, and another try finds the old password right.
+    WipeText(saved ? previous : FState.DbPassword);
+    if (!saved)
+        FState.DbPassword = std::move(previous);
+    return saved ? TPasswordChange::Changed : TPasswordChange::SaveFailed;
+}
+
+bool TDatabase::Add(const TEntry& entry)
+{
+    if (!FEntries.Append(entry))
+        return false;
+    SetSaved(false);
+    emit EntriesChanged();
+    return true;
+}
+
+void TDatabase::Replace(int position, const TEntry& entry)
+{
+    FEntries.Replace(position, entry);
+    SetSaved(false);
+    emit EntriesChanged();
+}
+
+bool TDatabase::Remove(int position)
+{
+    if (!FEntries.Remove(position))
+        return false;
+    SetSaved(false);
+    emit EntriesChanged();
+    return true;
+}
+
+void TDatabase::Sort(const QCollator& collator)
+{
+    FEntries.SortByName(collator);
+    emit EntriesChanged();
+}
+
+void TDatabase::MarkChanged()
+{
+    SetSaved(false);
+}
+
+void TDatabase::DiscardChanges()
+{
+    SetSaved(true);
+}
+
+bool TDatabase::Export(QString& exportPath, QString& reason) const
+{
+    return ExportEntries(FEntries, FState.DbFileName, exportPath, reason);
+}
+
+bool TDatabase::Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason)
+{
+    const bool wasOpen = FState.IsOpen();
+    if (!ImportFile(fileName, FEntries, counts, reason))
+        return false;
+    SetPassword(importPassword);
+    // Imported with no database open: the first save asks for a name instead of writing over the last
+    // database, which the user did not open in this run.
+    if (!wasOpen)
+        FState.DbFileName.clear();
+    emit EntriesChanged();
+    return true;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "cipher/Codec.h"
+#include "dbfile/BackupWriter.h"
+#include "dbfile/DbFile.h"
+#include "dbfile/FileAccess.h"
+#include "store/Entries.h"
+#include "textio/TextExport.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QCollator;
+
+// The open database: what the program knows about the file behind the table.
+struct TDatabaseState
+{
+    int DbSaved = 1;    // 1: nothing unsaved; 0: the table changed since the last save
+    QString DbFileName; // full path of the open file, or of the file being opened
+    QString DbPassword; // empty exactly when no database is open
+    // The file being opened, in the bytes of the ANSI code page, as the cipher reads them:
+    QByteArray VerificationBlock; // its second line, until its password is checked
+    QByteArrayList DbFileLines;   // the lines after it, held until the password is accepted
+    QByteArray DbFileBytes;       // the whole file as read, for its backup copy once the password is accepted
+
+    bool IsOpen() const { return !DbPassword.isEmpty(); }
+};
+
+// How loading the entries of a file whose password was accepted ended.
+struct TLoadResult
+{
+    enum class TStatus
+    {
+        Loaded,
+        Damaged, // opened with what could be read; see the backup fields
+        NotValid // more records than the table holds: refused whole, no database open
+    };
+    TStatus Status = TStatus::Loaded;
+    QString BackupName;      // Damaged: the ".bak" copy beside the file
+    bool BackupKept = false; // Damaged: a copy of an earlier open was there and stays; else the damaged file was copied
+};
+
+// How a password change ended; every refusal leaves the password as it was.
+enum class TPasswordChange
+{
+    Changed,
+    WrongOld,   // the old password typed is not the database's
+    Mismatch,   // the new password and its repetition differ
+    NoPassword, // the new password is empty
+    SaveFailed  // the save under the new password failed: the old one stays in force
+};
+
+// The program's state: the entry table, the open database, the cipher and the ".bak" copies, with the
+// operations the windows start on them. It shows nothing: each operation returns its outcome and the
+// system's reason where there is one, and signals what changed; the windows word the messages.
+class TDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDatabase(QObject* parent = nullptr);
+    ~TDatabase() override;
+
+    const TEntryTable& Entries() const { return FEntries; }
+    const TDatabaseState& State() const { return FState; }
+    bool IsOpen() const { return FState.IsOpen(); }
+    bool IsSaved() const { return FState.DbSaved == 1; }
+    const QString& FileName() const { return FState.DbFileName; }
+
+    // Test seams: the parts themselves, to set up a state or to look inside.
+    TEntryTable& Entries() { return FEntries; }
+    TDatabaseState& State() { return FState; }
+    TCodec& Codec() { return FCodec; }
+    TBackupWriter& Backups() { return FBackups; }  // the ".bak" copies, written beside the caller's work
+    TSaveHooks& SaveHooks() { return FSaveHooks; } // empty in the program; a test makes saves fail part-way
+
+    // The file the next open or save goes to; the settings keep the last one between runs.
+    void SetFileName(const QString& fileName) { FState.DbFileName = fileName; }
+    // The position the windows show, 1-based; 0 for none.
+    void SetCurrentEntry(int position) { FEntries.CurrentEntry = position; }
+
+    // Opening, first step: reads `fileName`, which becomes the database's file name, and keeps what the
+    // password check and the load need. Any file found drops the password in force, usable or not.
+    TDbReadStatus ReadFile(const QString& fileName, QString* reason = nullptr);
+    // Second step: whether `password` opens the file read last. An empty password never does.
+    bool CheckPassword(const QString& password);
+    // Last step, with the accepted password: fills the table from the file read and writes the ".bak"
+    // copy of the file as it was read. A damaged file opens with what could be read and never replaces an
+    // earlier copy. Signals Loaded with the outcome.
+    TLoadResult Load(const QString& password);
+    // The open was given up at the password: nothing of the file or of the passwords tried is kept.
+    void CancelOpen();
+
+    // Closes the database: the table empties, the name and password go, the key is burnt.
+    void Close();
+    // Starts an empty database without a file under `password`. Whether the table counts as unsaved
+    // stays as it was.
+    void New(const QString& password);
+    // Writes the table under the password in force to `fileName`, replacing it only once the new file is
+    // whole. On success the file becomes the database's and nothing is unsaved; on failure nothing
+    // changes and `reason` says why.
+    bool SaveAs(const QString& fileName, QString& reason);
+    // Puts `newPassword` in force when `oldPassword` is the one in force and both new ones agree, then
+    // runs `save`, which tells whether the file was not left behind (false: the save failed). A failed
+    // save puts the old password back, as the file is still under it.
+    TPasswordChange ChangePassword(const QString& oldPassword, const QString& newPassword,
+                                   const QString& repeatedPassword, const std::function<bool()>& save);
+
+    // Changes to the table; each leaves it unsaved.
+    bool Add(const TEntry& entry); // false when the table is full
+    void Replace(int position, const TEntry& entry);
+    bool Remove(int position);
+    // Orders the table as a list sorted with `collator` shows it.
+    void Sort(const QCollator& collator);
+    void MarkChanged();
+    // The user chose to drop the changes: nothing counts as unsaved any more.
+    void DiscardChanges();
+
+    // The tagged text export, written beside the database file.
+    bool Export(QString& exportPath, QString& reason) const;
+    // Appends the records of a tagged text file. The table then counts as an open database under
+    // `importPassword`; with no database open before, it has no file yet.
+    bool Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason);
+
+signals:
+    // The table's records or their order changed.
+    void EntriesChanged();
+    // A database was opened, started, imported into or closed.
+    void OpenChanged(bool open);
+    // The unsaved mark changed.
+    void SavedChanged(bool saved);
+    // The entries of an opened file were loaded, or refused.
+    void Loaded(const TLoadResult& result);
+
+private:
+    void SetPassword(const QString& password);
+    void SetSaved(bool saved);
+    TLoadResult KeepBackup(const QByteArray& fileBytes, bool damaged);
+
+    TEntryTable FEntries;
+    TDatabaseState FState;
+    TCodec FCodec;
+    TBackupWriter FBackups;
+    TSaveHooks FSaveHooks;
+};

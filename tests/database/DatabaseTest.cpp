@@ -1,0 +1,439 @@
+// The database object on its own, without a window: each operation's outcome, what it leaves in the state
+// and on disk, and the signals it gives.
+#include "database/Database.h"
+
+#include "dbfile/DbTestSupport.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString Password = u"Titkos jelszó"_s;
+
+const QList<TEntry> ThreeEntries = {
+    Entry("Ügyfélkapu", "https://ugyfelkapu.gov.hu", "kovács.éva", "ÁrvíztűrőTükörfúrógép", "eva@példa.hu", "ősz"),
+    Entry("bank", "bank.hu", "eva", "b4nk", "eva@bank.hu", ""),
+    Entry("Posta", "posta.hu", "e.k", "p", "", "csomag"),
+};
+
+QString LoadStatusName(TLoadResult::TStatus status)
+{
+    switch (status) {
+    case TLoadResult::TStatus::Loaded:
+        return u"Loaded"_s;
+    case TLoadResult::TStatus::Damaged:
+        return u"Damaged"_s;
+    case TLoadResult::TStatus::NotValid:
+        break;
+    }
+    return u"NotValid"_s;
+}
+
+class DatabaseTest : public testing::Test
+{
+protected:
+    DatabaseTest()
+    {
+        QObject::connect(&db, &TDatabase::EntriesChanged, [this] { Signals << u"entries"_s; });
+        QObject::connect(&db, &TDatabase::OpenChanged, [this](bool open) { Signals << u"open %1"_s.arg(open); });
+        QObject::connect(&db, &TDatabase::SavedChanged, [this](bool saved) { Signals << u"saved %1"_s.arg(saved); });
+        QObject::connect(&db, &TDatabase::Loaded, [this](const TLoadResult& result) {
+            Signals << u"loaded "_s + LoadStatusName(result.Status);
+        });
+    }
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    void WriteDatabase(const QString& path, const QList<TEntry>& entries, const QString& password = Password)
+    {
+        TEntryTable table;
+        Fill(table, entries);
+        QString reason;
+        ASSERT_TRUE(SaveDatabaseFile(OwnCodec, password, table, path, reason)) << reason.toStdString();
+    }
+
+    // The three steps of an open with the right password; the signals of the set-up are dropped.
+    TLoadResult Open(const QString& path)
+    {
+        EXPECT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+        EXPECT_TRUE(db.CheckPassword(Password));
+        const TLoadResult result = db.Load(Password);
+        db.Backups().Wait();
+        Signals.clear();
+        return result;
+    }
+
+    // The three entries written to `name` in the folder and opened.
+    QString OpenThree(const QString& name)
+    {
+        const QString path = Path(name);
+        WriteDatabase(path, ThreeEntries);
+        Open(path);
+        return path;
+    }
+
+    // An open database with entries and unsaved changes.
+    void OpenChanged(const QString& path)
+    {
+        WriteDatabase(path, ThreeEntries);
+        Open(path);
+        ASSERT_TRUE(db.Add(Entry("új")));
+        Signals.clear();
+    }
+
+    QTemporaryDir Dir;
+    TCodec OwnCodec;
+    QStringList Signals; // before the database, which signals into it
+    TDatabase db;
+};
+
+TEST_F(DatabaseTest, OpenReadsChecksThePasswordLoadsAndKeepsACopy)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    WriteDatabase(path, ThreeEntries);
+
+    EXPECT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+    EXPECT_EQ(db.FileName(), path);
+    EXPECT_FALSE(db.IsOpen());
+    for (const QString& wrong : {QString(), u"titkos jelszó"_s, Password + u" "_s})
+        EXPECT_FALSE(db.CheckPassword(wrong)) << wrong.toStdString();
+    EXPECT_TRUE(db.CheckPassword(Password));
+
+    EXPECT_EQ(db.Load(Password).Status, TLoadResult::TStatus::Loaded);
+    EXPECT_EQ(Signals, (QStringList{u"open 1"_s, u"entries"_s, u"loaded Loaded"_s}));
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_TRUE(db.IsSaved());
+    EXPECT_EQ(Records(db.Entries()), ThreeEntries);
+    // Nothing of the file is held once it is loaded.
+    EXPECT_TRUE(db.State().VerificationBlock.isEmpty());
+    EXPECT_TRUE(db.State().DbFileLines.isEmpty());
+    EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
+    db.Backups().Wait();
+    EXPECT_EQ(ReadBytes(Path(u"jelszavak.bak"_s)), ReadBytes(path));
+}
+
+TEST_F(DatabaseTest, AFileThatCannotBeOpenedSaysWhyAndOnlyAFoundOneDropsTheOpenDatabase)
+{
+    const QString garbage = Path(u"szemét.tvx"_s);
+    WriteBytes(garbage, "nem adatbázis\r\n");
+    const QString folder = Path(u"mappa.tvx"_s);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"mappa.tvx"_s));
+    const struct
+    {
+        QString File;
+        TDbReadStatus Status;
+        bool ReasonGiven;
+        bool StillOpen;
+    } cases[] = {
+        {Path(u"nincs.tvx"_s), TDbReadStatus::Missing, false, true},
+        {garbage, TDbReadStatus::NotValid, false, false},
+        {folder, TDbReadStatus::Unreadable, true, false},
+    };
+    for (const auto& c : cases) {
+        db.New(Password);
+        QString reason;
+        EXPECT_EQ(db.ReadFile(c.File, &reason), c.Status) << c.File.toStdString();
+        EXPECT_EQ(!reason.isEmpty(), c.ReasonGiven) << c.File.toStdString();
+        EXPECT_EQ(db.IsOpen(), c.StillOpen) << c.File.toStdString();
+        EXPECT_EQ(db.FileName(), c.File); // kept as the last database, as the settings store it
+        EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
+    }
+}
+
+TEST_F(DatabaseTest, AnOpenGivenUpAtThePasswordKeepsNothing)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    WriteDatabase(path, ThreeEntries);
+    ASSERT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+    ASSERT_FALSE(db.CheckPassword(u"rossz"_s));
+    ASSERT_TRUE(db.Codec().HasKey()); // the key of the password tried
+
+    db.CancelOpen();
+    EXPECT_FALSE(db.Codec().HasKey());
+    EXPECT_FALSE(db.Codec().HasPassword());
+    EXPECT_TRUE(db.State().VerificationBlock.isEmpty());
+    EXPECT_TRUE(db.State().DbFileLines.isEmpty());
+    EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.Entries().EntryCount, 0);
+    db.Backups().Wait();
+    EXPECT_FALSE(QFileInfo::exists(Path(u"jelszavak.bak"_s)));
+}
+
+TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarlierCopy)
+{
+    const QString path = Path(u"sérült.tvx"_s);
+    const QString backup = Path(u"sérült.bak"_s);
+    // The second record is cut short: the text ends without "»" CR LF.
+    const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    for (const bool earlierCopy : {false, true}) {
+        QFile::remove(backup);
+        if (earlierCopy)
+            WriteBytes(backup, "az előző, ép másolat");
+        const QByteArray before = ReadBytes(backup);
+        WriteBytes(path, damaged);
+
+        const TLoadResult result = Open(path);
+        EXPECT_EQ(result.Status, TLoadResult::TStatus::Damaged);
+        EXPECT_EQ(result.BackupKept, earlierCopy);
+        EXPECT_EQ(result.BackupName, backup);
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_GE(db.Entries().EntryCount, 1);
+        EXPECT_EQ(db.Entries()[1].Name, u"egy"_s);
+        EXPECT_EQ(ReadBytes(backup), earlierCopy ? before : damaged);
+        db.Close();
+    }
+}
+
+TEST_F(DatabaseTest, MoreRecordsThanTheTableHoldsAreRefusedWhole)
+{
+    QString text;
+    for (int i = 0; i <= MaxEntries; ++i)
+        text += u"n»»»»»»\r\n"_s;
+    const QString path = Path(u"nagy.tvx"_s);
+    WriteBytes(path, FileWithRecordText(OwnCodec, Password, text));
+
+    EXPECT_EQ(Open(path).Status, TLoadResult::TStatus::NotValid);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.Entries().EntryCount, 0);
+    EXPECT_FALSE(QFileInfo::exists(Path(u"nagy.bak"_s)));
+}
+
+TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    OpenChanged(path);
+    const QString other = Path(u"másik.tvx"_s);
+    QString reason;
+
+    ASSERT_TRUE(db.SaveAs(other, reason)) << reason.toStdString();
+    EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
+    EXPECT_EQ(db.FileName(), other);
+    EXPECT_TRUE(db.IsSaved());
+    TDatabase again;
+    ASSERT_EQ(again.ReadFile(other), TDbReadStatus::Ok);
+    ASSERT_TRUE(again.CheckPassword(Password));
+    again.Load(Password);
+    EXPECT_EQ(Records(again.Entries()), Records(db.Entries()));
+}
+
+TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    OpenChanged(path);
+    const QByteArray before = ReadBytes(path);
+    const struct
+    {
+        const char* Stage;
+        TSaveHooks Hooks;
+    } cases[] = {
+        {"create", {.BeforeCreate = [] { return false; }}},
+        {"write", {.BeforeWrite = [](qint64 written) { return written == 0; }, .BlockSize = 64}},
+        {"commit", {.BeforeCommit = [] { return false; }}},
+    };
+    const QString other = Path(u"másik.tvx"_s);
+    for (const auto& c : cases) {
+        for (const QString& target : {path, other}) {
+            db.SaveHooks() = c.Hooks;
+            QString reason;
+            EXPECT_FALSE(db.SaveAs(target, reason)) << c.Stage;
+            EXPECT_FALSE(reason.isEmpty()) << c.Stage;
+            EXPECT_EQ(ReadBytes(path), before) << c.Stage;
+            EXPECT_FALSE(QFileInfo::exists(other)) << c.Stage;
+            EXPECT_EQ(db.FileName(), path) << c.Stage;
+            EXPECT_FALSE(db.IsSaved()) << c.Stage;
+            EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
+        }
+    }
+    db.SaveHooks() = {};
+    QString reason;
+    EXPECT_TRUE(db.SaveAs(path, reason));
+    EXPECT_TRUE(db.IsSaved());
+}
+
+TEST_F(DatabaseTest, CloseForgetsTheDatabaseAndItsKey)
+{
+    OpenChanged(Path(u"jelszavak.tvx"_s));
+    ASSERT_TRUE(db.Codec().HasKey());
+
+    db.Close();
+    EXPECT_EQ(Signals, (QStringList{u"open 0"_s, u"saved 1"_s, u"entries"_s}));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.IsSaved());
+    EXPECT_TRUE(db.FileName().isEmpty());
+    EXPECT_EQ(db.Entries().EntryCount, 0);
+    EXPECT_FALSE(db.Codec().HasKey());
+    EXPECT_FALSE(db.Codec().HasPassword());
+}
+
+TEST_F(DatabaseTest, ANewDatabaseIsEmptyWithoutAFileAndKeepsTheUnsavedMark)
+{
+    for (const bool unsaved : {false, true}) {
+        OpenChanged(Path(u"jelszavak.tvx"_s));
+        if (!unsaved)
+            db.DiscardChanges();
+        db.New(u"új jelszó"_s);
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_EQ(db.State().DbPassword, u"új jelszó"_s);
+        EXPECT_TRUE(db.FileName().isEmpty());
+        EXPECT_EQ(db.Entries().EntryCount, 0);
+        EXPECT_EQ(db.IsSaved(), !unsaved);
+        db.Close();
+    }
+}
+
+TEST_F(DatabaseTest, APasswordChangeChecksItsInputAndSurvivesOnlyAGoodSave)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    const QString newPassword = u"Új jelszó"_s;
+    const struct
+    {
+        const char* Name;
+        QString Old, New, Repeated;
+        bool SaveWorks;
+        TPasswordChange Result;
+        bool Saves;
+    } cases[] = {
+        {"right", Password, newPassword, newPassword, true, TPasswordChange::Changed, true},
+        {"wrong old", u"rossz"_s, newPassword, newPassword, true, TPasswordChange::WrongOld, false},
+        {"mismatch", Password, newPassword, u"Új jelszó2"_s, true, TPasswordChange::Mismatch, false},
+        {"empty", Password, QString(), QString(), true, TPasswordChange::NoPassword, false},
+        {"save fails", Password, newPassword, newPassword, false, TPasswordChange::SaveFailed, true},
+    };
+    for (const auto& c : cases) {
+        OpenChanged(path);
+        bool saved = false;
+        const TPasswordChange result = db.ChangePassword(c.Old, c.New, c.Repeated, [&] {
+            saved = true;
+            EXPECT_EQ(db.State().DbPassword, newPassword) << c.Name; // the save writes under the new one
+            return c.SaveWorks;
+        });
+        EXPECT_EQ(result, c.Result) << c.Name;
+        EXPECT_EQ(saved, c.Saves) << c.Name;
+        EXPECT_EQ(db.State().DbPassword, result == TPasswordChange::Changed ? newPassword : Password) << c.Name;
+        db.Close();
+    }
+}
+
+TEST_F(DatabaseTest, ChangesToTheTableLeaveItUnsaved)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    WriteDatabase(path, ThreeEntries);
+    const TEntry renamed = Entry("Alfa", "alfa.hu");
+    const struct
+    {
+        const char* Name;
+        std::function<bool(TDatabase&)> Change;
+        QStringList Names;
+    } cases[] = {
+        {"add", [](TDatabase& d) { return d.Add(Entry("Új")); }, {"Ügyfélkapu", "bank", "Posta", "Új"}},
+        {"replace",
+         [&](TDatabase& d) {
+             d.Replace(2, renamed);
+             return true;
+         },
+         {"Ügyfélkapu", "Alfa", "Posta"}},
+        {"remove", [](TDatabase& d) { return d.Remove(1); }, {"bank", "Posta"}},
+    };
+    for (const auto& c : cases) {
+        Open(path);
+        EXPECT_TRUE(c.Change(db)) << c.Name;
+        EXPECT_EQ(db.Entries().Names(), c.Names) << c.Name;
+        EXPECT_EQ(Signals, (QStringList{u"saved 0"_s, u"entries"_s})) << c.Name;
+        EXPECT_FALSE(db.IsSaved()) << c.Name;
+        db.DiscardChanges();
+        EXPECT_TRUE(db.IsSaved()) << c.Name;
+        db.Close();
+    }
+}
+
+TEST_F(DatabaseTest, RefusedChangesLeaveTableAndMarkAlone)
+{
+    OpenThree(u"a.tvx"_s);
+    for (const int position : {0, 4, -1})
+        EXPECT_FALSE(db.Remove(position)) << position;
+    for (int i = db.Entries().EntryCount; i < MaxEntries; ++i)
+        db.Entries().Append(Entry("x"));
+    Signals.clear();
+    EXPECT_FALSE(db.Add(Entry("egy túl sok")));
+    EXPECT_EQ(db.Entries().EntryCount, MaxEntries);
+    EXPECT_TRUE(db.IsSaved());
+    EXPECT_TRUE(Signals.isEmpty());
+}
+
+TEST_F(DatabaseTest, SortOrdersByTheCollatorAndMarksNothing)
+{
+    OpenThree(u"a.tvx"_s);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    db.Sort(collator);
+    EXPECT_EQ(db.Entries().Names(), (QStringList{"bank", "Posta", "Ügyfélkapu"}));
+    EXPECT_EQ(Signals, QStringList{u"entries"_s});
+    EXPECT_TRUE(db.IsSaved());
+    db.MarkChanged();
+    EXPECT_FALSE(db.IsSaved());
+}
+
+TEST_F(DatabaseTest, ExportGoesBesideTheDatabase)
+{
+    OpenThree(u"jelszavak.tvx"_s);
+    QString exportPath;
+    QString reason;
+    ASSERT_TRUE(db.Export(exportPath, reason)) << reason.toStdString();
+    EXPECT_EQ(exportPath, Path(u"jelszavak.txt"_s));
+    EXPECT_EQ(ReadBytes(exportPath), BuildExportBytes(db.Entries()));
+
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"foglalt.txt"_s)); // a folder where the export would go
+    db.State().DbFileName = Path(u"foglalt.tvx"_s);
+    EXPECT_FALSE(db.Export(exportPath, reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(DatabaseTest, ImportAppendsAndOpensUnderTheImportPassword)
+{
+    const QString database = Path(u"jelszavak.tvx"_s);
+    WriteDatabase(database, ThreeEntries);
+    const QString import = Path(u"import.txt"_s);
+    TEntryTable one;
+    Fill(one, {Entry("importált", "i.hu")});
+    WriteBytes(import, BuildExportBytes(one));
+    const struct
+    {
+        const char* Name;
+        bool OpenBefore;
+        int Count;
+        QString FileName;
+    } cases[] = {
+        {"nothing open", false, 1, QString()}, // the first save asks for a name
+        {"database open", true, 4, database},
+    };
+    for (const auto& c : cases) {
+        db.Close();
+        db.SetFileName(database); // the last database of an earlier run
+        if (c.OpenBefore)
+            Open(database);
+        Signals.clear();
+        TImportCounts counts;
+        QString reason;
+        ASSERT_TRUE(db.Import(import, u"import"_s, counts, reason)) << c.Name;
+        EXPECT_EQ(counts.Imported, 1) << c.Name;
+        EXPECT_EQ(db.Entries().EntryCount, c.Count) << c.Name;
+        EXPECT_EQ(db.Entries()[c.Count].Name, u"importált"_s) << c.Name;
+        EXPECT_EQ(db.State().DbPassword, u"import"_s) << c.Name;
+        EXPECT_EQ(db.FileName(), c.FileName) << c.Name;
+        EXPECT_TRUE(Signals.contains(u"entries"_s)) << c.Name;
+    }
+
+    TImportCounts counts;
+    QString reason;
+    EXPECT_FALSE(db.Import(Path(u"nincs.txt"_s), u"más"_s, counts, reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(db.State().DbPassword, u"import"_s);
+    EXPECT_EQ(db.Entries().EntryCount, 4);
+}
+} // namespace
