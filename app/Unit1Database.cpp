@@ -21,20 +21,20 @@
 
 namespace {
 // The messages of the database commands. Line breaks are carriage returns.
-const char* const MissingText = "Az adatbázis nem található!";
-const char* const NotValidText = "Nem érvényes adatbázis fájl!";
-const char* const UnreadableText = "Az adatbázis fájl nem olvasható!";
-const char* const SaveFailedText = "Az adatbázis mentése nem sikerült!";
+const QString MissingText = QStringLiteral("Az adatbázis nem található!");
+const QString NotValidText = QStringLiteral("Nem érvényes adatbázis fájl!");
+const QString UnreadableText = QStringLiteral("Az adatbázis fájl nem olvasható!");
+const QString SaveFailedText = QStringLiteral("Az adatbázis mentése nem sikerült!");
 // A damaged file opens with what could be read. Our texts: how many entries, and where the good copy is.
-const char* const DamagedText = "Az adatbázis fájl sérült!";
-const char* const EntriesReadText = "%1 bejegyzést sikerült beolvasni.";
-const char* const BackupKeptText = "A biztonsági másolat megmaradt: %1";
-const char* const DamagedCopyText = "A sérült fájlról másolat készült: %1";
-const char* const FileSuffix = "tvx";
+const QString DamagedText = QStringLiteral("Az adatbázis fájl sérült!");
+const QString EntriesReadText = QStringLiteral("%1 bejegyzést sikerült beolvasni.");
+const QString BackupKeptText = QStringLiteral("A biztonsági másolat megmaradt: %1");
+const QString DamagedCopyText = QStringLiteral("A sérült fájlról másolat készült: %1");
+const QString FileSuffix = QStringLiteral("tvx");
 
-QString Lines(const char* first, const QString& second)
+QString Lines(const QString& first, const QString& second)
 {
-    return QString::fromUtf8(first) + QLatin1Char('\r') + second;
+    return first + QLatin1Char('\r') + second;
 }
 
 QString FileNamePart(const QString& path)
@@ -47,7 +47,7 @@ void TForm1::MegnyitasClick()
 {
     TFileDialogOptions options; // the current folder, no file name
     options.Filter = AppInfo::DatabaseFilter();
-    options.DefaultSuffix = QString::fromUtf8(FileSuffix);
+    options.DefaultSuffix = FileSuffix;
     const QString path = Services.GetOpenFileName(options);
     if (path.isEmpty())
         return;
@@ -87,8 +87,8 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
     ShowLoadedEntries();
     if (result.Status != TLoadResult::TStatus::Damaged)
         return;
-    const QString read = QString::fromUtf8(EntriesReadText).arg(FDatabase.Entries().EntryCount);
-    const QString copy = QString::fromUtf8(result.BackupKept ? BackupKeptText : DamagedCopyText).arg(result.BackupName);
+    const QString read = EntriesReadText.arg(FDatabase.Entries().EntryCount);
+    const QString copy = (result.BackupKept ? BackupKeptText : DamagedCopyText).arg(result.BackupName);
     Services.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 
@@ -124,7 +124,7 @@ TForm1::TSaveResult TForm1::MentesmaskentClick()
 TForm1::TSaveResult TForm1::SaveAsChosen()
 {
     FSaveDialog.Filter = AppInfo::DatabaseFilter();
-    FSaveDialog.DefaultSuffix = QString::fromUtf8(FileSuffix);
+    FSaveDialog.DefaultSuffix = FileSuffix;
     const QString path = Services.GetSaveFileName(FSaveDialog);
     if (path.isEmpty())
         return TSaveResult::Cancelled;

@@ -13,13 +13,12 @@
 #include <QScreen>
 
 namespace {
-using namespace Qt::Literals::StringLiterals;
 
 constexpr int ClientWidth = 316;
 constexpr int ClientHeight = 354;
-const QString DefaultDbHint = u"Alapértelmezett adatbázis megnyitása"_s;
-const QString DefaultDbPicture = u":/images/1-favorite__16px.svg"_s;
-const QString SettingsNotWritten = u"A beállítások mentése nem sikerült: "_s;
+const QString DefaultDbHint = QStringLiteral("Alapértelmezett adatbázis megnyitása");
+const QString DefaultDbPicture = QStringLiteral(":/images/1-favorite__16px.svg");
+const QString SettingsNotWritten = QStringLiteral("A beállítások mentése nem sikerült: ");
 
 // The whole desktop, every monitor included.
 QRect DesktopGeometry()
@@ -31,7 +30,7 @@ QRect DesktopGeometry()
 // A menu caption that shows the text as it is: "&" would mark an accelerator key.
 QString MenuCaption(QString text)
 {
-    return text.replace(u'&', u"&&"_s);
+    return text.replace(u'&', QStringLiteral("&&"));
 }
 } // namespace
 
@@ -43,7 +42,7 @@ void TForm1::ReadSettings()
          PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
     FDatabase.SetFileName(stored.DbBase);
     StartCount = CountedStart(stored.Start);
-    DbOption = stored.DbOption.isEmpty() ? u"Nem"_s : stored.DbOption;
+    DbOption = stored.DbOption.isEmpty() ? QStringLiteral("Nem") : stored.DbOption;
     DbDefaultName = stored.DbDefaultName;
     if (!DbDefaultName.isEmpty() && QFileInfo(DbDefaultName).isFile())
         AddDefaultDatabaseItem();
@@ -71,7 +70,8 @@ void TForm1::WriteSettings()
     TSettingsStore store;
     QString reason;
     if (!store.Write(values, reason))
-        Services.ShowMessage(SettingsNotWritten + reason + u"\r"_s + store.Location(), FromTopLeft(20, 100));
+        Services.ShowMessage(SettingsNotWritten + reason + QStringLiteral("\r") + store.Location(),
+                             FromTopLeft(20, 100));
 }
 
 void TForm1::BeallitasokClick()
@@ -90,11 +90,11 @@ void TForm1::DEFAULT_DB_OPEN()
 // skipping one that was moved or deleted since.
 void TForm1::OpenStartDatabase()
 {
-    if (DbOption == u"Default"_s && !DbDefaultName.isEmpty()) {
+    if (DbOption == QStringLiteral("Default") && !DbDefaultName.isEmpty()) {
         OpenDatabaseFile(DbDefaultName);
         return;
     }
     const QString last = FDatabase.FileName();
-    if (DbOption == u"Igen"_s && !last.isEmpty() && QFileInfo(last).isFile())
+    if (DbOption == QStringLiteral("Igen") && !last.isEmpty() && QFileInfo(last).isFile())
         OpenDatabaseFile(last);
 }
