@@ -77,16 +77,23 @@ void DecryptSeeds(TCodec& codec)
     Write(u"decrypt"_s, u"utf16"_s, Utf16(QString::fromStdU16String(cipher)));
 }
 
+// The database reader's seeds; the whole open through the database object gets the same files and one
+// cut short inside its entry line, as a full disk may leave it.
 void DbFileSeeds(TCodec& codec, TEntryTable& table)
 {
-    const QString password = u"jelszo"_s; // the fuzz target's password
+    const QString password = u"jelszo"_s; // the fuzz targets' password
     table.Clear();
-    Write(u"dbfile"_s, u"empty.tvx"_s, BuildDatabaseBytes(codec, password, table));
+    const QByteArray empty = BuildDatabaseBytes(codec, password, table);
     Fill(table, TwoEntries);
     const QByteArray two = BuildDatabaseBytes(codec, password, table);
-    Write(u"dbfile"_s, u"two.tvx"_s, two);
     // The same file as another editor may leave it: LF line ends behind a UTF-8 byte-order mark.
-    Write(u"dbfile"_s, u"two-utf8-lf.tvx"_s, "\xEF\xBB\xBF" + QByteArray(two).replace("\r\n", "\n"));
+    const QByteArray utf8Lf = "\xEF\xBB\xBF" + QByteArray(two).replace("\r\n", "\n");
+    for (const QString& target : {u"dbfile"_s, u"database"_s}) {
+        Write(target, u"empty.tvx"_s, empty);
+        Write(target, u"two.tvx"_s, two);
+        Write(target, u"two-utf8-lf.tvx"_s, utf8Lf);
+    }
+    Write(u"database"_s, u"two-cut.tvx"_s, two.left(two.size() - 100));
 }
 
 void RecordSeeds(TEntryTable& table)

@@ -13,12 +13,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Each target with the longest input worth trying: a database or import file of 64 KiB holds thousands
 # of records; the other inputs are single texts.
-declare -A max_len=([base64]=4096 [decrypt]=8192 [dbfile]=65536 [records]=65536 [import]=65536 [settings]=4096)
+declare -A max_len=([base64]=4096 [decrypt]=8192 [dbfile]=65536 [database]=65536 [records]=65536 [import]=65536 [settings]=4096)
 # The settings store caches every file it has read for the life of the process, which the check for leaks
 # after each input takes for a leak and then slows to a crawl; its leaks are still checked when the run ends.
 declare -A extra=([settings]=-detect_leaks=0)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(base64 decrypt dbfile records import settings)
+[ ${#targets[@]} -gt 0 ] || targets=(base64 decrypt dbfile database records import settings)
 
 failed=()
 for name in "${targets[@]}"; do
