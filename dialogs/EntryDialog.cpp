@@ -5,7 +5,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-
 #include "ui_item_add.h"
 #include "ui_item_edit.h"
 #include "ui_item_erase.h"

@@ -6,8 +6,8 @@
 class QLabel;
 class TLabeledEdit;
 
-// What the add, edit and delete dialogs share: an entry's fields in a frame captioned with the database's
-// name, the eye that unmasks the password, OK and Mégse.
+// The part of the add, edit and delete dialogs that needs none of their controls: one meta-object for the
+// three (a class template cannot have its own), OK's handler and Mégse's.
 class TEntryFieldsDialog : public TMainWindowDialog
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ protected:
     using TMainWindowDialog::TMainWindowDialog;
 };
 
-// The shared part over the dialog's own layout, whose controls it reaches by their layout names.
+// What the add, edit and delete dialogs share: an entry's fields in a frame captioned with the database's
+// name, the eye that unmasks the password, OK and Mégse; the controls are the dialog's layout's own.
 template <class TLayout> class TEntryFields : public TEntryFieldsDialog, public TLayout
 {
 public:
