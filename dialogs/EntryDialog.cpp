@@ -5,6 +5,9 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
+#include "ui_item_add.h"
+#include "ui_item_edit.h"
+#include "ui_item_erase.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -31,37 +34,42 @@ QString UnstorableText(const QString& text)
 }
 } // namespace
 
-void TEntryFieldsDialog::ConnectControls()
-{
-    ImageEye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
-    connect(OKBtn, &QPushButton::clicked, this, &TEntryFieldsDialog::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TEntryFieldsDialog::CancelBtnClick);
-    connect(ImageEye, &TClickableImage::Clicked, this, &TEntryFieldsDialog::ImageEyeClick);
-}
-
 void TEntryFieldsDialog::CancelBtnClick()
 {
     reject();
 }
 
-void TEntryFieldsDialog::ImageEyeClick()
+template <class TLayout>
+TEntryFields<TLayout>::TEntryFields(TDatabase& database, TMainWindowHost& host, const QString& caption)
+    : TEntryFieldsDialog(database, host, caption)
 {
-    TogglePasswordMask(*LabeledEditPass, *ImageEye);
+    this->setupUi(this);
+    setFixedSize(size());
+    this->ImageEye->SetPictures(QStringLiteral(":/images/eye_19x19.svg"));
+    connect(this->OKBtn, &QPushButton::clicked, this, &TEntryFieldsDialog::OKBtnClick);
+    connect(this->CancelBtn, &QPushButton::clicked, this, &TEntryFieldsDialog::CancelBtnClick);
+    connect(this->ImageEye, &TClickableImage::Clicked, this, &TEntryFields::ImageEyeClick);
 }
 
-void TEntryFieldsDialog::ShowEntry(const TEntry& entry)
+template <class TLayout> void TEntryFields<TLayout>::ImageEyeClick()
 {
-    LabeledEditPageName->setText(entry.Name);
-    LabeledEditURL->setText(entry.URL);
-    LabeledEditName->setText(entry.UserName);
-    LabeledEditPass->setText(entry.Password);
-    LabeledEditEmail->setText(entry.Email);
+    TogglePasswordMask(*this->LabeledEditPass, *this->ImageEye);
 }
 
-void TEntryDialog::ConnectControls()
+template <class TLayout> void TEntryFields<TLayout>::ShowEntry(const TEntry& entry)
 {
-    TEntryFieldsDialog::ConnectControls();
-    LabelInputError = new QLabel(GroupBox1);
+    this->LabeledEditPageName->setText(entry.Name);
+    this->LabeledEditURL->setText(entry.URL);
+    this->LabeledEditName->setText(entry.UserName);
+    this->LabeledEditPass->setText(entry.Password);
+    this->LabeledEditEmail->setText(entry.Email);
+}
+
+template <class TLayout>
+TEntryDialog<TLayout>::TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
+    : TEntryFields<TLayout>(database, host, caption)
+{
+    LabelInputError = new QLabel(this->GroupBox1);
     QPalette palette = LabelInputError->palette();
     palette.setColor(QPalette::WindowText, ErrorColour);
     LabelInputError->setPalette(palette);
@@ -73,28 +81,29 @@ void TEntryDialog::ConnectControls()
 
     // Only the suggestions: the usual cut, copy and paste menu is not offered in the e-mail field.
     // Our choice: the user-name field keeps its usual edit menu, as a user right-clicking a name expects.
-    LabeledEditEmail->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LabeledEditEmail, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        LabeledEditEmailContextPopup();
-        FHost.MailMenu().PopupAt(LabeledEditEmail->mapToGlobal(position));
-    });
-    connect(LabeledEditName, &QLineEdit::textChanged, this, &TEntryDialog::LabeledEditNameChange);
+    this->LabeledEditEmail->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(this->LabeledEditEmail, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& position) {
+                         LabeledEditEmailContextPopup();
+                         this->FHost.MailMenu().PopupAt(this->LabeledEditEmail->mapToGlobal(position));
+                     });
+    QObject::connect(this->LabeledEditName, &QLineEdit::textChanged, this, &TEntryDialog::LabeledEditNameChange);
     for (TLabeledEdit* field : Fields())
-        connect(field, &QLineEdit::textChanged, LabelInputError, &QWidget::hide);
+        QObject::connect(field, &QLineEdit::textChanged, LabelInputError, &QWidget::hide);
 }
 
-QList<TLabeledEdit*> TEntryDialog::Fields() const
+template <class TLayout> QList<TLabeledEdit*> TEntryDialog<TLayout>::Fields() const
 {
-    return {LabeledEditPageName, LabeledEditURL,   LabeledEditName,
-            LabeledEditPass,     LabeledEditEmail, LabeledEditComment};
+    return {this->LabeledEditPageName, this->LabeledEditURL,   this->LabeledEditName,
+            this->LabeledEditPass,     this->LabeledEditEmail, this->LabeledEditComment};
 }
 
-void TEntryDialog::OKBtnClick()
+template <class TLayout> void TEntryDialog<TLayout>::OKBtnClick()
 {
     const QString error = InputError();
     if (!error.isEmpty()) {
-        LabeledEditPageName->setText(error);
-        LabeledEditPageName->setFocus();
+        this->LabeledEditPageName->setText(error);
+        this->LabeledEditPageName->setFocus();
         return;
     }
     if (RefuseUnstorable())
@@ -102,7 +111,7 @@ void TEntryDialog::OKBtnClick()
     StoreEntry(FieldsEntry());
 }
 
-bool TEntryDialog::RefuseUnstorable()
+template <class TLayout> bool TEntryDialog<TLayout>::RefuseUnstorable()
 {
     for (TLabeledEdit* field : Fields()) {
         const QString error = UnstorableText(field->text());
@@ -120,35 +129,36 @@ bool TEntryDialog::RefuseUnstorable()
     return false;
 }
 
-void TEntryDialog::LabeledEditNameChange()
+template <class TLayout> void TEntryDialog<TLayout>::LabeledEditNameChange()
 {
-    FHost.MailMenu().Tag = TagOf(LabeledEditName);
+    this->FHost.MailMenu().Tag = TagOf(this->LabeledEditName);
 }
 
-void TEntryDialog::LabeledEditEmailContextPopup()
+template <class TLayout> void TEntryDialog<TLayout>::LabeledEditEmailContextPopup()
 {
-    FHost.MailMenu().Tag = TagOf(LabeledEditEmail);
+    this->FHost.MailMenu().Tag = TagOf(this->LabeledEditEmail);
 }
 
-TEntry TEntryDialog::FieldsEntry() const
+template <class TLayout> TEntry TEntryDialog<TLayout>::FieldsEntry() const
 {
     TEntry entry;
-    entry.Name = LabeledEditPageName->text().isEmpty() ? LabeledEditURL->text() : LabeledEditPageName->text();
-    entry.URL = LabeledEditURL->text();
-    entry.UserName = LabeledEditName->text();
-    entry.Password = LabeledEditPass->text();
-    entry.Email = LabeledEditEmail->text();
-    entry.Comment = LabeledEditComment->text();
+    entry.Name =
+        this->LabeledEditPageName->text().isEmpty() ? this->LabeledEditURL->text() : this->LabeledEditPageName->text();
+    entry.URL = this->LabeledEditURL->text();
+    entry.UserName = this->LabeledEditName->text();
+    entry.Password = this->LabeledEditPass->text();
+    entry.Email = this->LabeledEditEmail->text();
+    entry.Comment = this->LabeledEditComment->text();
     return entry;
 }
 
-void TEntryDialog::ShowEntry(const TEntry& entry)
+template <class TLayout> void TEntryDialog<TLayout>::ShowEntry(const TEntry& entry)
 {
-    TEntryFieldsDialog::ShowEntry(entry);
-    LabeledEditComment->setText(entry.Comment);
+    TEntryFields<TLayout>::ShowEntry(entry);
+    this->LabeledEditComment->setText(entry.Comment);
 }
 
-bool TEntryDialog::AllFieldsEmpty() const
+template <class TLayout> bool TEntryDialog<TLayout>::AllFieldsEmpty() const
 {
     for (const TLabeledEdit* field : Fields()) {
         if (!field->text().isEmpty())
@@ -157,8 +167,14 @@ bool TEntryDialog::AllFieldsEmpty() const
     return true;
 }
 
-void TEntryDialog::FormClose()
+template <class TLayout> void TEntryDialog<TLayout>::FormClose()
 {
     LabelInputError->hide();
     TMainWindowDialog::FormClose();
 }
+
+template class TEntryFields<Ui::TItemAdd>;
+template class TEntryFields<Ui::TItemEdit>;
+template class TEntryFields<Ui::TItemErase>;
+template class TEntryDialog<Ui::TItemAdd>;
+template class TEntryDialog<Ui::TItemEdit>;

@@ -3,63 +3,42 @@
 #include "dialogs/MainWindowDialog.h"
 #include "store/Entries.h"
 
-class QGroupBox;
 class QLabel;
-class QPushButton;
-class TClickableImage;
 class TLabeledEdit;
 
-// What the add, edit and delete dialogs share: an entry's fields in a frame captioned with the database's
-// name, the eye that unmasks the password, OK and Mégse.
+// The part of the add, edit and delete dialogs that needs none of their controls: one meta-object for the
+// three (a class template cannot have its own), OK's handler and Mégse's.
 class TEntryFieldsDialog : public TMainWindowDialog
 {
     Q_OBJECT
 
 public:
-    // Controls.
-    QGroupBox* GroupBox1 = nullptr;
-    TLabeledEdit* LabeledEditPageName = nullptr;
-    TLabeledEdit* LabeledEditURL = nullptr;
-    TLabeledEdit* LabeledEditName = nullptr;
-    TLabeledEdit* LabeledEditPass = nullptr;
-    TLabeledEdit* LabeledEditEmail = nullptr;
-    TClickableImage* ImageEye = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
     virtual void OKBtnClick() = 0;
     void CancelBtnClick();
-    void ImageEyeClick();
 
 protected:
     using TMainWindowDialog::TMainWindowDialog;
+};
 
-    // Takes the controls of the dialog's layout and connects their handlers.
-    template <class TLayout> void TakeControls(TLayout& layout)
-    {
-        GroupBox1 = layout.GroupBox1;
-        LabeledEditPageName = layout.LabeledEditPageName;
-        LabeledEditURL = layout.LabeledEditURL;
-        LabeledEditName = layout.LabeledEditName;
-        LabeledEditPass = layout.LabeledEditPass;
-        LabeledEditEmail = layout.LabeledEditEmail;
-        ImageEye = layout.ImageEye;
-        OKBtn = layout.OKBtn;
-        CancelBtn = layout.CancelBtn;
-        ConnectControls();
-    }
-    virtual void ConnectControls();
+// What the add, edit and delete dialogs share: an entry's fields in a frame captioned with the database's
+// name, the eye that unmasks the password, OK and Mégse; the controls are the dialog's layout's own.
+template <class TLayout> class TEntryFields : public TEntryFieldsDialog, public TLayout
+{
+public:
+    void ImageEyeClick();
+
+protected:
+    // Lays out the controls, fixes the size and connects the handlers.
+    TEntryFields(TDatabase& database, TMainWindowHost& host, const QString& caption);
+
     virtual void ShowEntry(const TEntry& entry);
 };
 
 // The add and the edit dialog: the six fields of an entry to type into, the e-mail field's suggestion
 // menu and the checks made when OK is pressed.
-class TEntryDialog : public TEntryFieldsDialog
+template <class TLayout> class TEntryDialog : public TEntryFields<TLayout>
 {
-    Q_OBJECT
-
 public:
-    TLabeledEdit* LabeledEditComment = nullptr;
     // Red text over a field that holds a character the database cannot keep; hidden at rest.
     QLabel* LabelInputError = nullptr;
 
@@ -69,14 +48,8 @@ public:
     void LabeledEditEmailContextPopup();
 
 protected:
-    using TEntryFieldsDialog::TEntryFieldsDialog;
+    TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption);
 
-    template <class TLayout> void TakeControls(TLayout& layout)
-    {
-        LabeledEditComment = layout.LabeledEditComment;
-        TEntryFieldsDialog::TakeControls(layout);
-    }
-    void ConnectControls() override;
     void ShowEntry(const TEntry& entry) override;
 
     // The error text to put into the page-name field, or an empty text when the input may be stored.

@@ -4,7 +4,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_item_add.h"
 
 #include <QGroupBox>
 
@@ -17,10 +16,6 @@ constexpr int DialogTop = 50;
 TItemAdd::TItemAdd(TDatabase& database, TMainWindowHost& host)
     : TEntryDialog(database, host, QStringLiteral("Bejegyzés hozzáadása"))
 {
-    Ui::TItemAdd layout;
-    layout.setupUi(this);
-    setFixedSize(size());
-    TakeControls(layout);
 }
 
 void TItemAdd::Open()

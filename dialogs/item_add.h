@@ -1,10 +1,11 @@
 #pragma once
 
 #include "dialogs/EntryDialog.h"
+#include "ui_item_add.h"
 
 // Adding an entry: six fields, stored at the end of the table, then the table re-sorts itself and the
 // main window shows the new entry. The fields are emptied on every close; the password's masking stays.
-class TItemAdd : public TEntryDialog
+class TItemAdd : public TEntryDialog<Ui::TItemAdd>
 {
     Q_OBJECT
 

@@ -4,7 +4,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_item_edit.h"
 
 #include <QGroupBox>
 
@@ -17,10 +16,6 @@ constexpr int DialogTop = 30;
 TItemEdit::TItemEdit(TDatabase& database, TMainWindowHost& host)
     : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"))
 {
-    Ui::TItemEdit layout;
-    layout.setupUi(this);
-    setFixedSize(size());
-    TakeControls(layout);
 }
 
 void TItemEdit::Open()

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "dialogs/EntryDialog.h"
+#include "ui_item_edit.h"
 
 // Editing the entry the main window shows: the fields are filled on every opening, OK writes them back,
 // the table re-sorts itself and the main window shows the entry at its new place.
-class TItemEdit : public TEntryDialog
+class TItemEdit : public TEntryDialog<Ui::TItemEdit>
 {
     Q_OBJECT
 

@@ -5,7 +5,6 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "ui_item_erase.h"
 
 namespace {
 constexpr int DialogLeft = 18;
@@ -13,13 +12,8 @@ constexpr int DialogTop = 50;
 } // namespace
 
 TItemErase::TItemErase(TDatabase& database, TMainWindowHost& host)
-    : TEntryFieldsDialog(database, host, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
+    : TEntryFields(database, host, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
 {
-    Ui::TItemErase layout;
-    layout.setupUi(this);
-    setFixedSize(size());
-    LabelSzoveg = layout.LabelSzoveg;
-    TakeControls(layout);
 }
 
 void TItemErase::Open()

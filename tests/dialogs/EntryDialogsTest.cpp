@@ -130,16 +130,13 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
         {QStringLiteral("egy\r\nkettő"), QStringLiteral("sortörés")},
     };
     OpenWith(EntriesNamed({"alfa"}));
-    for (TEntryDialog* dialog : std::initializer_list<TEntryDialog*>{&add, &edit}) {
+    const auto refuse = [&](auto* dialog, const std::function<void()>& command) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         for (TLabeledEdit* field : {dialog->LabeledEditPageName, dialog->LabeledEditURL, dialog->LabeledEditName,
                                     dialog->LabeledEditPass, dialog->LabeledEditEmail, dialog->LabeledEditComment}) {
             SCOPED_TRACE(field->objectName().toStdString());
             for (const auto& [text, named] : cases) {
-                if (dialog == &add)
-                    form.BejegyzesHozzadasaClick();
-                else
-                    form.BejegyzesSzerkeszteseClick();
+                command();
                 dialog->LabeledEditPageName->setText(QStringLiteral("béta"));
                 field->setText(text);
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
@@ -163,7 +160,9 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
                 OpenWith(EntriesNamed({"alfa"}));
             }
         }
-    }
+    };
+    refuse(&add, [&] { form.BejegyzesHozzadasaClick(); });
+    refuse(&edit, [&] { form.BejegyzesSzerkeszteseClick(); });
 }
 
 TEST_F(DialogsTest, TabWalksEachWindowInItsOrder)

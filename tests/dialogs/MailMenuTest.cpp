@@ -78,25 +78,26 @@ TEST_F(DialogsTest, AChosenAddressReplacesTheEmailFieldItWasOpenedFrom)
     struct Case
     {
         std::function<void()> command;
-        TEntryDialog* dialog;
+        QDialog* dialog;
+        TLabeledEdit* email;
         int target;
     };
     const Case cases[] = {
-        {[&] { form.BejegyzesHozzadasaClick(); }, &add, 22},
-        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, 222},
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, add.LabeledEditEmail, 22},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, edit.LabeledEditEmail, 222},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         c.command();
-        c.dialog->LabeledEditEmail->setText(QStringLiteral("régi szöveg"));
-        RightClick(c.dialog->LabeledEditEmail);
+        c.email->setText(QStringLiteral("régi szöveg"));
+        RightClick(c.email);
         ASSERT_TRUE(form.PopupMenuMail->isVisible());
         EXPECT_EQ(form.PopupMenuMail->Tag, c.target);
         EXPECT_EQ(form.PopupMenuMail->actions().size(), 4);
 
         ChooseItem(form.PopupMenuMail.get(), QStringLiteral("cecil@x.hu"));
         EXPECT_FALSE(form.PopupMenuMail->isVisible());
-        EXPECT_EQ(c.dialog->LabeledEditEmail->text(), QStringLiteral("cecil@x.hu"));
+        EXPECT_EQ(c.email->text(), QStringLiteral("cecil@x.hu"));
         EXPECT_EQ(form.PopupMenuMail->Tag, MailTarget::None);
         c.dialog->close();
     }
