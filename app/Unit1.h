@@ -31,109 +31,113 @@ public:
     TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine = {});
     ~TForm1() override;
 
-    // The program state.
+    // The program state. The options dialog reads and sets the start-up database choice and writes it; the
+    // about box shows the start count.
     TDatabase& Database() { return FDatabase; }
     int StartCount = 0;
     QString DbOption;
     QString DbDefaultName;
     TPlatformServices& Services;
-    TApplicationWindows& Windows;
-
-    // Controls made in code; those of the layout come from Ui::TForm1 under their layout names.
-    QTimer* TimerMain = nullptr;
-    TMenuItemHint* miHint = nullptr;
-
-    // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
-    QAction* DefaultDatabaseItem = nullptr;
-
-    // Start-up and shutdown.
-    void FormClose();
-    // Files dropped on the window, in the order the drop lists them.
-    void WMDropFiles(const QStringList& paths);
     void WriteSettings();
-    void BeallitasokClick();
 
-    // The hidden text export and import.
-    void menueTXTClick();
-
-    // Opening and closing a database.
-    // Reads `path` and asks for its password, or says why it cannot be opened.
-    void OpenDatabaseFile(const QString& path);
-    void BezarasClick();
-
-    // Saving, a new database and the password change.
-    TSaveResult Mentes_Click();
-    TSaveResult MentesmaskentClick();
-    void UjAdatbazisClick();
-    void AdatbazisJelszoModositasClick();
+    // The about box's home page link opens the home page. When the box has closed, the main window takes
+    // input again, the focus in the name list.
+    void HonlapClick();
+    void AboutBoxClosed();
 
     // What the dialogs ask of the main window.
     QWidget& MainWindow() override { return *this; }
     QPoint FromTopLeft(int left, int top) const override { return QPoint(x() + left, y() + top); }
     TSortableComboBox& NameList() override { return *ComboBox1; }
     void ShowChosenEntry() override { ComboBox1Select(); }
+    void SortEntries(const QString& name) override;
     QWidget& ShownField(TShownField field) override;
     void SetGroupCaption(const QString& caption, bool bold) override;
     void ShowUnsavedCaption() override;
     void ShowNewDatabase() override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
+    void BuildMailMenu() override;
     TSaveResult SaveDatabase() override { return Mentes_Click(); }
     TSaveResult SaveDatabaseAs() override { return MentesmaskentClick(); }
 
-    // The list and the shown entry.
+    // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the
+    // timer and a drop would, and check the timer that hides the copy notice and the default database's
+    // menu item.
+    // Made in code, as the menu items' hint is; the layout's controls come from Ui::TForm1 under their
+    // layout names, public for the tests as well.
+    QTimer* TimerMain = nullptr;
+    // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
+    QAction* DefaultDatabaseItem = nullptr;
+    // Files dropped on the window, in the order the drop lists them.
+    void WMDropFiles(const QStringList& paths);
+    void BeallitasokClick();
+    // The hidden text export.
+    void menueTXTClick();
+    // Reads `path` and asks for its password, or says why it cannot be opened.
+    void OpenDatabaseFile(const QString& path);
+    void BezarasClick();
+    void UjAdatbazisClick();
+    void AdatbazisJelszoModositasClick();
     void SetDatabaseControls(bool on);
-    void ComboBox1Select();
-    void SortEntries(const QString& name) override;
     // After the table was filled from a file: the list in table order, the first entry shown, the
     // commands switched on.
     // An import keeps the e-mail suggestions of the last load or change: it passes false.
     void ShowLoadedEntries(bool rebuildMailMenu = true);
-    void BuildMailMenu() override;
-
-    // The entry dialogs, the search window and the e-mail suggestions.
     void BejegyzesHozzadasaClick();
     void BejegyzesSzerkeszteseClick();
     void BejegyzesTorleseClick();
     void KeresesClick();
-    // The suggestion menu of the dialogs' e-mail fields; its Tag says which field a chosen address fills.
-    std::unique_ptr<TPopupMenuMail> PopupMenuMail;
     // Every suggestion's click handler: writes the chosen address into the field of the target code.
     void MailInsert(QAction* sender);
-
-    // Password reveal, clipboard copy, site jump, home page, about box.
-    void ImageEyeMouseDown();
-    void ImageEyeMouseUp();
     void TimerMainTimer();
     void UgrasAzOldalraClick();
-    void HonlapClick();
     void NevjegyClick();
-    // The about box has closed: the main window takes input again, the focus in the name list.
-    void AboutBoxClosed();
 
-protected:
+private:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    // Handlers and steps only this window starts.
+    // Start-up and shutdown.
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
+    void FormClose();
     void KilepesClick();
     void ReadSettings();
     // Started without arguments: opens the database the settings ask for, if any.
     void OpenStartDatabase();
     void DEFAULT_DB_OPEN();
+
+    // The hidden text import.
     void menuiTXTClick();
+
+    // Opening a database.
     void MegnyitasClick();
     // The password was accepted and the entries loaded, or refused: shows the outcome.
     void DatabaseLoaded(const TLoadResult& result);
+
+    // Saving.
+    TSaveResult Mentes_Click();
+    TSaveResult MentesmaskentClick();
+    TSaveResult SaveAsChosen();
+    TSaveResult SaveTo(const QString& fileName);
+
+    // The list and the shown entry.
     // Empties the list and the entry fields; the position reads "- / -".
     void ClearEntryView();
     void ComboBox1Change();
+    void ComboBox1Select();
+    void ShowPosition(int index);
+    // An entry is chosen and shown.
+    bool HasCurrentEntry() const;
+    void ShowEntryFields(const TEntry& entry);
+
+    // Password reveal and clipboard copy.
+    void ImageEyeMouseDown();
+    void ImageEyeMouseUp();
     void ImageClipboardClick();
 
     void SetupControls();
@@ -142,13 +146,11 @@ private:
     void ConnectHandlers();
     bool IsEnabledMenuShortcut(const QKeySequence& keys) const;
     bool FilterNameListEvent(QEvent* event);
-    void ShowPosition(int index);
-    // An entry is chosen and shown.
-    bool HasCurrentEntry() const;
-    void ShowEntryFields(const TEntry& entry);
-    TSaveResult SaveAsChosen();
-    TSaveResult SaveTo(const QString& fileName);
 
+    TApplicationWindows& Windows;
+    TMenuItemHint* miHint = nullptr;
+    // The suggestion menu of the dialogs' e-mail fields; its Tag says which field a chosen address fills.
+    std::unique_ptr<TPopupMenuMail> PopupMenuMail;
     TDatabase FDatabase;
     QStringList FCommandLine;
     bool FShown = false;

@@ -106,7 +106,7 @@ void BM_BuildMailMenu(benchmark::State& state)
     // The addresses are found on first use: ask for them, as opening the menu does.
     for (auto _ : state) {
         program.Form.BuildMailMenu();
-        benchmark::DoNotOptimize(program.Form.PopupMenuMail->Addresses().size());
+        benchmark::DoNotOptimize(program.Form.MailMenu().Addresses().size());
     }
 }
 

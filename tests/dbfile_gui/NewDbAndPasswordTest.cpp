@@ -230,7 +230,7 @@ TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
     for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
         EXPECT_TRUE(field->text().isEmpty());
     MarkUnsaved();
-    ASSERT_EQ(form.Mentes_Click(), TForm1::TSaveResult::Saved);
+    ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
     const auto saved = ReadDatabase(DbPath, Password);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->size(), ThreeEntries.size());

@@ -109,7 +109,7 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
         {"save as",
          [&] {
              services.FileAnswers.push_back(Path(QStringLiteral("masolat.tvx")));
-             form.MentesmaskentClick();
+             form.SaveDatabaseAs();
          },
          Path(QStringLiteral("masolat.tvx"))},
         {"new database",
@@ -129,7 +129,7 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
              TypeText(windows->NewDB->LabeledEditPass2, Password);
              windows->NewDB->OKButtonClick();
              services.FileAnswers.push_back(Path(QStringLiteral("mentett.tvx")));
-             form.Mentes_Click();
+             form.SaveDatabase();
          },
          Path(QStringLiteral("mentett.tvx"))},
     };
@@ -170,7 +170,7 @@ TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
         form.Database().Backups().Wait();
         EXPECT_EQ(ModeOf(backup), c.copy);
         MarkUnsaved();
-        ASSERT_EQ(form.Mentes_Click(), TForm1::TSaveResult::Saved);
+        ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
         EXPECT_EQ(ModeOf(path), c.database);
     }
     // Save as over an existing file keeps that file's mode too.
@@ -178,7 +178,7 @@ TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
     WriteBytes(other, "régi");
     ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0640), 0);
     services.FileAnswers.push_back(other);
-    ASSERT_EQ(form.MentesmaskentClick(), TForm1::TSaveResult::Saved);
+    ASSERT_EQ(form.SaveDatabaseAs(), TForm1::TSaveResult::Saved);
     EXPECT_EQ(ModeOf(other), 0640u);
 }
 

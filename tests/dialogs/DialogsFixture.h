@@ -63,7 +63,7 @@ protected:
     void Choose(int index)
     {
         form.ComboBox1->setCurrentIndex(index);
-        form.ComboBox1Select();
+        form.ShowChosenEntry();
     }
 
     QPoint FromMainWindow(int left, int top) const { return form.pos() + QPoint(left, top); }

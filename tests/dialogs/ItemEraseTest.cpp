@@ -41,7 +41,7 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
             EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
             EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
             EXPECT_TRUE(form.ComboBox1->currentText().isEmpty());
-            EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
+            EXPECT_TRUE(form.MailMenu().Addresses().isEmpty());
         } else {
             EXPECT_EQ(form.ComboBox1->currentText(), QString::fromUtf8(c.selected));
             ExpectShown(form.Database().Entries().CurrentEntry);
@@ -82,7 +82,7 @@ TEST_F(DialogsTest, DeleteOfNothingChangesNothing)
     form.Database().Entries().Append(MakeEntry(QStringLiteral("alfa")));
     form.ShowLoadedEntries();
     form.ComboBox1->setCurrentIndex(-1);
-    form.ComboBox1Select();
+    form.ShowChosenEntry();
     form.BejegyzesTorleseClick();
     EXPECT_FALSE(erase.isVisible());
     EXPECT_FALSE(InputBlocked(form));

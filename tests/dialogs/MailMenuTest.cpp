@@ -62,14 +62,14 @@ TEST_F(DialogsTest, TheMenuOffersEveryStoredAddressOnceSortedWithoutRegardToCase
 {
     OpenWith(EntriesWithAddresses());
     // Spelled as first met: the user name before the e-mail of one entry, the lower entry before a higher.
-    EXPECT_EQ(form.PopupMenuMail->Addresses(), (QStringList{"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
-    EXPECT_TRUE(form.PopupMenuMail->actions().isEmpty()); // items are made when the menu shows
+    EXPECT_EQ(form.MailMenu().Addresses(), (QStringList{"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
+    EXPECT_TRUE(form.MailMenu().actions().isEmpty()); // items are made when the menu shows
 
     form.BejegyzesSzerkeszteseClick(); // the first entry's addresses change
     edit.LabeledEditName->setText(QStringLiteral("anna"));
     edit.LabeledEditEmail->setText(QStringLiteral("anna@uj.hu"));
     QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
-    EXPECT_EQ(form.PopupMenuMail->Addresses(), (QStringList{"anna@uj.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
+    EXPECT_EQ(form.MailMenu().Addresses(), (QStringList{"anna@uj.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
 }
 
 TEST_F(DialogsTest, AChosenAddressReplacesTheEmailFieldItWasOpenedFrom)
@@ -91,14 +91,14 @@ TEST_F(DialogsTest, AChosenAddressReplacesTheEmailFieldItWasOpenedFrom)
         c.command();
         c.email->setText(QStringLiteral("régi szöveg"));
         RightClick(c.email);
-        ASSERT_TRUE(form.PopupMenuMail->isVisible());
-        EXPECT_EQ(form.PopupMenuMail->Tag, c.target);
-        EXPECT_EQ(form.PopupMenuMail->actions().size(), 4);
+        ASSERT_TRUE(form.MailMenu().isVisible());
+        EXPECT_EQ(form.MailMenu().Tag, c.target);
+        EXPECT_EQ(form.MailMenu().actions().size(), 4);
 
-        ChooseItem(form.PopupMenuMail.get(), QStringLiteral("cecil@x.hu"));
-        EXPECT_FALSE(form.PopupMenuMail->isVisible());
+        ChooseItem(&form.MailMenu(), QStringLiteral("cecil@x.hu"));
+        EXPECT_FALSE(form.MailMenu().isVisible());
         EXPECT_EQ(c.email->text(), QStringLiteral("cecil@x.hu"));
-        EXPECT_EQ(form.PopupMenuMail->Tag, MailTarget::None);
+        EXPECT_EQ(form.MailMenu().Tag, MailTarget::None);
         c.dialog->close();
     }
 }
@@ -127,11 +127,11 @@ TEST_F(DialogsTest, MailInsertFillsTheFieldOfTheTargetCode)
         QLineEdit* fields[] = {add.LabeledEditName, add.LabeledEditEmail, edit.LabeledEditName, edit.LabeledEditEmail};
         for (QLineEdit* field : fields)
             field->setText(QStringLiteral("előtte"));
-        form.PopupMenuMail->Tag = c.code;
+        form.MailMenu().Tag = c.code;
         form.MailInsert(&second);
         for (QLineEdit* field : fields)
             EXPECT_EQ(field->text(), field == c.field ? QStringLiteral("bela@x.hu") : QStringLiteral("előtte"));
-        EXPECT_EQ(form.PopupMenuMail->Tag, MailTarget::None);
+        EXPECT_EQ(form.MailMenu().Tag, MailTarget::None);
     }
 }
 
@@ -140,16 +140,16 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     OpenWith(EntriesWithAddresses());
     form.BejegyzesHozzadasaClick();
     QTest::keyClicks(add.LabeledEditName, QStringLiteral("x"));
-    EXPECT_EQ(form.PopupMenuMail->Tag, 11);                                      // set on every change of the user name
+    EXPECT_EQ(form.MailMenu().Tag, 11);                                          // set on every change of the user name
     EXPECT_EQ(add.LabeledEditName->contextMenuPolicy(), Qt::DefaultContextMenu); // its own edit menu stays
     EXPECT_EQ(add.LabeledEditEmail->contextMenuPolicy(), Qt::CustomContextMenu);
     add.close();
 
     form.Database().Entries().Clear();
     OpenWith({MakeEntry(QStringLiteral("cím nélkül"))}); // its e-mail is "cím nélkül@example.com": no address
-    EXPECT_TRUE(form.PopupMenuMail->Addresses().isEmpty());
+    EXPECT_TRUE(form.MailMenu().Addresses().isEmpty());
     form.BejegyzesHozzadasaClick();
     RightClick(add.LabeledEditEmail);
-    EXPECT_FALSE(form.PopupMenuMail->isVisible());
+    EXPECT_FALSE(form.MailMenu().isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // and no other menu either
 }

@@ -133,7 +133,7 @@ private:
     void MainWindow()
     {
         FForm.ComboBox1->setCurrentIndex(FForm.Database().Entries().FindName(QStringLiteral("Posta")) - 1);
-        FForm.ComboBox1Select();
+        FForm.ShowChosenEntry();
         Grab(FForm, "main-window.png");
     }
 

@@ -153,7 +153,7 @@ TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
                                                                   Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
     ExpectListMatchesTable();
     // The e-mail suggestions follow loads and changes, not imports.
-    EXPECT_EQ(form->PopupMenuMail->Addresses(), QStringList{u"regi@posta.hu"_s});
+    EXPECT_EQ(form->MailMenu().Addresses(), QStringList{u"regi@posta.hu"_s});
     EXPECT_EQ(form->Database().State().DbFileName, database);
     EXPECT_EQ(form->Database().State().DbPassword, u"kapu"_s);
     EXPECT_EQ(services.LastMessage(),

@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
     EXPECT_TRUE(form.Mentes->isEnabled());
     EXPECT_EQ(form.ComboBox1->count(), 0);
 
-    form.ComboBox1Select(); // as the delete dialog calls it after removing the last entry
+    form.ShowChosenEntry(); // as the delete dialog calls it after removing the last entry
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
     EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
     EXPECT_TRUE(form.LabelPage->toolTip().isEmpty());

@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, JumpOpensTheAddressWithHttpInFrontUnlessItStartsWithHttp)
         SCOPED_TRACE(cases[i].Url.toStdString());
         services.OpenedUrls.clear();
         form.ComboBox1->setCurrentIndex(i);
-        form.ComboBox1Select();
+        form.ShowChosenEntry();
         form.UgrasAzOldalra->trigger();
         EXPECT_EQ(services.OpenedUrls, cases[i].Opened.isEmpty() ? QStringList() : QStringList{cases[i].Opened});
     }
