@@ -19,16 +19,6 @@ std::unique_ptr<TEntryTable> FilledTable(int count)
     return table;
 }
 
-bool SameTables(const TEntryTable& a, const TEntryTable& b)
-{
-    if (a.EntryCount != b.EntryCount)
-        return false;
-    for (int i = 1; i <= a.EntryCount; ++i)
-        if (!(a[i] == b[i]))
-            return false;
-    return true;
-}
-
 // Our reading: the file check, the password check and the entry block into the table.
 bool LoadOurs(TCodec& codec, const QByteArray& bytes, TEntryTable& table)
 {
@@ -45,9 +35,9 @@ bool PipelinesAgree(const TEntryTable& table)
     TCodec codec;
     auto ours = std::make_unique<TEntryTable>();
     auto peer = std::make_unique<TEntryTable>();
-    return LoadOurs(codec, BuildOpenSslDatabaseBytes(BenchPassword, table), *ours) && SameTables(*ours, table) &&
+    return LoadOurs(codec, BuildOpenSslDatabaseBytes(BenchPassword, table), *ours) && ours->SameRecords(table) &&
            LoadOpenSslDatabaseBytes(BuildDatabaseBytes(codec, BenchPassword, table), BenchPassword, *peer) &&
-           SameTables(*peer, table);
+           peer->SameRecords(table);
 }
 
 void BM_SaveDb_Ours(benchmark::State& state)

@@ -31,16 +31,6 @@ QByteArray Contents(const QString& path)
     return file.readAll();
 }
 
-bool SameRecords(const TEntryTable& a, const TEntryTable& b)
-{
-    if (a.EntryCount != b.EntryCount)
-        return false;
-    for (int i = 1; i <= a.EntryCount; ++i)
-        if (!(a[i] == b[i]))
-            return false;
-    return true;
-}
-
 // What was loaded, saved under another name, opens again as a whole file with the same records.
 void CheckSavedAgain(TState& state)
 {
@@ -52,7 +42,7 @@ void CheckSavedAgain(TState& state)
     FUZZ_CHECK(reopened.CheckPassword(Password));
     FUZZ_CHECK(reopened.Load(Password).Status == TLoadResult::TStatus::Loaded);
     reopened.Backups().Wait();
-    FUZZ_CHECK(SameRecords(reopened.Entries(), state.Database.Entries()));
+    FUZZ_CHECK(reopened.Entries().SameRecords(state.Database.Entries()));
     reopened.Close();
 }
 } // namespace

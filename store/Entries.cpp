@@ -120,3 +120,9 @@ QStringList TEntryTable::Names() const
         names.append(FEntries[i].Name);
     return names;
 }
+
+bool TEntryTable::SameRecords(const TEntryTable& other) const
+{
+    return std::equal(FEntries.get(), FEntries.get() + EntryCount, other.FEntries.get(),
+                      other.FEntries.get() + other.EntryCount);
+}

@@ -69,6 +69,9 @@ public:
 
     QStringList Names() const;
 
+    // The same records in the same order; the current position does not count.
+    bool SameRecords(const TEntryTable& other) const;
+
 private:
     bool InsertUnsortedTail(const QCollator& collator);
 

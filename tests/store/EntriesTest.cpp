@@ -80,6 +80,24 @@ TEST(EntryTable, LimitAndRemove)
     EXPECT_EQ(t.Names(), QStringList());
 }
 
+// The fuzz targets and benchmarks judge a round trip by it: every field and the order count, the slots
+// past the count and the current position do not.
+TEST(EntryTable, SameRecordsComparesTheUsedRecordsInOrder)
+{
+    TEntryTable a;
+    TEntryTable b;
+    Fill(a, {"alma", "körte"});
+    Fill(b, {"alma", "körte", "szilva"});
+    EXPECT_FALSE(a.SameRecords(b));
+    b.Remove(3); // its slot keeps nothing that counts
+    b.CurrentEntry = 2;
+    EXPECT_TRUE(a.SameRecords(b));
+    b.Replace(2, Named("körte", "más megjegyzés"));
+    EXPECT_FALSE(a.SameRecords(b));
+    Fill(b, {"körte", "alma"});
+    EXPECT_FALSE(a.SameRecords(b));
+}
+
 // The re-sort takes a short cut when only the last few records are out of place; whatever the shape of
 // the table, the result must be the stable collated order.
 TEST(EntryTable, ReSortEqualsTheStableOrderWhateverTheTableLooksLike)
