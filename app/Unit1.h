@@ -62,10 +62,9 @@ public:
 
     // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the
     // timer and a drop would, and check the timer that hides the copy notice and the default database's
-    // menu item.
-    // Made in code, as the menu items' hint is; the layout's controls come from Ui::TForm1 under their
-    // layout names, public for the tests as well.
-    QTimer* TimerMain = nullptr;
+    // menu item. The layout's controls come from Ui::TForm1 under their layout names, public for the tests
+    // as well.
+    QTimer* TimerMain = nullptr; // made in code, as the menu items' hint is
     // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
     QAction* DefaultDatabaseItem = nullptr;
     // Files dropped on the window, in the order the drop lists them.

@@ -13,7 +13,6 @@
 #include "dialogs/item_add.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "store/WipeText.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

@@ -262,7 +262,7 @@ void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::u
 {
     TLane& lane = FLanes[Lane];
     if (FWorker.joinable()) {
-        // Never more than a ring at once, so the worker always has room to make what is waited for.
+        // Never more than half a ring at once, so the worker always has room to make what is waited for.
         for (std::size_t done = 0; done < In.size(); done += RingSize / 2) {
             const std::size_t count = std::min(RingSize / 2, In.size() - done);
             XorFromRing(lane, In.subspan(done, count), Out + done);

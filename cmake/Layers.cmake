@@ -21,12 +21,7 @@ function(tv_layer target)
         target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
     endif()
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    tv_layer_sources(${target} ${ARG_SOURCES})
-endfunction()
-
-# Adds files of the calling folder to a layer made elsewhere.
-function(tv_layer_sources target)
-    foreach(source IN LISTS ARGN)
+    foreach(source IN LISTS ARG_SOURCES)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
         target_sources(${target} PRIVATE ${path})
         if(path MATCHES "\\.h$")

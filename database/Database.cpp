@@ -1,5 +1,7 @@
 #include "database/Database.h"
 
+#include "store/WipeText.h"
+
 #include <QFileInfo>
 
 #include <utility>

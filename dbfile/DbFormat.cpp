@@ -1,6 +1,7 @@
 #include "dbfile/DbFormat.h"
 
 #include "cipher/AnsiCodePage.h"
+#include "store/WipeText.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,6 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "store/WipeText.h"
 
 #include <QGroupBox>
 

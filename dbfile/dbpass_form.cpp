@@ -4,7 +4,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-#include "store/WipeText.h"
 
 #include <QFileInfo>
 

@@ -26,9 +26,10 @@ TState& State()
 
 QByteArray Contents(const QString& path)
 {
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    QByteArray bytes;
+    QString reason;
+    FUZZ_CHECK(ReadWholeFile(path, bytes, reason));
+    return bytes;
 }
 
 // What was loaded, saved under another name, opens again as a whole file with the same records.

@@ -1,6 +1,7 @@
 #include "store/Entries.h"
 
 #include "store/CollatedOrder.h"
+#include "store/WipeText.h"
 
 #include <algorithm>
 #include <vector>

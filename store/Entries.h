@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/WipeText.h"
-
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>

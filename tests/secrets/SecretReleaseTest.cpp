@@ -10,6 +10,7 @@
 #include "database/Database.h"
 #include "dbfile/DbFile.h"
 #include "store/Entries.h"
+#include "store/WipeText.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,6 @@
 #include "store/Entries.h"
 #include "store/CollatedOrder.h"
+#include "store/WipeText.h"
 
 #include <QCollator>
 #include <QLocale>
