@@ -19,6 +19,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The program as after opening a database of `count` entries and one re-sort: the list is in sorted mode.
@@ -139,9 +143,18 @@ void BM_AddEntryEndToEnd(benchmark::State& state)
     }
 }
 
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // From OpenDatabaseFile with the right password typed to the first entry shown. The ".bak" copy is
 // written on the backup writer's thread meanwhile; it is waited for outside the timing, so that no copy
-// runs into the next open.
+// runs into the next open. Before each open the freed memory goes back to the system, as a program that
+// has just started has none to reuse: else whether an open finds its megabytes already mapped depends on
+// what the allocator kept from the one before, and the opens split into two groups some 6 ms apart.
 void BM_OpenEndToEnd(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -161,6 +174,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         form.BezarasClick();
+        ReleaseFreedMemory();
         state.ResumeTiming();
         const bool opened = program.OpenFile(path, count);
         state.PauseTiming();

@@ -357,8 +357,9 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
         TRandomStream::Instance().Read(Out[t].data(), NonceSize);
         Start(lane, std::span(Out[t]).first(NonceSize));
     }
-    StartWorkerIfLarge();
-    const TWorkerGuard guard{*this};
+    // No worker here: with nothing but XOR on the data side, handing the key stream from one core's cache
+    // to the other's costs more than making it here, interleaved (three 1 MiB streams: 1.8 ms with the
+    // worker, 1.4 ms without).
     for (std::size_t offset = 0; offset < longest; offset += PieceSize)
         for (std::size_t t = 0; t < Texts.size(); ++t)
             if (offset < Texts[t].size()) {
