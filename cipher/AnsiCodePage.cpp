@@ -38,10 +38,15 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, //
 };
 
-// Character -> byte for the high half; 0 where the character has no byte. All of them lie below U+2123.
+// Character -> byte: ASCII as it is, the high half from the table, "?" where the character has no byte.
+// Every character with a byte lies below U+2123, so one lookup without a branch on the character's kind
+// converts mixed Hungarian text.
 constexpr std::size_t ReverseSize = 0x2123;
 constexpr auto Reverse = [] {
     std::array<std::uint8_t, ReverseSize> table{};
+    table.fill('?');
+    for (std::size_t c = 0; c < 0x80; ++c)
+        table[c] = static_cast<std::uint8_t>(c);
     for (std::size_t i = 0; i < HighHalf.size(); ++i)
         table[HighHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
     return table;
@@ -110,7 +115,13 @@ std::string UnicodeToWindows1250(std::u16string_view text)
 {
     // Never more bytes than code units, so the text is written in place: no reallocation leaves copies behind.
     std::string out(text.size(), '\0');
-    char* p = out.data();
+    out.resize(UnicodeToWindows1250(text, out.data()));
+    return out;
+}
+
+std::size_t UnicodeToWindows1250(std::u16string_view text, char* out)
+{
+    char* p = out;
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
         const std::size_t run = NarrowAscii(text.data() + i, size - i, p);
@@ -119,9 +130,7 @@ std::string UnicodeToWindows1250(std::u16string_view text)
         // The chunk that stopped the run, one character at a time.
         for (const std::size_t end = std::min(size, i + 16); i < end;) {
             const char16_t c = text[i++];
-            if (c < 0x80) {
-                *p++ = static_cast<char>(c);
-            } else if (c < ReverseSize && Reverse[c] != 0) {
+            if (c < ReverseSize) {
                 *p++ = static_cast<char>(Reverse[c]);
             } else {
                 if (IsHighSurrogate(c) && i < size && IsLowSurrogate(text[i]))
@@ -130,8 +139,7 @@ std::string UnicodeToWindows1250(std::u16string_view text)
             }
         }
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
+    return static_cast<std::size_t>(p - out);
 }
 
 std::size_t Windows1250ToUnicode(std::string_view bytes, char16_t* out)

@@ -17,6 +17,9 @@ std::size_t AnsiToUnicode(std::string_view bytes, char16_t* out);
 // Windows-1250 from our own table, on every system: the stand-in above off Windows, and on Windows what
 // the system's conversion is checked against. The table's side of the conversions above.
 std::string UnicodeToWindows1250(std::u16string_view text);
+// The same into `out`, which has room for text.size() bytes (never more bytes than code units); returns
+// how many it wrote.
+std::size_t UnicodeToWindows1250(std::u16string_view text, char* out);
 std::size_t Windows1250ToUnicode(std::string_view bytes, char16_t* out);
 
 // A text encoding as the cipher takes it: text to bytes and back.

@@ -3,6 +3,11 @@
 #include <array>
 #include <cstring>
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -60,6 +65,74 @@ void EncodeGroup(std::uint32_t group, char* out)
     std::memcpy(out + 2, CharacterPairs[group & 4095].data(), 2);
 }
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+
+#define TV_SSSE3 __attribute__((target("ssse3")))
+
+// Twelve bytes to sixteen characters per step, with SSSE3 byte shuffles: each three bytes are spread over
+// a 32-bit lane, the four 6-bit values moved to bytes of their own by two multiplies, and each value
+// turned into its character by one table shuffle that adds the offset of its range of the alphabet.
+// Reads sixteen bytes for every twelve it encodes, so it stops with fewer than sixteen left; returns the
+// bytes encoded.
+TV_SSSE3 std::size_t EncodeVectorSteps(const std::uint8_t* In, std::size_t Size, char* Out)
+{
+    // Lane i gets bytes b1 b0 b2 b1 of its group: as a little-endian word, b0 b1 b2 in its upper bits.
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    // Offsets by range: 0-25 "A", 26-51 "a", 52-61 "0", 62 "+", 63 "/".
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t done = 0;
+    for (; Size - done >= 16; done += 12, Out += 16) {
+        const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(In + done)), spread);
+        // Values 0 and 2 of each group shifted down into bytes 0 and 2, values 1 and 3 up into bytes 1 and 3.
+        const __m128i high =
+            _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i low =
+            _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i values = _mm_or_si128(high, low);
+        // 52-63 give 1-12, 0-25 give 13, 26-51 give 0: the offset's place in the table.
+        __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        range = _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), values), _mm_set1_epi8(13)));
+        const __m128i text = _mm_add_epi8(values, _mm_shuffle_epi8(offsets, range));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), text);
+    }
+    return done;
+}
+
+bool ProcessorHasSsse3()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSSE3);
+}
+
+std::size_t EncodeFast(const std::uint8_t* In, std::size_t Size, char* Out)
+{
+    static const bool available = ProcessorHasSsse3();
+    return available ? EncodeVectorSteps(In, Size, Out) : 0;
+}
+
+#else
+
+std::size_t EncodeFast(const std::uint8_t*, std::size_t, char*)
+{
+    return 0;
+}
+
+#endif
+
+// The group-by-group encoder, written from p on.
+void EncodeGroups(const std::uint8_t* in, std::size_t left, char* p)
+{
+    for (; left >= 3; left -= 3, in += 3, p += 4)
+        EncodeGroup(std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2], p);
+    if (left > 0) {
+        EncodeGroup(std::uint32_t{in[0]} << 16 | (left > 1 ? std::uint32_t{in[1]} << 8 : 0u), p);
+        p[3] = '=';
+        if (left == 1)
+            p[2] = '=';
+    }
+}
+
 } // namespace
 
 // Written into a string of the final size: no growth, no copies left behind.
@@ -74,17 +147,16 @@ void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out)
 {
     const std::size_t start = Out.size();
     Out.resize(start + (Data.size() + 2) / 3 * 4);
-    const std::uint8_t* in = Data.data();
     char* p = Out.data() + start;
-    std::size_t left = Data.size();
-    for (; left >= 3; left -= 3, in += 3, p += 4)
-        EncodeGroup(std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2], p);
-    if (left > 0) {
-        EncodeGroup(std::uint32_t{in[0]} << 16 | (left > 1 ? std::uint32_t{in[1]} << 8 : 0u), p);
-        p[3] = '=';
-        if (left == 1)
-            p[2] = '=';
-    }
+    const std::size_t done = EncodeFast(Data.data(), Data.size(), p);
+    EncodeGroups(Data.data() + done, Data.size() - done, p + done / 3 * 4);
+}
+
+void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out)
+{
+    const std::size_t start = Out.size();
+    Out.resize(start + (Data.size() + 2) / 3 * 4);
+    EncodeGroups(Data.data(), Data.size(), Out.data() + start);
 }
 
 TBytes DecodeBase64(std::string_view Text)

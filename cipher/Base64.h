@@ -11,6 +11,9 @@
 std::string EncodeBase64(std::span<const std::uint8_t> Data);
 // The same, appended to Out: a caller encoding piece by piece writes straight into its result.
 void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out);
+// The same without the processor's vector instructions. AppendBase64 uses SSSE3 shuffles where the
+// processor has them, and this encoder for the last bytes and everywhere else.
+void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out);
 
 // Never fails. A trailing partial group is ignored; "=" ends its group; a character outside the
 // alphabet counts as 255 and spoils the bytes of its group only.

@@ -155,10 +155,8 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
 {
     UsePassword(codec, password);
-    std::u16string recordText;
-    BuildRecordText(table, recordText);
-    std::string recordBytes = UnicodeToAnsi(recordText);
-    SecureWipe(recordText);
+    std::string recordBytes;
+    BuildRecordBytes(table, recordBytes);
     const std::string verificationBytes =
         UnicodeToAnsi(std::u16string_view(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size())));
     const QByteArray marker = DbFileMarker.toLatin1();

@@ -1,6 +1,7 @@
 #include "dbfile/DbFormat.h"
 
 #include "cipher/AnsiCodePage.h"
+#include "cipher/SecureWipe.h"
 #include "store/WipeText.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace {
 // "»" in Windows-1250, the code page off Windows; CR and LF are the ASCII bytes.
 constexpr char FieldSeparatorByte = '\xBB';
+constexpr char FieldSeparatorStandInByte = '\x9B'; // FieldSeparatorStandIn in Windows-1250
 
 qsizetype IndexOf(QStringView text, char c, qsizetype from)
 {
@@ -199,6 +201,41 @@ void BuildRecordText(const TEntryTable& table, std::u16string& text)
 {
     text.assign(static_cast<std::size_t>(RecordTextSize(table)), u'\0');
     WriteRecordText(table, text.data());
+}
+
+void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
+{
+#ifdef Q_OS_WIN
+    // The active code page may spend more than one byte on a character: convert the whole text.
+    std::u16string text;
+    BuildRecordText(table, text);
+    bytes = UnicodeToAnsi(text);
+    SecureWipe(text);
+#else
+    // Windows-1250 gives "»", CR and LF one byte each that no other character has, so the fields are made
+    // safe for the file in bytes, after the conversion.
+    bytes.assign(static_cast<std::size_t>(RecordTextSize(table)), '\0');
+    char* out = bytes.data();
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        for (const QString* text : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment}) {
+            const QStringView field(*text);
+            const std::size_t written =
+                UnicodeToWindows1250(std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())), out);
+            for (char* c = out; c != out + written; ++c) {
+                if (*c == FieldSeparatorByte)
+                    *c = FieldSeparatorStandInByte;
+                else if (*c == '\r' || *c == '\n')
+                    *c = ' ';
+            }
+            out += written;
+            *out++ = FieldSeparatorByte;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+#endif
 }
 
 bool ParseRecordText(QStringView text, QList<TEntry>& records)

@@ -49,6 +49,9 @@ QString FileSafeField(const QString& field);
 QString BuildRecordText(const TEntryTable& table);
 // The same into a plain string, ready for the cipher without a further copy.
 void BuildRecordText(const TEntryTable& table, std::u16string& text);
+// The record text in the ANSI code page, the bytes UnicodeToAnsi makes of it. Off Windows each field goes
+// straight into the bytes, without the whole text in between.
+void BuildRecordBytes(const TEntryTable& table, std::string& bytes);
 
 // Reads records from a decrypted record text. Empty lines are skipped, missing fields stay empty and
 // anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than

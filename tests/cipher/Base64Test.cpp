@@ -1,4 +1,4 @@
-// Base64: RFC 4648 vectors, the lenient decoder's rules, agreement with OpenSSL.
+// Base64: RFC 4648 vectors, the lenient decoder's rules, the two encoders, agreement with OpenSSL.
 #include "cipher/Base64.h"
 
 #include "CipherTestSupport.h"
@@ -62,19 +62,48 @@ TEST(Base64, LenientDecoding)
         EXPECT_EQ(ToHex(ToBytes(Decoded(c.text))), ToHex(ToBytes(c.bytes))) << c.text;
 }
 
+// Lengths around the vector steps' sixteen-byte reads; the long ones hold every 6-bit value in every place
+// of a step.
+namespace {
+
+std::vector<std::size_t> EncoderLengths()
+{
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 200; ++length)
+        lengths.push_back(length);
+    for (std::size_t length : {4095, 4096, 4097, 65536 + 5})
+        lengths.push_back(length);
+    return lengths;
+}
+
+} // namespace
+
+// The vector encoder against the group-by-group one, both appending after text already there.
+TEST(Base64, BothEncodersGiveTheSameText)
+{
+    std::mt19937_64 random(3);
+    for (std::size_t length : EncoderLengths()) {
+        const Bytes data = RandomBytes(random, length);
+        std::string fast = "x", portable = "x";
+        AppendBase64(data, fast);
+        AppendBase64Portable(data, portable);
+        EXPECT_EQ(fast, portable) << length;
+    }
+}
+
 #ifdef TV_HAVE_OPENSSL
 
 TEST(Base64, AgreesWithOpenSsl)
 {
     std::mt19937_64 random(2);
-    for (std::size_t length = 0; length <= 200; ++length) {
+    for (std::size_t length : EncoderLengths()) {
         const Bytes data = RandomBytes(random, length);
         std::string expected(4 * ((length + 2) / 3) + 1, '\0');
         expected.resize(static_cast<std::size_t>(
             EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(), static_cast<int>(length))));
         const std::string encoded = EncodeBase64(data);
-        EXPECT_EQ(encoded, expected);
-        EXPECT_EQ(ToBytes(DecodeBase64(encoded)), data);
+        EXPECT_EQ(encoded, expected) << length;
+        EXPECT_EQ(ToBytes(DecodeBase64(encoded)), data) << length;
     }
 }
 

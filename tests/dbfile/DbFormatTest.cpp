@@ -32,6 +32,27 @@ TEST(RecordText, CharactersTheFileCannotCarryKeepTheFieldsInPlace)
     EXPECT_EQ(records[0], Entry("a›b", "line  break", "c d", "", "", "end"));
 }
 
+// The bytes written field by field are the code page bytes of the whole text: separators, line breaks,
+// the stand-in itself, Hungarian letters, characters without a byte and surrogates, alone and in pairs.
+TEST(RecordText, BytesAreTheCodePageBytesOfTheText)
+{
+    TEntryTable table;
+    std::string bytes = "left over";
+    BuildRecordBytes(table, bytes);
+    EXPECT_EQ(bytes, "");
+    table.Append(Entry("a»b›c", "line\r\nbreak\r", "\nc\nd", "", "Árvíztűrő €–", "end"));
+    table.Append(Entry("日本", "𝄞x", "", "", "", ""));
+    TEntry lone = Entry("", "", "", "", "", "");
+    lone.Name = QString(QChar(0xD834)) + u'x' + QChar(0xDD1E);
+    table.Append(lone);
+    const QString text = BuildRecordText(table);
+    BuildRecordBytes(table, bytes);
+    EXPECT_EQ(bytes, UnicodeToAnsi(text.toStdU16String()));
+    EXPECT_EQ(bytes.substr(0, 6), "a\x9B"
+                                  "b\x9B"
+                                  "c\xBB");
+}
+
 TEST(RecordText, ParsesWhateverTheLinesHold)
 {
     const TEntry empty;
