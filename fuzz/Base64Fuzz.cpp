@@ -1,5 +1,6 @@
 // The Base64 decoder on any text: it must agree with the decoding rules taken one character at a time,
-// and what it gives must encode and decode back unchanged.
+// and what it gives must encode and decode back unchanged. The input's bytes, encoded by both encoders,
+// must give the same text.
 #include "fuzz/FuzzSupport.h"
 
 #include "cipher/Base64.h"
@@ -54,5 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(encoded.size() == (decoded.size() + 2) / 3 * 4);
     FUZZ_CHECK(encoded.find_first_not_of(std::string(Alphabet) + "=") == std::string::npos);
     FUZZ_CHECK(DecodeBase64(encoded) == decoded);
+
+    std::string fast, portable;
+    AppendBase64({data, size}, fast);
+    AppendBase64Portable({data, size}, portable);
+    FUZZ_CHECK(fast == portable);
     return 0;
 }
