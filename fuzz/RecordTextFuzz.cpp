@@ -1,7 +1,9 @@
 // The record-text parser on any decrypted text, past the cipher: it never gives more than MaxEntries
-// records or a field holding a separator or a line break, and what it reads builds and parses back the same.
+// records or a field holding a separator or a line break, and what it reads builds and parses back the same;
+// the record bytes built field by field are the code page bytes of the built text.
 #include "fuzz/FuzzSupport.h"
 
+#include "cipher/AnsiCodePage.h"
 #include "dbfile/DbFormat.h"
 
 namespace {
@@ -39,5 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QList<TEntry> again;
     FUZZ_CHECK(ParseRecordText(built, again));
     FUZZ_CHECK(again == records);
+    std::string bytes;
+    BuildRecordBytes(table, bytes);
+    FUZZ_CHECK(bytes == UnicodeToAnsi(built.toStdU16String()));
     return 0;
 }
