@@ -11,7 +11,7 @@
 
 namespace {
 
-// Two tables of 20000 slots each are too big for the stack.
+// A table holding the first `count` bench entries.
 std::unique_ptr<TEntryTable> FilledTable(int count)
 {
     auto table = std::make_unique<TEntryTable>();

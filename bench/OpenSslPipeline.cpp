@@ -123,9 +123,12 @@ QByteArray BuildOpenSslDatabaseBytes(const QString& password, const TEntryTable&
     TKey key = DeriveKey(password);
     TOfb ofb(key);
     OPENSSL_cleanse(key.data(), key.size());
-    QString recordText = BuildRecordText(table);
-    const QByteArray entryBlock = EncryptThreeTimes(ofb, ToAnsiBytes(recordText), nonceState);
-    OPENSSL_cleanse(recordText.data(), static_cast<std::size_t>(recordText.size()) * sizeof(QChar));
+    // The record bytes as ours makes them: the peer stands in for the cipher and Base64, not the format.
+    std::string recordBytes;
+    BuildRecordBytes(table, recordBytes);
+    const QByteArray entryBlock =
+        EncryptThreeTimes(ofb, QByteArray(recordBytes.data(), static_cast<qsizetype>(recordBytes.size())), nonceState);
+    OPENSSL_cleanse(recordBytes.data(), recordBytes.size());
     QByteArray file = QByteArrayLiteral("[TVXfile3]\r\n");
     file += EncryptThreeTimes(ofb, ToAnsiBytes(VerificationText.toString()), nonceState);
     file += "\r\n";
@@ -149,11 +152,9 @@ bool LoadOpenSslDatabaseBytes(const QByteArray& bytes, const QString& password, 
     if (DecryptThreeTimes(ofb, lines[1]) != ToAnsiBytes(VerificationText.toString()))
         return false;
     QByteArray plain = DecryptThreeTimes(ofb, lines[2]);
-    QString text = FromAnsiBytes(plain);
-    OPENSSL_cleanse(plain.data(), static_cast<std::size_t>(plain.size()));
     QList<TEntry> records;
-    const bool withinLimit = ParseRecordText(text, records);
-    OPENSSL_cleanse(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    const bool withinLimit = ParseRecordBytes(plain, records);
+    OPENSSL_cleanse(plain.data(), static_cast<std::size_t>(plain.size()));
     if (!withinLimit)
         return false;
     table.Clear();

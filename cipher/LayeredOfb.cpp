@@ -359,7 +359,8 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
     }
     // No worker here: with nothing but XOR on the data side, handing the key stream from one core's cache
     // to the other's costs more than making it here, interleaved (three 1 MiB streams: 1.8 ms with the
-    // worker, 1.4 ms without).
+    // worker, 1.4 ms without). The guard still wipes the lanes before the run returns.
+    const TWorkerGuard guard{*this};
     for (std::size_t offset = 0; offset < longest; offset += PieceSize)
         for (std::size_t t = 0; t < Texts.size(); ++t)
             if (offset < Texts[t].size()) {

@@ -1,8 +1,11 @@
 #include "dbfile/DbFormat.h"
 
 #include "cipher/AnsiCodePage.h"
-#include "cipher/SecureWipe.h"
 #include "store/WipeText.h"
+
+#ifdef Q_OS_WIN
+#include "cipher/SecureWipe.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -116,21 +119,34 @@ qsizetype RecordTextSize(const TEntryTable& table)
     return size;
 }
 
-// Writes the record text into `out`, which holds exactly RecordTextSize(table) characters.
-template <typename Char> void WriteRecordText(const TEntryTable& table, Char* out)
+// One line per record, each field written by writeField(field, out), which returns where it stopped,
+// and followed by "»"; each line ends with CR LF. Returns the end of what was written.
+template <typename Char, typename TWriteField>
+Char* WriteRecords(const TEntryTable& table, Char* out, TWriteField writeField)
 {
     for (int i = 1; i <= table.EntryCount; ++i) {
         const TEntry& e = table[i];
         for (const QString* text : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment}) {
             const QStringView field(*text);
-            for (const char16_t c : std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())))
-                *out++ = Char(FileSafeChar(c));
+            out = writeField(std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())), out);
             *out++ = Char(FieldSeparator.unicode());
         }
         *out++ = Char(u'\r');
         *out++ = Char(u'\n');
     }
+    return out;
 }
+
+// Writes the record text into `out`, which holds exactly RecordTextSize(table) characters.
+template <typename Char> void WriteRecordText(const TEntryTable& table, Char* out)
+{
+    WriteRecords(table, out, [](std::u16string_view field, Char* at) {
+        for (const char16_t c : field)
+            *at++ = Char(FileSafeChar(c));
+        return at;
+    });
+}
+
 template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
 {
     records.clear();
@@ -197,44 +213,29 @@ QString BuildRecordText(const TEntryTable& table)
     return text;
 }
 
-void BuildRecordText(const TEntryTable& table, std::u16string& text)
-{
-    text.assign(static_cast<std::size_t>(RecordTextSize(table)), u'\0');
-    WriteRecordText(table, text.data());
-}
-
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
 {
 #ifdef Q_OS_WIN
     // The active code page may spend more than one byte on a character: convert the whole text.
-    std::u16string text;
-    BuildRecordText(table, text);
+    std::u16string text(static_cast<std::size_t>(RecordTextSize(table)), u'\0');
+    WriteRecordText(table, text.data());
     bytes = UnicodeToAnsi(text);
     SecureWipe(text);
 #else
     // Windows-1250 gives "»", CR and LF one byte each that no other character has, so the fields are made
     // safe for the file in bytes, after the conversion.
     bytes.assign(static_cast<std::size_t>(RecordTextSize(table)), '\0');
-    char* out = bytes.data();
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        const TEntry& e = table[i];
-        for (const QString* text : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment}) {
-            const QStringView field(*text);
-            const std::size_t written =
-                UnicodeToWindows1250(std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())), out);
-            for (char* c = out; c != out + written; ++c) {
-                if (*c == FieldSeparatorByte)
-                    *c = FieldSeparatorStandInByte;
-                else if (*c == '\r' || *c == '\n')
-                    *c = ' ';
-            }
-            out += written;
-            *out++ = FieldSeparatorByte;
+    const char* end = WriteRecords(table, bytes.data(), [](std::u16string_view field, char* at) {
+        char* const fieldEnd = at + UnicodeToWindows1250(field, at);
+        for (; at != fieldEnd; ++at) {
+            if (*at == FieldSeparatorByte)
+                *at = FieldSeparatorStandInByte;
+            else if (*at == '\r' || *at == '\n')
+                *at = ' ';
         }
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+        return at;
+    });
+    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
 #endif
 }
 

@@ -47,8 +47,6 @@ QString FileSafeField(const QString& field);
 
 // One line per record, each field followed by "»", lines joined and ended by CR LF; empty for an empty table.
 QString BuildRecordText(const TEntryTable& table);
-// The same into a plain string, ready for the cipher without a further copy.
-void BuildRecordText(const TEntryTable& table, std::u16string& text);
 // The record text in the ANSI code page, the bytes UnicodeToAnsi makes of it. Off Windows each field goes
 // straight into the bytes, without the whole text in between.
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes);
