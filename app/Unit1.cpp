@@ -186,6 +186,9 @@ void TForm1::WMDropFiles(const QStringList& paths)
     OpenDatabaseFile(paths.constLast());
 }
 
+namespace {
+
+// The local files among dropped data, as native paths.
 QStringList DroppedFilePaths(const QMimeData* data)
 {
     QStringList paths;
@@ -197,6 +200,8 @@ QStringList DroppedFilePaths(const QMimeData* data)
     }
     return paths;
 }
+
+} // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {

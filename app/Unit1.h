@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QMimeData;
 class QTimer;
 class TApplicationWindows;
 class TMenuItemHint;
@@ -52,7 +51,6 @@ public:
     void ShowChosenEntry() override { ComboBox1Select(); }
     void SortEntries(const QString& name) override;
     QWidget& ShownField(TShownField field) override;
-    void SetGroupCaption(const QString& caption, bool bold) override;
     void ShowUnsavedCaption() override;
     void ShowNewDatabase() override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
@@ -127,11 +125,13 @@ private:
     // The list and the shown entry.
     // Empties the list and the entry fields; the position reads "- / -".
     void ClearEntryView();
+    // No database is open: the view empty, no caption, the database commands off.
+    void ShowNoDatabase();
+    // The group box caption and its type: bold marks unsaved changes.
+    void SetGroupCaption(const QString& caption, bool bold);
     void ComboBox1Change();
     void ComboBox1Select();
     void ShowPosition(int index);
-    // An entry is chosen and shown.
-    bool HasCurrentEntry() const;
     void ShowEntryFields(const TEntry& entry);
 
     // Password reveal and clipboard copy.
@@ -157,6 +157,3 @@ private:
     std::vector<QAction*> FDatabaseActions;
     TFileDialogOptions FSaveDialog; // kept as the last save left it
 };
-
-// The local files among dropped data, as native paths.
-QStringList DroppedFilePaths(const QMimeData* data);

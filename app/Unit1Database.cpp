@@ -77,12 +77,11 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
 {
     if (result.Status == TLoadResult::TStatus::NotValid) {
         // More records than the table holds: no database is open.
-        Services.ShowMessage(Lines(NotValidText, FileNamePart(FDatabase.FileName())), FromTopLeft(10, 100));
-        ClearEntryView();
-        SetGroupCaption(QString(), false);
-        SetDatabaseControls(false);
+        Services.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
+        ShowNoDatabase();
         return;
     }
+    SetGroupCaption(FDatabase.FileNamePart(), false);
     ShowLoadedEntries();
     if (result.Status != TLoadResult::TStatus::Damaged)
         return;
@@ -94,6 +93,11 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
 void TForm1::BezarasClick()
 {
     FDatabase.Close();
+    ShowNoDatabase();
+}
+
+void TForm1::ShowNoDatabase()
+{
     ClearEntryView();
     SetGroupCaption(QString(), false);
     SetDatabaseControls(false);
@@ -175,7 +179,7 @@ void TForm1::AdatbazisJelszoModositasClick()
         return;
     }
     Tdbpasschange& dialog = *Windows.dbpasschange;
-    dialog.Labeldbname->setText(FileNamePart(FDatabase.FileName()));
+    dialog.Labeldbname->setText(FDatabase.FileNamePart());
     dialog.move(FromTopLeft(30, 50));
     dialog.show();
     dialog.LabeledEditOldPass->setFocus();

@@ -55,7 +55,7 @@ void TForm1::BejegyzesSzerkeszteseClick()
     }
     const bool nothingShown =
         ComboBox1->currentText().isEmpty() && LabeledEditURL->text().isEmpty() && LabeledEditName->text().isEmpty();
-    if (nothingShown || !HasCurrentEntry()) {
+    if (nothingShown || !FDatabase.Entries().HasCurrent()) {
         Services.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
@@ -73,7 +73,7 @@ void TForm1::BejegyzesTorleseClick()
         return;
     }
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
-    if (!HasCurrentEntry())
+    if (!FDatabase.Entries().HasCurrent())
         return;
     Windows.ItemErase->Open();
 }

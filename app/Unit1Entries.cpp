@@ -7,7 +7,6 @@
 #include "platform/SortableComboBox.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -39,12 +38,6 @@ void TForm1::ComboBox1Select()
     ShowPosition(index);
     LabelPage->setToolTip(Unit1Texts::PositionHint + QString::number(entries.CurrentEntry));
     ShowEntryFields(entries[entries.CurrentEntry]);
-}
-
-bool TForm1::HasCurrentEntry() const
-{
-    const TEntryTable& entries = FDatabase.Entries();
-    return entries.CurrentEntry >= 1 && entries.CurrentEntry <= entries.EntryCount;
 }
 
 // Typing in the list's edit area changes nothing else.
@@ -98,7 +91,7 @@ void TForm1::SortEntries(const QString& name)
 
 void TForm1::ShowUnsavedCaption()
 {
-    SetGroupCaption(QFileInfo(FDatabase.FileName()).fileName() + Unit1Texts::UnsavedMark, true);
+    SetGroupCaption(FDatabase.FileNamePart() + Unit1Texts::UnsavedMark, true);
 }
 
 void TForm1::ShowLoadedEntries(bool rebuildMailMenu)

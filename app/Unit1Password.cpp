@@ -40,7 +40,7 @@ void TForm1::TimerMainTimer()
 void TForm1::UgrasAzOldalraClick()
 {
     // Our choice: with no entry shown, or an entry without an address, the jump opens nothing.
-    if (!HasCurrentEntry())
+    if (!FDatabase.Entries().HasCurrent())
         return;
     const QString url = LabeledEditURL->text();
     if (url.isEmpty())

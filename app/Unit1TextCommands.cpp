@@ -47,7 +47,8 @@ void TForm1::menuiTXTClick()
         return;
     TImportCounts counts;
     QString reason;
-    if (!FDatabase.Import(fileName, TSettingsStore().ImportPassword(), counts, reason)) {
+    const QString importPassword = TSettingsStore().ImportPassword();
+    if (!FDatabase.Import(fileName, importPassword, counts, reason)) {
         Services.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
         return;
     }
@@ -55,7 +56,7 @@ void TForm1::menuiTXTClick()
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
     QStringList message = {ImportDone, ImportedCount + QString::number(FDatabase.Entries().EntryCount),
-                           TemporaryPassword + FDatabase.State().DbPassword};
+                           TemporaryPassword + importPassword};
     if (counts.NotImported > 0)
         message << NotImportedCount.arg(MaxEntries) + QString::number(counts.NotImported);
     Services.ShowMessageCentred(Lines(message));

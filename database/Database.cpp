@@ -42,6 +42,11 @@ TDbReadStatus TDatabase::ReadFile(const QString& fileName, QString* reason)
     return status;
 }
 
+QString TDatabase::FileNamePart() const
+{
+    return QFileInfo(FState.DbFileName).fileName();
+}
+
 bool TDatabase::CheckPassword(const QString& password)
 {
     return CheckDatabasePassword(FCodec, password, FState.VerificationBlock);

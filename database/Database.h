@@ -70,6 +70,7 @@ public:
     bool IsOpen() const { return FState.IsOpen(); }
     bool IsSaved() const { return FState.DbSaved == 1; }
     const QString& FileName() const { return FState.DbFileName; }
+    QString FileNamePart() const; // the file's name without its folder, as captions show it
 
     // Test seams: the parts themselves, to set up a state or to look inside.
     TEntryTable& Entries() { return FEntries; }

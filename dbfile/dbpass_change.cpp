@@ -7,8 +7,6 @@
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 
-#include <QGroupBox>
-
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
 const QString WrongOldText = QStringLiteral("Régi jelszó hibás");

@@ -47,7 +47,7 @@ void TDbDialog::setVisible(bool visible)
 }
 
 Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó")), FDatabase(database), FHost(host)
+    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó")), FDatabase(database)
 {
     setupUi(this);
     setFixedSize(size());
@@ -82,7 +82,6 @@ void Tdbpassform::ButtonOkClick()
         RefusePassword(WrongPasswordText);
         return;
     }
-    FHost.SetGroupCaption(QFileInfo(FDatabase.FileName()).fileName(), false);
     DbDialogs::EmptyPasswordField(*LabeledEditPass);
     accept();
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never

@@ -69,5 +69,4 @@ private:
     void RefusePassword(const QString& error);
 
     TDatabase& FDatabase;
-    TMainWindowHost& FHost;
 };

@@ -5,7 +5,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/SortableComboBox.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
@@ -26,7 +25,7 @@ void TMainWindowDialog::FormClose()
 
 QString TMainWindowDialog::DatabaseFileName() const
 {
-    return QFileInfo(FDatabase.FileName()).fileName();
+    return FDatabase.FileNamePart();
 }
 
 void TogglePasswordMask(QLineEdit& field, QWidget& eye)

@@ -46,8 +46,6 @@ public:
     // Re-sorts the table and the list after a change, marks the database changed and chooses `name`.
     virtual void SortEntries(const QString& name) = 0;
     virtual QWidget& ShownField(TShownField field) = 0;
-    // The group box caption and its type: bold marks unsaved changes.
-    virtual void SetGroupCaption(const QString& caption, bool bold) = 0;
     // The caption of a database with unsaved changes: its file name, marked.
     virtual void ShowUnsavedCaption() = 0;
     // An empty database without a file has been started: the main window shows it and places the add dialog.

@@ -2,7 +2,6 @@
 
 #include "database/Database.h"
 #include "dialogs/MainWindowHost.h"
-#include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 
@@ -29,7 +28,7 @@ void TItemErase::OKBtnClick()
 {
     const TEntryTable& entries = FDatabase.Entries();
     const int position = entries.CurrentEntry;
-    if (position < 1 || position > entries.EntryCount) { // the command checked it; nothing to delete
+    if (!entries.HasCurrent()) { // the command checked it; nothing to delete
         reject();
         return;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +44,8 @@ public:
     int CurrentEntry = 0;
 
     bool IsFull() const { return EntryCount >= MaxEntries; }
+    // CurrentEntry names a used position.
+    bool HasCurrent() const { return CurrentEntry >= 1 && CurrentEntry <= EntryCount; }
     // Puts the record at the new last position; false (table unchanged) when the table is full.
     bool Append(const TEntry& entry);
     // Puts the record in place of the one at `position` (1..EntryCount), whose password is wiped.
