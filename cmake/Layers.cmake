@@ -14,6 +14,7 @@
 function(tv_layer target)
     cmake_parse_arguments(ARG "LAYOUTS" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     add_library(${target} STATIC)
+    set_property(GLOBAL APPEND PROPERTY TV_LAYERS ${target}) # for what applies to every layer
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/layers/${target})
     target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/layers/${target})
     if(ARG_LAYOUTS)
