@@ -50,7 +50,7 @@ public:
     TSortableComboBox& NameList() override { return *ComboBox1; }
     void ShowChosenEntry() override { ComboBox1Select(); }
     void SortEntries(const QString& name) override;
-    QWidget& ShownField(TShownField field) override;
+    QWidget& ShownField(TEntryField field) override;
     void ShowUnsavedCaption() override;
     void ShowNewDatabase() override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }

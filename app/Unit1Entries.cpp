@@ -60,11 +60,11 @@ void TForm1::ShowPosition(int index)
                                        QString::number(ComboBox1->count()));
 }
 
-QWidget& TForm1::ShownField(TShownField field)
+QWidget& TForm1::ShownField(TEntryField field)
 {
     QWidget* const controls[] = {ComboBox1,       LabeledEditURL,   LabeledEditName,
                                  LabeledEditPass, LabeledEditEmail, LabeledEditComment};
-    return *controls[static_cast<int>(field)];
+    return *controls[static_cast<int>(field) - 1]; // the fields count from 1
 }
 
 void TForm1::SetGroupCaption(const QString& caption, bool bold)

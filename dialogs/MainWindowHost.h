@@ -5,6 +5,7 @@
 
 class QWidget;
 class TPopupMenuMail;
+enum class TEntryField; // dialogs/SearchResults.h
 class TSortableComboBox;
 
 // How a save started from the main window ended.
@@ -15,23 +16,12 @@ enum class TSaveResult
     Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
 };
 
-// What the dialogs may ask of the main window: its place, its name list and the entry it shows, its group
-// box caption, the e-mail suggestions and its save commands. The program's state itself is the database
-// object, which the dialogs get beside this.
+// What the dialogs may ask of the main window: its place, its name list and the entry it shows, the
+// unsaved mark of its caption, the e-mail suggestions and its save commands. The program's state itself
+// is the database object, which the dialogs get beside this.
 class TMainWindowHost
 {
 public:
-    // The field controls the main window shows an entry in, in the order of an entry's fields.
-    enum class TShownField
-    {
-        Name,
-        URL,
-        UserName,
-        Password,
-        Email,
-        Comment
-    };
-
     virtual ~TMainWindowHost() = default;
 
     // The window itself: the owner the dialogs stay above, placed and moved as a whole.
@@ -45,7 +35,8 @@ public:
     virtual void ShowChosenEntry() = 0;
     // Re-sorts the table and the list after a change, marks the database changed and chooses `name`.
     virtual void SortEntries(const QString& name) = 0;
-    virtual QWidget& ShownField(TShownField field) = 0;
+    // The control the main window shows an entry's field in.
+    virtual QWidget& ShownField(TEntryField field) = 0;
     // The caption of a database with unsaved changes: its file name, marked.
     virtual void ShowUnsavedCaption() = 0;
     // An empty database without a file has been started: the main window shows it and places the add dialog.

@@ -125,9 +125,8 @@ void TSearch::ListView1Click()
 void TSearch::HighlightField(const TEntryField* field)
 {
     for (int f = 1; f <= EntryFieldCount; ++f) {
-        const bool found = field != nullptr && static_cast<int>(*field) == f;
-        QWidget& control = FHost.ShownField(static_cast<TMainWindowHost::TShownField>(f - 1));
-        SetBackground(&control, found ? FoundColour : PlainColour);
+        const auto shown = static_cast<TEntryField>(f);
+        SetBackground(&FHost.ShownField(shown), field != nullptr && *field == shown ? FoundColour : PlainColour);
     }
 }
 
