@@ -14,7 +14,7 @@ const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(host.MainWindow(), QStringLiteral("Új adatbázis létrehozása")), FDatabase(database), FHost(host)
+    : TDbDialog(database, host, QStringLiteral("Új adatbázis létrehozása"))
 {
     setupUi(this);
     setFixedSize(size());
@@ -81,7 +81,7 @@ void TNewDB::reject()
 
 void TNewDB::FormClose()
 {
-    FHost.NameList().setFocus();
+    TMainWindowDialog::FormClose();
 }
 
 void TNewDB::LabeledEditPass1Change()

@@ -3,8 +3,6 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_NewDBandPass.h"
 
-class TDatabase;
-class TMainWindowHost;
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database, then lets the user name its file.
@@ -31,7 +29,4 @@ public slots:
 private:
     void ShowHint(const QString& text, TLabeledEdit* focus);
     void StartEmptyDatabase();
-
-    TDatabase& FDatabase;
-    TMainWindowHost& FHost;
 };

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis változás")), FDatabase(database), FHost(host)
+    : TDbDialog(database, host, QStringLiteral("Adatbázis változás"))
 {
     setupUi(this);
     setFixedSize(size());

@@ -3,9 +3,6 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_db_changed.h"
 
-class TDatabase;
-class TMainWindowHost;
-
 // The unsaved-changes prompt shown when the program is about to end.
 class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
 {
@@ -24,6 +21,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TDatabase& FDatabase;
-    TMainWindowHost& FHost;
 };

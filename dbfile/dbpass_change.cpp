@@ -15,7 +15,7 @@ const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 Tdbpasschange::Tdbpasschange(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó cseréje")), FDatabase(database), FHost(host)
+    : TDbDialog(database, host, QStringLiteral("Adatbázis jelszó cseréje"))
 {
     // A title bar without buttons; Esc and "Mégse" close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -88,7 +88,7 @@ void Tdbpasschange::FormClose()
         DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
     LabelStatus->clear();
     ResetFields();
-    FHost.NameList().setFocus();
+    TMainWindowDialog::FormClose();
 }
 
 void Tdbpasschange::ImageEyeOldMouseDown()

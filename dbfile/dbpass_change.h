@@ -3,8 +3,6 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_dbpass_change.h"
 
-class TDatabase;
-class TMainWindowHost;
 class TLabeledEdit;
 
 // Replaces the password of the open database and saves it under the new one at once.
@@ -28,7 +26,4 @@ public:
 private:
     void Refuse(const QString& status, std::initializer_list<TLabeledEdit*> wrongFields);
     void ResetFields();
-
-    TDatabase& FDatabase;
-    TMainWindowHost& FHost;
 };

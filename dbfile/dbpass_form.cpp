@@ -41,13 +41,13 @@ void SetFieldColour(QLineEdit& field, const QColor& colour)
 
 void TDbDialog::setVisible(bool visible)
 {
-    TOwnedDialog::setVisible(visible);
+    TMainWindowDialog::setVisible(visible);
     if (visible && FDefaultButton != nullptr)
         FDefaultButton->setDefault(true);
 }
 
 Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(host.MainWindow(), QStringLiteral("Adatbázis jelszó")), FDatabase(database)
+    : TDbDialog(database, host, QStringLiteral("Adatbázis jelszó"))
 {
     setupUi(this);
     setFixedSize(size());

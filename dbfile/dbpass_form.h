@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OwnedDialog.h"
+#include "dialogs/MainWindowDialog.h"
 #include "ui_dbpass_form.h"
 
 #include <QColor>
@@ -8,8 +8,6 @@
 
 class QLineEdit;
 class QPushButton;
-class TDatabase;
-class TMainWindowHost;
 
 // Small pieces the database windows share.
 namespace DbDialogs {
@@ -23,12 +21,12 @@ void SetFieldColour(QLineEdit& field, const QColor& colour);
 } // namespace DbDialogs
 
 // A database window whose FormClose runs however it closes: by a button, Esc or the close box.
-class TDbDialog : public TOwnedDialog
+class TDbDialog : public TMainWindowDialog
 {
     Q_OBJECT
 
 public:
-    using TOwnedDialog::TOwnedDialog;
+    using TMainWindowDialog::TMainWindowDialog;
 
     void FormClose() override = 0;
 
@@ -67,6 +65,4 @@ public slots:
 
 private:
     void RefusePassword(const QString& error);
-
-    TDatabase& FDatabase;
 };
