@@ -9,6 +9,8 @@
 #include "store/Entries.h"
 #include "store/WipeText.h"
 
+#include <QKeyEvent>
+
 #include <memory>
 #include <utility>
 
@@ -90,13 +92,17 @@ void TNewDB::StartEmptyDatabase()
 void TNewDB::CancelBtnClick()
 {
     LabelPasswordHint->clear();
-    QDialog::reject();
+    reject();
 }
 
-// Our choice: the close box cancels like "Mégse", so no stale message greets the next showing.
-void TNewDB::reject()
+// Esc cancels as "Mégse" does; the close box only closes, so its message stays for the next showing.
+void TNewDB::keyPressEvent(QKeyEvent* event)
 {
-    CancelBtnClick();
+    if (event->matches(QKeySequence::Cancel)) {
+        CancelBtnClick();
+        return;
+    }
+    TDbDialog::keyPressEvent(event);
 }
 
 void TNewDB::FormClose()

@@ -22,9 +22,8 @@ public:
     void ImageEye2MouseDown();
     void ImageEye2MouseUp();
 
-public slots:
-    // Esc and the close box cancel, as the "Mégse" button does.
-    void reject() override;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowHint(const QString& text, TLabeledEdit* focus);

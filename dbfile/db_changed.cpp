@@ -27,6 +27,15 @@ void Tdbchanged::showEvent(QShowEvent* event)
     setFocus();
 }
 
+// Placed again whenever it becomes the active window, as after a file dialog of "Igen" was cancelled, and
+// also before it first shows, so that it comes up where it belongs.
+void Tdbchanged::changeEvent(QEvent* event)
+{
+    TDbDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
 void Tdbchanged::FormActivate()
 {
     move(FHost.FromTopLeft(30, 70));

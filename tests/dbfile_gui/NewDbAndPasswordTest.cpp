@@ -74,6 +74,19 @@ TEST_F(DbOpenWindowTest, NewDatabaseRefusesMismatchedOrEmptyPasswordsAndCancelCh
     EXPECT_EQ(form.Database().State().DbFileName, DbPath);
     EXPECT_EQ(form.ComboBox1->count(), 3);
     EXPECT_TRUE(services.DialogCalls.size() == 1u); // only the open
+
+    // The close box only closes: its message greets the next showing, unlike after Esc or "Mégse".
+    form.UjAdatbazis->trigger();
+    Type(dialog.LabeledEditPass1, QStringLiteral("a"));
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialog.LabelPasswordHint->text(), QString::fromUtf8("A  két jelszó nem egyezik"));
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(InputBlocked(form));
+    form.UjAdatbazis->trigger();
+    EXPECT_EQ(dialog.LabelPasswordHint->text(), QString::fromUtf8("A  két jelszó nem egyezik"));
+    QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+    EXPECT_TRUE(dialog.LabelPasswordHint->text().isEmpty());
 }
 
 TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)

@@ -189,6 +189,26 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
     }
 }
 
+// Each time the prompt becomes active it is placed again, as when a file dialog of "Igen" that was
+// cancelled hands the focus back to it after the user had moved it.
+TEST_F(DbSaveWindowTest, UnsavedPromptIsPlacedAgainWhenItIsActivated)
+{
+    Tdbchanged& prompt = *windows->dbchanged;
+    MarkUnsaved();
+    EXPECT_FALSE(form.close());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    prompt.move(MainAt(90, 5));
+    QWidget elsewhere; // another window takes the focus meanwhile
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_EQ(prompt.pos(), MainAt(90, 5));
+    prompt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    EXPECT_EQ(prompt.pos(), MainAt(30, 70));
+    prompt.close();
+}
+
 TEST_F(DbSaveWindowTest, EnterAndSpaceDoNotAnswerTheUnsavedPrompt)
 {
     Tdbchanged& prompt = *windows->dbchanged;
