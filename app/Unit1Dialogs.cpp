@@ -11,6 +11,7 @@
 #include "platform/LabeledEdit.h"
 #include "platform/PlatformServices.h"
 #include "platform/SortableComboBox.h"
+#include "store/Entries.h"
 
 #include <QAction>
 
@@ -97,7 +98,9 @@ void TForm1::MailInsert(QAction* sender)
 {
     QLineEdit* field = MailTargetField(Windows, PopupMenuMail->Tag);
     const int index = sender->data().toInt();
+    // A copy of its own: the menu wipes its copies of passwords when it is rebuilt, which the OK that stores
+    // this field does.
     if (field != nullptr && index >= 0 && index < PopupMenuMail->Addresses().size())
-        field->setText(PopupMenuMail->Addresses()[index]);
+        field->setText(OwnCopy(PopupMenuMail->Addresses()[index]));
     PopupMenuMail->Tag = MailTarget::None;
 }

@@ -2,6 +2,7 @@
 
 #include "store/CollatedOrder.h"
 #include "store/Entries.h"
+#include "store/WipeText.h"
 
 #include <QAction>
 #include <QCollator>
@@ -39,22 +40,24 @@ bool LooksLikeEmail(const QString& text)
 }
 
 namespace {
-QStringList FieldTexts(const TEntryTable& table)
+// The field texts that may be addresses, in field order. A password that is not one cannot be offered,
+// and one that is gets copied: the table wipes its own when it lets it go.
+QStringList FieldTexts(const TEntryTable& table, QStringList& passwordCopies)
 {
     QStringList fields;
     fields.reserve(6 * table.EntryCount);
     for (int position = 1; position <= table.EntryCount; ++position) {
         const TEntry& entry = table[position];
-        fields << entry.Name << entry.URL << entry.UserName << entry.Password << entry.Email << entry.Comment;
+        fields << entry.Name << entry.URL << entry.UserName;
+        if (LooksLikeEmail(entry.Password)) {
+            passwordCopies << OwnCopy(entry.Password);
+            fields << passwordCopies.constLast();
+        }
+        fields << entry.Email << entry.Comment;
     }
     return fields;
 }
 } // namespace
-
-QStringList MailAddresses(const TEntryTable& table, const QCollator& collator)
-{
-    return MailAddresses(FieldTexts(table), collator);
-}
 
 QStringList MailAddresses(const QStringList& fields, const QCollator& collator)
 {
@@ -89,17 +92,28 @@ TPopupMenuMail::TPopupMenuMail()
     connect(this, &QMenu::aboutToShow, this, &TPopupMenuMail::BuildItems);
 }
 
-void TPopupMenuMail::SetAddresses(QStringList addresses)
+TPopupMenuMail::~TPopupMenuMail()
 {
-    FAddresses = std::move(addresses);
-    FAddressesPending = false;
+    LetGo();
+}
+
+void TPopupMenuMail::LetGo()
+{
+    clear(); // the items' captions share the addresses
+    FAddresses.clear();
     FPendingFields.clear();
-    FItemsStale = true;
+    for (QString& copy : FPasswordCopies)
+        WipeText(copy);
+    FPasswordCopies.clear();
 }
 
 void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& collator)
 {
-    FPendingFields = FieldTexts(table);
+    QStringList passwordCopies;
+    QStringList fields = FieldTexts(table, passwordCopies);
+    LetGo();
+    FPendingFields = std::move(fields);
+    FPasswordCopies = std::move(passwordCopies);
     FCollator = std::make_unique<QCollator>(collator);
     FAddressesPending = true;
     FItemsStale = true;

@@ -12,10 +12,8 @@ class TEntryTable;
 // with a '.' somewhere after the '@' and no '.' at the end.
 bool LooksLikeEmail(const QString& text);
 
-// Every field text of positions 1..EntryCount (all six fields, the password too) that looks like an
-// address, sorted by `collator`; of texts the collator finds equal only the first met is kept.
-QStringList MailAddresses(const TEntryTable& table, const QCollator& collator);
-// The same from the field texts of the entries, six per entry in field order.
+// Every text of `fields` (the entries' field texts in field order) that looks like an address, sorted by
+// `collator`; of texts the collator finds equal only the first met is kept.
 QStringList MailAddresses(const QStringList& fields, const QCollator& collator);
 
 // Which field a chosen address goes into; the codes equal the receiving fields' tags.
@@ -30,20 +28,24 @@ inline constexpr int ItemEditEmail = 222;
 // The e-mail suggestion menu: one item per known address, captioned with it, its index as data. The
 // address list is replaced eagerly; the items are made only when the menu is about to show, so a
 // change of the table costs no menu work while nobody looks. Chosen items arrive through triggered().
+// The menu keeps what it offers until it is rebuilt, also when the table is emptied meanwhile (closed,
+// a new database started), while the table wipes the passwords it lets go: an address kept in a
+// password is the menu's own copy, which it wipes in turn when it lets it go. Whoever keeps an address
+// beyond the next rebuild takes a copy of its own.
 class TPopupMenuMail : public QMenu
 {
     Q_OBJECT
 
 public:
     TPopupMenuMail();
+    ~TPopupMenuMail() override;
 
     // The target code: the field the next chosen address goes into; MailTarget::None for none.
     int Tag = MailTarget::None;
 
-    void SetAddresses(QStringList addresses);
     // The addresses of `table` as it is now, found when they are first needed: the table's texts are kept
-    // (shared, not copied), the search and the sort wait. A re-sort after every change then costs no
-    // address work while nobody opens the menu.
+    // (shared, not copied, but for the passwords), the search and the sort wait. A re-sort after every
+    // change then costs no address work while nobody opens the menu.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
     const QStringList& Addresses() const;
     // Opens the menu at a screen position; with no address known nothing opens.
@@ -51,9 +53,12 @@ public:
 
 private:
     void BuildItems();
+    // Drops the items and the addresses, the copies of passwords wiped.
+    void LetGo();
 
     mutable QStringList FAddresses;
     mutable QStringList FPendingFields; // the texts the addresses are still to be found in
+    QStringList FPasswordCopies;        // the menu's own copies of the passwords that look like addresses
     std::unique_ptr<QCollator> FCollator;
     mutable bool FAddressesPending = false;
     bool FItemsStale = true;

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <limits>
+
 namespace {
 constexpr int LabelSpacing = 3; // pixels between the label's bottom edge and the edit
 }
@@ -10,6 +12,9 @@ constexpr int LabelSpacing = 3; // pixels between the label's bottom edge and th
 TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), FEditLabel(new QLabel(parent))
 {
     FEditLabel->setBuddy(this);
+    // A field of the database file has no length limit; a line edit cuts what it is given at 32767
+    // characters unless told otherwise, and an entry edited and saved would lose the rest.
+    setMaxLength(std::numeric_limits<int>::max());
     UpdateLabelFont();
     PlaceLabel();
 }

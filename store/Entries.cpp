@@ -26,6 +26,11 @@ TEntryTable::TEntryTable()
 {
 }
 
+TEntryTable::~TEntryTable()
+{
+    Clear();
+}
+
 namespace {
 void Store(TEntry& slot, const TEntry& entry)
 {

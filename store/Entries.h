@@ -33,6 +33,7 @@ class TEntryTable
 {
 public:
     TEntryTable();
+    ~TEntryTable(); // the passwords are wiped, as when the table is cleared
     TEntryTable(const TEntryTable&) = delete;
     TEntryTable& operator=(const TEntryTable&) = delete;
 

@@ -127,3 +127,19 @@ TEST_F(DialogsTest, EditOkWithoutChangesMarksChangedAndCancelChangesNothing)
     ExpectShown(4);
     ExpectMarkedChanged();
 }
+
+// The file sets no length on a field: one longer than a line edit's default limit of 32767 characters is
+// shown whole (the clipboard copy takes the password from the main window's field) and survives an edit.
+TEST_F(DialogsTest, AFieldLongerThanALineEditsDefaultLimitStaysWholeThroughAnEdit)
+{
+    const auto longText = [](char fill) { return QString(40000, QLatin1Char(fill)) + QStringLiteral("-vége"); };
+    const TEntry entry{longText('n'), longText('u'), longText('f'), longText('j'), longText('e'), longText('m')};
+    OpenWith({entry});
+    EXPECT_EQ(form.LabeledEditPass->text(), entry.Password);
+    EXPECT_EQ(form.LabeledEditComment->text(), entry.Comment);
+
+    form.BejegyzesSzerkeszteseClick();
+    QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
+    ExpectClosed(edit);
+    EXPECT_EQ(form.Database().Entries()[1], entry);
+}

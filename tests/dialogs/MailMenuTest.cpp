@@ -1,10 +1,13 @@
 #include "DialogsFixture.h"
 
+#include "dbfile/NewDBandPass.h"
 #include "dialogs/MailMenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+
+#include <functional>
 
 namespace {
 TEntry WithAddresses(const char* name, const char* userName, const char* password, const char* email,
@@ -152,4 +155,79 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     RightClick(add.LabeledEditEmail);
     EXPECT_FALSE(form.MailMenu().isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // and no other menu either
+}
+
+// Emptying the table (a new database, a close) leaves the menu as it was last built; the table wipes the
+// passwords it lets go, and an address kept in one is still offered, chosen and stored whole.
+TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
+{
+    const QStringList offered = {"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}; // "cecil" is a password
+    const auto startNew = [&] {
+        TNewDB& dialog = *windows->NewDB;
+        dialog.LabeledEditPass1->setText(QStringLiteral("új jelszó"));
+        dialog.LabeledEditPass2->setText(QStringLiteral("új jelszó"));
+        dialog.OKButtonClick(); // the save dialog that follows is cancelled: a new database without a file
+    };
+    const auto closeThenNew = [&] {
+        form.BezarasClick();
+        startNew();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> empty;
+        bool shownBefore; // the menu's list made before the table empties, or only when shown after
+    };
+    const Case cases[] = {
+        {"new", startNew, true},
+        {"close, then new", closeThenNew, true},
+        {"new, the menu not shown before", startNew, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.Database().Entries().Clear();
+        OpenWith(EntriesWithAddresses());
+        if (c.shownBefore) {
+            form.BejegyzesHozzadasaClick();
+            RightClick(add.LabeledEditEmail);
+            form.MailMenu().close();
+            add.close();
+        }
+        c.empty();
+        ASSERT_EQ(form.Database().Entries().EntryCount, 0);
+
+        form.BejegyzesHozzadasaClick();
+        RightClick(add.LabeledEditEmail);
+        QStringList captions;
+        for (const QAction* item : form.MailMenu().actions())
+            captions << item->text();
+        EXPECT_EQ(captions, offered);
+        ChooseItem(&form.MailMenu(), QStringLiteral("cecil@x.hu"));
+        EXPECT_EQ(add.LabeledEditEmail->text(), QStringLiteral("cecil@x.hu"));
+        add.LabeledEditPageName->setText(QStringLiteral("új"));
+        QTest::mouseClick(add.OKBtn, Qt::LeftButton);
+        ASSERT_EQ(form.Database().Entries().EntryCount, 1);
+        EXPECT_EQ(form.Database().Entries()[1].Email, QStringLiteral("cecil@x.hu"));
+    }
+}
+
+// An address chosen from another entry's password is the field's own: deleting that entry, whose password
+// the table wipes, leaves it.
+TEST_F(DialogsTest, AnAddressTakenFromAPasswordStaysWhenThatEntryGoes)
+{
+    OpenWith(EntriesWithAddresses());
+    Choose(0); // "bolt"
+    form.BejegyzesSzerkeszteseClick();
+    RightClick(edit.LabeledEditEmail);
+    ChooseItem(&form.MailMenu(), QStringLiteral("cecil@x.hu")); // the password of "tár"
+    QTest::mouseClick(edit.OKBtn, Qt::LeftButton);
+    const TEntryTable& table = form.Database().Entries();
+    ASSERT_EQ(table.FindName(QStringLiteral("bolt")), 1);
+    EXPECT_EQ(table[1].Email, QStringLiteral("cecil@x.hu"));
+
+    Choose(table.FindName(QStringLiteral("tár")) - 1);
+    form.BejegyzesTorleseClick();
+    QTest::mouseClick(erase.OKBtn, Qt::LeftButton);
+    ASSERT_EQ(table.FindName(QStringLiteral("tár")), 0);
+    EXPECT_EQ(table[table.FindName(QStringLiteral("bolt"))].Email, QStringLiteral("cecil@x.hu"));
 }

@@ -1,27 +1,34 @@
-// Saves the two tables of CrashSaveData.h in turn over the file named on the command line until it is
-// killed. Prints "saving" once the tables are built and "saved" after each save, so that its killer can
-// time the kill.
+// Saves the database of CrashSaveData.h over the file named first on the command line, round after round
+// from the round named second, with the program's own save, until it is killed. Prints "saving" once the
+// tables are built and "saved" after each save, so that its killer can time the kill and knows how many
+// saves were complete.
 #include "CrashSaveData.h"
 
-#include "cipher/Codec.h"
-#include "dbfile/DbFile.h"
+#include "database/Database.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    TEntryTable tables[2];
-    FillCrashSaveTable(tables[0], 0);
-    FillCrashSaveTable(tables[1], 1);
-    TCodec codec;
+    const int firstRound = QByteArray(argv[2]).toInt();
+    // One database for the odd rounds and one for the even, so that a round changes only its first entry.
+    std::unique_ptr<TDatabase> databases[2];
+    for (int set = 0; set < 2; ++set) {
+        databases[set] = std::make_unique<TDatabase>();
+        databases[set]->New(CrashSavePassword);
+        FillCrashSaveTable(databases[set]->Entries(), set);
+    }
     std::puts("saving");
     std::fflush(stdout);
-    for (int round = 1;; ++round) {
+    for (int round = firstRound;; ++round) {
+        TDatabase& database = *databases[round % 2];
+        database.Replace(1, CrashSaveEntry(round, 0));
         QString reason;
-        if (!SaveDatabaseFile(codec, CrashSavePassword, tables[round % 2], path, reason)) {
+        if (!database.SaveAs(path, reason)) {
             std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
             return 1;
         }

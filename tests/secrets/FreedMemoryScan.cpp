@@ -1,5 +1,6 @@
 #include "FreedMemoryScan.h"
 
+#include <execinfo.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ std::atomic<int> PatternCount{0};
 std::atomic<bool> Scanning{false};
 std::atomic<int> FoundCount{0};
 std::atomic<const char*> FirstFound{nullptr};
+void* FirstStack[40];
+int FirstStackSize = 0;
 
 void Scan(const void* block)
 {
@@ -36,7 +39,8 @@ void Scan(const void* block)
         const TPattern& p = Patterns[i];
         if (std::search(begin, begin + size, p.Bytes, p.Bytes + p.Size) != begin + size) {
             const char* none = nullptr;
-            FirstFound.compare_exchange_strong(none, p.What);
+            if (FirstFound.compare_exchange_strong(none, p.What))
+                FirstStackSize = backtrace(FirstStack, 40);
             ++FoundCount;
         }
     }
@@ -63,17 +67,25 @@ extern "C" void* realloc(void* block, std::size_t size)
 }
 
 namespace FreedMemoryScan {
-void Watch(const void* bytes, std::size_t size, const char* what)
+bool Watch(const void* bytes, std::size_t size, const char* what)
 {
     const int i = PatternCount.load();
-    if (i < 64 && size > 0) {
-        Patterns[i] = {static_cast<const unsigned char*>(bytes), size, what};
-        PatternCount = i + 1;
-    }
+    if (i >= 64 || size == 0)
+        return false;
+    Patterns[i] = {static_cast<const unsigned char*>(bytes), size, what};
+    PatternCount = i + 1;
+    return true;
+}
+
+void PrintFirstStack()
+{
+    backtrace_symbols_fd(FirstStack, FirstStackSize, 2);
 }
 
 void Start()
 {
+    void* warm[1];
+    backtrace(warm, 1);
     Scanning = true;
 }
 

@@ -6,12 +6,13 @@
 // in it for the secrets it was given. Only this test program links it: it takes the place of free and
 // realloc for the whole process.
 namespace FreedMemoryScan {
-// Up to 64 patterns; the bytes must stay alive and in place until Stop().
-void Watch(const void* bytes, std::size_t size, const char* what);
+// Up to 64 patterns; the bytes must stay alive and in place until Stop(). False when there is no room.
+bool Watch(const void* bytes, std::size_t size, const char* what);
 void Start();
 void Stop();
 // How often a watched pattern was found in released memory since Start, and the name of the first found.
 int Findings();
 const char* FirstFinding();
-void Forget(); // drops every pattern and count
+void Forget();
+void PrintFirstStack(); // drops every pattern and count
 } // namespace FreedMemoryScan

@@ -1,30 +1,48 @@
-// Nothing our code gives back to the allocator holds the database password, its key or round keys, or a
-// site password: open, save, password change and close as the main window runs them on the file layer.
-// Out of reach, and so not driven here: the copies Qt's widgets keep and free of what is typed or shown
-// (a line edit's text before setText, its undo history and text layout, the list's and the clipboard's
-// texts), and the password prompt's own QString returned by QLineEdit::text().
+// Nothing the program gives back to the allocator holds a database password, its key or round keys, or a
+// site password: the database object and the window commands run open, show, copy, edit, delete, save,
+// password change, new database and close on a database large enough for the key-stream worker.
+// Out of reach, and so not driven here: the copies Qt's widgets keep and free of what is typed or shown in
+// the clear (a line edit's text as it is typed, its undo history, the text layout of an unmasked field), and
+// what the system's clipboard service copies. The passwords are handed over as a field hands them: in a
+// buffer the caller owns and wipes.
 #include "FreedMemoryScan.h"
 
+#include "app/ApplicationWindows.h"
+#include "app/Unit1.h"
 #include "cipher/Aes.h"
-#include "cipher/Codec.h"
 #include "database/Database.h"
-#include "dbfile/DbFile.h"
+#include "dbfile/NewDBandPass.h"
+#include "dbfile/dbpass_change.h"
+#include "dbfile/dbpass_form.h"
+#include "dialogs/item_edit.h"
+#include "dialogs/item_erase.h"
+#include "platform/ClickableImage.h"
+#include "platform/LabeledEdit.h"
+#include "platform/SortableComboBox.h"
 #include "store/Entries.h"
 #include "store/WipeText.h"
+#include "support/FakeServices.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
 constexpr char OldPassword[] = "Qz7-regi-Jelszo-w9K";
 constexpr char NewPassword[] = "Xv4-uj-Jelszo-Tm2Lp";
-constexpr int Sites = 40;
+constexpr char OtherPassword[] = "Pw5-masik-Jelszo-Hn8";
+// Every site password holds it, so two patterns watch all of them.
+constexpr char SiteMark[] = "~Kq8-oldal-titok~";
+constexpr int Sites = MaxEntries; // enough key stream for the worker thread
 
 // Everything the scan looks for, in static storage so that none of it is itself released.
 struct TSecret
@@ -34,17 +52,16 @@ struct TSecret
     std::array<std::uint8_t, 32> Seed{};
     std::array<std::uint8_t, 16 * 14> RoundKeys{};
 };
-TSecret Passwords[2];
-std::array<std::array<char, 24>, Sites> SiteAnsi;
-std::array<std::array<char16_t, 24>, Sites> SiteUtf16;
+TSecret Passwords[3];
+TSecret SiteSecret;
 
-void WatchText(const char* text, std::array<char, 24>& ansi, std::array<char16_t, 24>& utf16, const char* what)
+void WatchText(const char* text, TSecret& secret, const char* what)
 {
     const std::size_t size = std::strlen(text);
-    std::copy(text, text + size, ansi.begin());
-    std::copy(text, text + size, utf16.begin());
-    FreedMemoryScan::Watch(ansi.data(), size, what);
-    FreedMemoryScan::Watch(utf16.data(), size * sizeof(char16_t), what);
+    std::copy(text, text + size, secret.Ansi.begin());
+    std::copy(text, text + size, secret.Utf16.begin());
+    ASSERT_TRUE(FreedMemoryScan::Watch(secret.Ansi.data(), size, what));
+    ASSERT_TRUE(FreedMemoryScan::Watch(secret.Utf16.data(), size * sizeof(char16_t), what));
 }
 
 // The key is SHA-1 of the password's code page bytes, then its first 12 bytes again.
@@ -53,96 +70,227 @@ void WatchKey(const char* password, TSecret& secret)
     unsigned int length = 0;
     ASSERT_EQ(EVP_Digest(password, std::strlen(password), secret.Seed.data(), &length, EVP_sha1(), nullptr), 1);
     std::copy(secret.Seed.begin(), secret.Seed.begin() + 12, secret.Seed.begin() + 20);
-    FreedMemoryScan::Watch(secret.Seed.data(), 16, "key seed");
+    ASSERT_TRUE(FreedMemoryScan::Watch(secret.Seed.data(), 16, "key seed"));
     const TAESKey key(256, secret.Seed);
     const auto schedule = key.EncryptionSchedule();
     std::memcpy(secret.RoundKeys.data(), schedule.data() + 4, secret.RoundKeys.size());
     for (int round = 0; round < 14; ++round)
-        FreedMemoryScan::Watch(secret.RoundKeys.data() + 16 * round, 16, "round key");
+        ASSERT_TRUE(FreedMemoryScan::Watch(secret.RoundKeys.data() + 16 * round, 16, "round key"));
 }
 
+void WatchAll()
+{
+    const char* passwords[] = {OldPassword, NewPassword, OtherPassword};
+    const char* names[] = {"database password", "new database password", "other database password"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(WatchText(passwords[i], Passwords[i], names[i]));
+        ASSERT_NO_FATAL_FAILURE(WatchKey(passwords[i], Passwords[i]));
+    }
+    WatchText(SiteMark, SiteSecret, "site password");
+}
+
+// The test's own secrets are made in one allocation each and wiped when they go, so that making them leaves
+// nothing behind that a later release by someone else could show.
 QString SitePassword(int i)
 {
-    return QStringLiteral("oldal-%1-titok-Kq8").arg(i, 3, 10, QLatin1Char('0'));
+    char text[48];
+    std::snprintf(text, sizeof text, "%d%s%d", i, SiteMark, i);
+    return QString::fromLatin1(text);
 }
 
-// A password as a field gives it: a buffer of its own.
-QString Typed(const char* password)
+TEntry Site(int i, const QString& password)
 {
-    return QString::fromLatin1(password);
+    return {QStringLiteral("Oldal %1").arg(i, 5, 10, QLatin1Char('0')),
+            QStringLiteral("oldal.hu"),
+            QStringLiteral("eva"),
+            password,
+            QString(),
+            QStringLiteral("megjegyzés")};
+}
+
+// What a field hands over: a buffer of its own, which the field (here the test) wipes when it lets it go.
+struct TTyped
+{
+    explicit TTyped(const char* text) : Text(QString::fromLatin1(text)) {}
+    explicit TTyped(QString text) : Text(std::move(text)) {}
+    ~TTyped() { WipeText(Text); }
+    TTyped(const TTyped&) = delete;
+    TTyped& operator=(const TTyped&) = delete;
+    QString Text;
+};
+
+// Every test opens a copy of one file: Sites entries under OldPassword, written before anything is watched.
+class ProgramSecrets : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Folder = std::make_unique<QTemporaryDir>();
+        const TTyped oldPassword(OldPassword);
+        TDatabase database;
+        database.New(oldPassword.Text);
+        for (int i = 0; i < Sites; ++i) {
+            const TTyped password(SitePassword(i));
+            database.Entries().Append(Site(i, password.Text));
+        }
+        QString reason;
+        ASSERT_TRUE(database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")), reason)) << reason.toStdString();
+    }
+    static void TearDownTestSuite() { Folder.reset(); }
+
+    void SetUp() override
+    {
+        Path = Folder->filePath(
+            QStringLiteral("%1.tvx").arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(QFile::copy(Folder->filePath(QStringLiteral("minta.tvx")), Path));
+        ASSERT_NO_FATAL_FAILURE(WatchAll());
+    }
+    void TearDown() override { FreedMemoryScan::Forget(); }
+
+    static void ExpectNothingFound()
+    {
+        EXPECT_EQ(FreedMemoryScan::Findings(), 0)
+            << "released memory held a " << (FreedMemoryScan::FirstFinding() ? FreedMemoryScan::FirstFinding() : "");
+        if (FreedMemoryScan::Findings() > 0)
+            FreedMemoryScan::PrintFirstStack();
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> Folder;
+    QString Path;
+};
+
+// Opens the file as the program does: read, the password checked, the entries loaded, the ".bak" written.
+void Open(TDatabase& database, const QString& path, const QString& password)
+{
+    ASSERT_EQ(database.ReadFile(path), TDbReadStatus::Ok);
+    ASSERT_TRUE(database.CheckPassword(password));
+    ASSERT_EQ(database.Load(password).Status, TLoadResult::TStatus::Loaded);
+    database.Backups().Wait();
+    ASSERT_GE(database.Entries().EntryCount, Sites - 1);
+}
+
+// Opens the file through the password prompt, as a user does.
+void OpenInWindow(TApplicationWindows& windows, const QString& path, const QString& password)
+{
+    windows.Form1->OpenDatabaseFile(path);
+    windows.dbpassform->LabeledEditPass->setText(password);
+    windows.dbpassform->ButtonOkClick();
+    windows.Form1->Database().Backups().Wait();
+    ASSERT_GE(windows.Form1->Database().Entries().EntryCount, Sites - 1);
 }
 } // namespace
 
-TEST(SecretRelease, OpenSaveChangeAndCloseReleaseNoSecret)
+TEST_F(ProgramSecrets, TheDatabaseObjectReleasesNoSecret)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("titkok.tvx"));
-    {
-        TCodec codec;
-        TEntryTable table;
-        for (int i = 0; i < Sites; ++i)
-            table.Append(TEntry{QStringLiteral("Oldal %1").arg(i), QStringLiteral("oldal.hu"), QStringLiteral("eva"),
-                                SitePassword(i), QString(), QString()});
-        QString reason;
-        ASSERT_TRUE(SaveDatabaseFile(codec, Typed(OldPassword), table, path, reason));
-    }
-
-    WatchText(OldPassword, Passwords[0].Ansi, Passwords[0].Utf16, "database password");
-    WatchText(NewPassword, Passwords[1].Ansi, Passwords[1].Utf16, "new database password");
-    WatchKey(OldPassword, Passwords[0]);
-    WatchKey(NewPassword, Passwords[1]);
-    for (int i = 0; i < Sites; ++i) {
-        const QByteArray text = SitePassword(i).toLatin1();
-        WatchText(text.constData(), SiteAnsi[static_cast<std::size_t>(i)], SiteUtf16[static_cast<std::size_t>(i)],
-                  "site password");
-    }
-
-    auto codec = std::make_unique<TCodec>();
-    auto table = std::make_unique<TEntryTable>();
-    TDatabaseState db;
-    FreedMemoryScan::Start();
-    // Open: the file, the password checked, the entries loaded.
+    TTyped oldPassword(OldPassword);
+    TTyped newPassword(NewPassword);
+    TTyped otherPassword(OtherPassword);
+    TTyped changedPassword(SitePassword(Sites));
+    const TEntry changed = Site(Sites, changedPassword.Text);
     QString reason;
-    ASSERT_EQ(ReadDatabaseFile(path, db.VerificationBlock, db.DbFileLines, &reason, &db.DbFileBytes),
-              TDbReadStatus::Ok);
-    QString typed = Typed(OldPassword);
-    ASSERT_TRUE(CheckDatabasePassword(*codec, typed, db.VerificationBlock));
-    db.DbPassword = std::exchange(typed, QString());
-    ASSERT_EQ(LoadEntryBlock(*codec, db.DbPassword, db.DbFileLines, *table), TDbReadStatus::Ok);
-    db.DbFileLines.clear();
-    db.VerificationBlock.clear();
-    db.DbFileBytes.clear();
-    ASSERT_EQ(table->EntryCount, Sites);
-    // An entry deleted, the database saved.
-    table->Remove(Sites);
-    ASSERT_TRUE(SaveDatabaseFile(*codec, db.DbPassword, *table, path, reason));
-    // The password changed and saved at once, the old one wiped.
-    QString oldPassword = std::exchange(db.DbPassword, Typed(NewPassword));
-    ASSERT_TRUE(SaveDatabaseFile(*codec, db.DbPassword, *table, path, reason));
-    WipeText(oldPassword);
-    // Closed.
-    table->Clear();
-    WipeText(db.DbPassword);
-    codec->Burn();
-    // The program's own end: the codec and the table go.
-    codec.reset();
-    table.reset();
+    FreedMemoryScan::Start();
+    {
+        auto database = std::make_unique<TDatabase>();
+        // Opened, an entry's password changed, another entry deleted, saved; the password changed and saved.
+        ASSERT_NO_FATAL_FAILURE(Open(*database, Path, oldPassword.Text));
+        database->Replace(1, changed);
+        database->Remove(Sites);
+        ASSERT_TRUE(database->SaveAs(Path, reason));
+        ASSERT_EQ(database->ChangePassword(oldPassword.Text, newPassword.Text, newPassword.Text,
+                                           [&] { return database->SaveAs(Path, reason); }),
+                  TPasswordChange::Changed);
+        database->Close();
+        // An open given up at a wrong password; a new database, closed.
+        ASSERT_EQ(database->ReadFile(Path), TDbReadStatus::Ok);
+        ASSERT_FALSE(database->CheckPassword(oldPassword.Text));
+        database->CancelOpen();
+        database->New(otherPassword.Text);
+        database->Close();
+        // Opened again, and the program ends with it open.
+        ASSERT_NO_FATAL_FAILURE(Open(*database, Path, newPassword.Text));
+    }
     FreedMemoryScan::Stop();
+    ExpectNothingFound();
+}
 
-    EXPECT_EQ(FreedMemoryScan::Findings(), 0)
-        << "released memory held a " << (FreedMemoryScan::FirstFinding() ? FreedMemoryScan::FirstFinding() : "");
-    FreedMemoryScan::Forget();
+TEST_F(ProgramSecrets, TheWindowCommandsReleaseNoSecret)
+{
+    TTyped oldPassword(OldPassword);
+    TTyped newPassword(NewPassword);
+    TTyped otherPassword(OtherPassword);
+    TTyped sitePassword(SitePassword(Sites));
+    TFakeServices services;
+    FreedMemoryScan::Start();
+    {
+        auto windows = std::make_unique<TApplicationWindows>(services);
+        TForm1& form = *windows->Form1;
+        form.show();
+        // Opened; the first entry shown and its password copied.
+        ASSERT_NO_FATAL_FAILURE(OpenInWindow(*windows, Path, oldPassword.Text));
+        QTest::mouseClick(form.ImageClipboard, Qt::LeftButton);
+        // Another entry shown, its password changed in the edit dialog; the last entry deleted; saved.
+        form.ComboBox1->setCurrentIndex(1);
+        form.ShowChosenEntry();
+        form.BejegyzesSzerkeszteseClick();
+        windows->ItemEdit->LabeledEditPass->setText(sitePassword.Text);
+        windows->ItemEdit->OKBtnClick();
+        form.ComboBox1->setCurrentIndex(Sites - 1);
+        form.ShowChosenEntry();
+        form.BejegyzesTorleseClick();
+        windows->ItemErase->OKBtnClick();
+        ASSERT_EQ(form.SaveDatabase(), TSaveResult::Saved);
+        // The password changed, which saves.
+        form.AdatbazisJelszoModositasClick();
+        windows->dbpasschange->LabeledEditOldPass->setText(oldPassword.Text);
+        windows->dbpasschange->LabeledEditNewPass1->setText(newPassword.Text);
+        windows->dbpasschange->LabeledEditNewPass2->setText(newPassword.Text);
+        windows->dbpasschange->ButtonOkClick();
+        ASSERT_TRUE(form.Database().IsSaved());
+        // A new database in its place (its save dialog cancelled), closed.
+        form.UjAdatbazisClick();
+        windows->NewDB->LabeledEditPass1->setText(otherPassword.Text);
+        windows->NewDB->LabeledEditPass2->setText(otherPassword.Text);
+        windows->NewDB->OKButtonClick();
+        form.BezarasClick();
+        // Opened again, and the program ends with it open.
+        ASSERT_NO_FATAL_FAILURE(OpenInWindow(*windows, Path, newPassword.Text));
+        form.close();
+        windows.reset();
+    }
+    FreedMemoryScan::Stop();
+    ExpectNothingFound();
+}
+
+// The export writes the entries in the clear and the import reads them: neither may leave them behind.
+// Disabled until the export's text and the import's bytes are wiped; remove "DISABLED_" then.
+TEST_F(ProgramSecrets, DISABLED_ExportAndImportReleaseNoSecret)
+{
+    TTyped oldPassword(OldPassword);
+    TTyped importPassword(OtherPassword);
+    QString exportPath = Folder->filePath(QStringLiteral("kivonat.txt"));
+    QString reason;
+    TImportCounts counts;
+    FreedMemoryScan::Start();
+    {
+        auto database = std::make_unique<TDatabase>();
+        ASSERT_NO_FATAL_FAILURE(Open(*database, Path, oldPassword.Text));
+        ASSERT_TRUE(database->Export(exportPath, reason)) << reason.toStdString();
+        database->Close();
+        ASSERT_TRUE(database->Import(exportPath, importPassword.Text, counts, reason)) << reason.toStdString();
+        database->Close();
+    }
+    FreedMemoryScan::Stop();
+    ExpectNothingFound();
 }
 
 // The scan itself: a secret released unwiped is found.
 TEST(SecretRelease, TheScanFindsAnUnwipedRelease)
 {
-    static std::array<char, 24> ansi;
-    static std::array<char16_t, 24> utf16;
-    WatchText(OldPassword, ansi, utf16, "database password");
+    static TSecret secret;
+    WatchText(OldPassword, secret, "database password");
     FreedMemoryScan::Start();
     {
-        QString copy = Typed(OldPassword);
+        QString copy = QString::fromLatin1(OldPassword);
     }
     FreedMemoryScan::Stop();
     EXPECT_GT(FreedMemoryScan::Findings(), 0);

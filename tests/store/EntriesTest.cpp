@@ -149,6 +149,41 @@ TEST(WipeText, WipesTheSharedBufferAndLeavesLiteralsAlone)
     EXPECT_EQ(QStringLiteral("nem titok"), QString::fromUtf8("nem titok"));
 }
 
+// Whatever was done to the text before, the wipe covers the block that holds it, from its first character
+// to its last, and writes nothing beyond it (the sanitizer build sees a write past the end).
+TEST(WipeText, WipesTheWholeBlockAndNothingBeyond)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QString&)> shape;
+        bool frontTaken; // the text starts inside its block
+    };
+    const Case cases[] = {
+        {"as made", [](QString&) {}, false},
+        {"front removed", [](QString& t) { t.remove(0, 12); }, true},
+        {"front removed twice, end chopped",
+         [](QString& t) {
+             t.remove(0, 5);
+             t.remove(0, 7);
+             t.chop(3);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text = QString::fromUtf8("eleje-titok-Qz7 és a jelszó többi része, elég hosszan");
+        c.shape(text);
+        ASSERT_EQ(text.data_ptr().freeSpaceAtBegin() > 0, c.frontTaken);
+        const QString held = text; // keeps the block alive after the wipe lets it go
+        const QChar* blockStart = held.constData() - held.data_ptr().freeSpaceAtBegin();
+        const qsizetype blockSize = held.capacity();
+        WipeText(text);
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_EQ(QString(blockStart, blockSize), QString(blockSize, QChar(0)));
+    }
+}
+
 // The site passwords go when the table is cleared, an entry is deleted or replaced; a caller's text is
 // never touched.
 TEST(EntryTable, ClearRemoveAndReplaceWipeThePasswords)
