@@ -91,7 +91,7 @@ bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString&
 {
     exportPath = ExportFileName(dbFileName);
     // Our choice: every password in plain text, so owner-only even where an earlier export was not.
-    return SaveFileAtomically(exportPath, BuildExportBytes(table), reason, {}, OwnerOnly);
+    return SaveRegularFileAtomically(exportPath, BuildExportBytes(table), reason, OwnerOnly);
 }
 
 TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table)
