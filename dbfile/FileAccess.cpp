@@ -189,8 +189,9 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
                      .arg(QDir::toNativeSeparators(path));
         return false;
     }
+    // Unbuffered: the bytes land in `bytes` alone, which the caller may wipe (an import holds passwords).
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         bytes = file.readAll();
         if (file.error() == QFileDevice::NoError)
             return true;

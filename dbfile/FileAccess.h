@@ -38,7 +38,8 @@ bool SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QStrin
                                QFileDevice::Permissions permissions, const TSaveHooks& hooks = {});
 
 // Reads the whole file. False with a readable reason when it cannot be opened or read, or when the path
-// names something other than a regular file (a folder, a device, a pipe).
+// names something other than a regular file (a folder, a device, a pipe). Read unbuffered: the bytes are in
+// `bytes` alone, for a caller that wipes them.
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason);
 
 // True when both paths lead to one and the same file, however written ("./x.bak", a link to it, a hard

@@ -17,7 +17,8 @@ QByteArray BuildExportBytes(const TEntryTable& table);
 
 // Writes the export of the table beside the database (see ExportFileName), owner-only, and tells where.
 // False with a readable reason when the file cannot be written, or when a link or anything but a regular
-// file has its name (never written through); what is there is then left whole.
+// file has its name (never written through); what is there is then left whole. The plain text is wiped
+// once written.
 bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason);
 
 struct TImportCounts
@@ -31,5 +32,6 @@ struct TImportCounts
 // A "»" in a field becomes "›", which the database file can carry.
 TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table);
 
-// Reads `fileName` and imports it as above. False with a readable reason when it cannot be read.
+// Reads `fileName` and imports it as above. False with a readable reason when it cannot be read. The
+// file's bytes and their decoded text are wiped once read.
 bool ImportFile(const QString& fileName, TEntryTable& table, TImportCounts& counts, QString& reason);
