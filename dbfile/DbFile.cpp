@@ -227,6 +227,11 @@ QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
 
 bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
 {
+    const QString backup = BackupFileName(dbFileName);
+    // A database named like its own copy ("x.bak"): the copy would put the bytes read at opening back over
+    // the file, undoing a save made since.
+    if (IsSameFile(dbFileName, backup))
+        return false;
     QString reason;
-    return SaveFileAtomically(BackupFileName(dbFileName), bytes, reason, {}, BackupPermissions(dbFileName));
+    return SaveRegularFileAtomically(backup, bytes, reason, BackupPermissions(dbFileName));
 }

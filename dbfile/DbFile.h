@@ -58,5 +58,6 @@ QString BackupFileName(const QString& dbFileName);
 QFileDevice::Permissions BackupPermissions(const QString& dbFileName);
 
 // Writes `bytes`, the database file as it was read, to its ".bak" name atomically, replacing an earlier
-// copy. The caller may ignore a failure.
+// copy. No copy (false) where a link or anything but a regular file has the ".bak" name, or where the
+// ".bak" name is the database itself. The caller may ignore a failure.
 bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);

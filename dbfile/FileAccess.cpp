@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 bool Allowed(const std::function<bool()>& hook)
@@ -11,12 +19,18 @@ bool Allowed(const std::function<bool()>& hook)
     return !hook || hook();
 }
 
-QString Reason(const QString& what, const QString& path, const QSaveFile& file)
+QString Reason(const QString& what, const QString& path, const QString& systemReason)
 {
-    return what.arg(QDir::toNativeSeparators(path), file.errorString());
+    return what.arg(QDir::toNativeSeparators(path), systemReason);
 }
 
-bool WriteBlocks(QSaveFile& file, QByteArrayView bytes, const TSaveHooks& hooks)
+const QString CreateFailed = QStringLiteral("A fájl nem hozható létre: %1\n%2");
+const QString WriteFailed = QStringLiteral("A fájl írása nem sikerült: %1\n%2");
+const QString CommitFailed = QStringLiteral("A fájl mentése nem fejeződött be: %1\n%2");
+const QString NotARegularTarget =
+    QStringLiteral("Hivatkozás (link) vagy nem közönséges fájl, ezért nem írható felül: %1");
+
+bool WriteBlocks(QFileDevice& file, QByteArrayView bytes, const TSaveHooks& hooks)
 {
     const qint64 block = qMax<qint64>(1, hooks.BlockSize);
     for (qint64 written = 0; written < bytes.size();) {
@@ -27,6 +41,92 @@ bool WriteBlocks(QSaveFile& file, QByteArrayView bytes, const TSaveHooks& hooks)
             return false;
         written += part.size();
     }
+    return true;
+}
+
+std::filesystem::path NativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// What the name itself is, a link not followed.
+std::filesystem::file_type TypeOf(const QString& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(NativePath(path), error).type();
+}
+
+// Something is at the name that must not be written: a link (to a file too), a folder, a device, a pipe.
+// A name that cannot be looked at is left to the system, which then refuses the file beside it or the
+// rename; neither writes through a link.
+bool HoldsOtherThanAFile(const QString& path)
+{
+    using std::filesystem::file_type;
+    const file_type type = TypeOf(path);
+    return type != file_type::not_found && type != file_type::regular && type != file_type::none;
+}
+
+// A new owner-only file beside `path` under a name nobody else had, opened unbuffered, so that nothing
+// written stays in a buffer of ours.
+bool CreateBeside(const QString& path, QFile& file)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const quint32 suffix = QRandomGenerator::global()->bounded(0x1000000u);
+        file.setFileName(path + QStringLiteral(".%1").arg(suffix, 6, 16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, OwnerOnly))
+            return true;
+        if (TypeOf(file.fileName()) == std::filesystem::file_type::not_found)
+            return false; // not a name taken by chance: the folder takes no file
+    }
+    return false;
+}
+
+bool SyncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush(); // never built elsewhere yet: the system's own write-back is trusted there
+#endif
+}
+
+// The rename replaces the name itself: a link put at `to` meanwhile is replaced, its target never written.
+bool RenameOver(const QString& from, const QString& to, QString& systemReason)
+{
+    std::error_code error;
+    std::filesystem::rename(NativePath(from), NativePath(to), error);
+    systemReason = QString::fromLocal8Bit(error.message());
+    return !error;
+}
+
+// Removes the file written beside the target and gives `why` as the reason; always false.
+bool Discard(QFile& file, QString& reason, const QString& why)
+{
+    reason = why;
+    file.remove();
+    return false;
+}
+
+// Writes `bytes` to a new file beside `path` with `permissions` and closes it; on failure the file is gone.
+bool WriteBeside(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions,
+                 const TSaveHooks& hooks, QFile& file, QString& reason)
+{
+    if (!Allowed(hooks.BeforeCreate) || !CreateBeside(path, file) || !file.setPermissions(permissions)) {
+        reason = Reason(CreateFailed, path, file.errorString());
+        if (file.isOpen())
+            file.remove();
+        return false;
+    }
+    if (!WriteBlocks(file, bytes, hooks) || !SyncToDisk(file)) {
+        reason = Reason(WriteFailed, path, file.errorString());
+        file.remove();
+        return false;
+    }
+    file.close();
     return true;
 }
 } // namespace
@@ -40,20 +140,43 @@ bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reas
     QSaveFile file(path);
     if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) ||
         (permissions && !file.setPermissions(*permissions))) {
-        reason = Reason(QStringLiteral("A fájl nem hozható létre: %1\n%2"), path, file);
+        reason = Reason(CreateFailed, path, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!WriteBlocks(file, bytes, hooks)) {
-        reason = Reason(QStringLiteral("A fájl írása nem sikerült: %1\n%2"), path, file);
+        reason = Reason(WriteFailed, path, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!Allowed(hooks.BeforeCommit) || !file.commit()) {
-        reason = Reason(QStringLiteral("A fájl mentése nem fejeződött be: %1\n%2"), path, file);
+        reason = Reason(CommitFailed, path, file.errorString());
         file.cancelWriting();
         return false;
     }
+    return true;
+}
+
+bool SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QString& reason,
+                               QFileDevice::Permissions permissions, const TSaveHooks& hooks)
+{
+    const QString notAFile = NotARegularTarget.arg(QDir::toNativeSeparators(path));
+    if (HoldsOtherThanAFile(path)) {
+        reason = notAFile;
+        return false;
+    }
+    QFile file;
+    if (!WriteBeside(path, bytes, permissions, hooks, file, reason))
+        return false;
+    if (!Allowed(hooks.BeforeCommit))
+        return Discard(file, reason, Reason(CommitFailed, path, file.errorString()));
+    // Looked at once more right before the rename, which replaces whatever came in between and never
+    // writes through it.
+    if (HoldsOtherThanAFile(path))
+        return Discard(file, reason, notAFile);
+    QString systemReason;
+    if (!RenameOver(file.fileName(), path, systemReason))
+        return Discard(file, reason, Reason(CommitFailed, path, systemReason));
     return true;
 }
 
@@ -66,12 +189,19 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
                      .arg(QDir::toNativeSeparators(path));
         return false;
     }
+    // Unbuffered: the bytes land in `bytes` alone, which the caller may wipe (an import holds passwords).
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         bytes = file.readAll();
         if (file.error() == QFileDevice::NoError)
             return true;
     }
     reason = file.errorString();
     return false;
+}
+
+bool IsSameFile(const QString& path, const QString& other)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(path), NativePath(other), error) && !error;
 }

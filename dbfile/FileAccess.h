@@ -28,6 +28,20 @@ inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | Q
 bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {},
                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// The same for a file that must never be written through a link, as the ".bak" copy and the text export
+// lie where others may put names too: a link (even to a regular file) or anything but a regular file at
+// `path` is refused with a readable reason, not followed. The new file is written beside `path`, unbuffered
+// (nothing of `bytes` stays in a buffer of ours), gets `permissions`, and is renamed over `path` after
+// `path` is looked at once more; a link put there in between is replaced by the rename, never written
+// through.
+bool SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QString& reason,
+                               QFileDevice::Permissions permissions, const TSaveHooks& hooks = {});
+
 // Reads the whole file. False with a readable reason when it cannot be opened or read, or when the path
-// names something other than a regular file (a folder, a device, a pipe).
+// names something other than a regular file (a folder, a device, a pipe). Read unbuffered: the bytes are in
+// `bytes` alone, for a caller that wipes them.
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason);
+
+// True when both paths lead to one and the same file, however written ("./x.bak", a link to it, a hard
+// link, another case where the file system ignores case); false when either is missing.
+bool IsSameFile(const QString& path, const QString& other);

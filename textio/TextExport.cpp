@@ -1,9 +1,13 @@
 #include "textio/TextExport.h"
 
+#include "cipher/AnsiCodePage.h"
+#include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
 #include "dbfile/FileAccess.h"
+#include "store/WipeText.h"
 
 #include <array>
+#include <string>
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -38,11 +42,28 @@ private:
     qsizetype FPos = 0;
 };
 
+// The line without any of its tags, in a block of its own that starts with the text, so that a wipe of it
+// covers its block (a string whose front was removed keeps its text further inside the block).
+QString WithoutTag(QStringView line, QLatin1StringView tag)
+{
+    QString field;
+    field.reserve(line.size());
+    for (qsizetype from = 0;;) {
+        const qsizetype at = line.indexOf(tag, from, Qt::CaseInsensitive);
+        field.append(line.sliced(from, (at < 0 ? line.size() : at) - from));
+        if (at < 0)
+            return field;
+        from = at + tag.size();
+    }
+}
+
 QString ReadField(TLineReader& reader, QLatin1StringView tag)
 {
-    QString field = reader.ReadLine().toString();
-    field.remove(tag, Qt::CaseInsensitive);
-    return FileSafeField(field);
+    QString field = WithoutTag(reader.ReadLine(), tag);
+    QString safe = FileSafeField(field);
+    if (safe.constData() != field.constData()) // a changed copy is kept: the field as read goes
+        WipeText(field);
+    return safe;
 }
 
 TEntry ReadRecord(TLineReader& reader)
@@ -59,6 +80,40 @@ void SkipRecord(TLineReader& reader)
     for (std::size_t i = 0; i <= Tags.size(); ++i)
         reader.ReadLine();
 }
+
+// The plain text of the export in UTF-16 code units, so that it can be built in one block: a block that
+// grew would leave copies of the passwords behind.
+std::size_t ExportTextSize(const TEntryTable& table)
+{
+    qsizetype size = 0;
+    for (const QLatin1StringView tag : Tags)
+        size += tag.size() + 2;
+    size = (size + RecordEnd.size() + 2) * table.EntryCount;
+    for (int i = 1; i <= table.EntryCount; ++i) {
+        const TEntry& e = table[i];
+        size +=
+            e.Name.size() + e.URL.size() + e.UserName.size() + e.Password.size() + e.Email.size() + e.Comment.size();
+    }
+    return static_cast<std::size_t>(size);
+}
+
+void AppendText(std::u16string& text, QLatin1StringView ascii)
+{
+    for (const char c : ascii)
+        text += static_cast<char16_t>(static_cast<unsigned char>(c));
+}
+
+void AppendText(std::u16string& text, const QString& field)
+{
+    text.append(reinterpret_cast<const char16_t*>(field.utf16()), static_cast<std::size_t>(field.size()));
+}
+
+void WipeBytes(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
+}
 } // namespace
 
 QString ExportFileName(const QString& dbFileName)
@@ -72,31 +127,39 @@ QString ExportFileName(const QString& dbFileName)
 
 QByteArray BuildExportBytes(const TEntryTable& table)
 {
-    QString text;
+    std::u16string text;
+    text.reserve(ExportTextSize(table));
     for (int i = 1; i <= table.EntryCount; ++i) {
         const TEntry& e = table[i];
         const std::array<const QString*, 6> fields = {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment};
         for (std::size_t f = 0; f < fields.size(); ++f) {
-            text += Tags[f];
-            text += *fields[f];
+            AppendText(text, Tags[f]);
+            AppendText(text, *fields[f]);
             text += u"\r\n";
         }
-        text += RecordEnd;
+        AppendText(text, RecordEnd);
         text += u"\r\n";
     }
-    return ToAnsiBytes(text);
+    std::string bytes = UnicodeToAnsi(text);
+    SecureWipe(text);
+    QByteArray result(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    SecureWipe(bytes);
+    return result;
 }
 
 bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason)
 {
     exportPath = ExportFileName(dbFileName);
+    QByteArray bytes = BuildExportBytes(table);
     // Our choice: every password in plain text, so owner-only even where an earlier export was not.
-    return SaveFileAtomically(exportPath, BuildExportBytes(table), reason, {}, OwnerOnly);
+    const bool saved = SaveRegularFileAtomically(exportPath, bytes, reason, OwnerOnly);
+    WipeBytes(bytes);
+    return saved;
 }
 
 TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table)
 {
-    const QString text = FromAnsiBytes(bytes);
+    QString text = FromAnsiBytes(bytes);
     TLineReader reader(text);
     TImportCounts counts;
     // The table stops at MaxEntries; the records that no longer fit are only counted.
@@ -106,9 +169,12 @@ TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table)
             ++counts.NotImported;
             continue;
         }
-        table.Append(ReadRecord(reader));
+        TEntry record = ReadRecord(reader);
+        table.Append(record);
+        WipeText(record.Password); // the table keeps a copy of its own
         ++counts.Imported;
     }
+    WipeText(text);
     return counts;
 }
 
@@ -116,8 +182,9 @@ bool ImportFile(const QString& fileName, TEntryTable& table, TImportCounts& coun
 {
     counts = {};
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes, reason))
-        return false;
-    counts = ImportRecords(bytes, table);
-    return true;
+    const bool read = ReadWholeFile(fileName, bytes, reason);
+    if (read)
+        counts = ImportRecords(bytes, table);
+    WipeBytes(bytes); // also what was read before a failure
+    return read;
 }

@@ -221,9 +221,9 @@ TEST_F(DbFileTest, BackupCopyHasTheSameBytesAndReplacesAnEarlierOne)
     ASSERT_TRUE(WriteBackupCopy(Path("db.tvx"), ReadBytes(Path("db.tvx"))));
     EXPECT_EQ(ReadBytes(Path("db.bak")), ReadBytes(Path("db.tvx")));
 
-    // A database named like its own copy stays whole.
+    // A database named like its own copy stays whole: it gets no copy.
     WriteBytes(Path("x.bak"), "the database");
-    EXPECT_TRUE(WriteBackupCopy(Path("x.bak"), ReadBytes(Path("x.bak"))));
+    EXPECT_FALSE(WriteBackupCopy(Path("x.bak"), ReadBytes(Path("x.bak"))));
     EXPECT_EQ(ReadBytes(Path("x.bak")), "the database");
     EXPECT_FALSE(WriteBackupCopy(Path("mappa/nincs.tvx"), "no folder to hold it"));
 }

@@ -185,6 +185,7 @@ TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        form.Database().DiscardChanges(); // the entry added in the case before goes without a question
         form.Database().Entries().Clear();
         OpenWith(EntriesWithAddresses());
         if (c.shownBefore) {

@@ -3,12 +3,63 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+// Sets an environment variable (unsets it for an empty value) for the life of the object.
+class TScopedVariable
+{
+public:
+    TScopedVariable(const char* name, const QByteArray& value) : FName(name), FOld(qgetenv(name))
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~TScopedVariable()
+    {
+        if (FOld.isNull())
+            qunsetenv(FName);
+        else
+            qputenv(FName, FOld);
+    }
+    TScopedVariable(const TScopedVariable&) = delete;
+    TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+private:
+    const char* FName;
+    QByteArray FOld;
+};
+
+// A folder itself (not a link), of this user's, that nobody else may enter.
+void ExpectPrivateFolder(const QString& folder)
+{
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 QString TestServerName(const char* suffix)
 {
     return QStringLiteral("titokvar-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(suffix));
@@ -55,4 +106,100 @@ TEST(SingleInstance, NameLiesInTheUsersRuntimeFolder)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// The socket's folder is one nobody else may enter, so nobody else can listen under the name; a folder that
+// is not private, or a link, is never taken.
+TEST(SingleInstance, SocketFolderIsPrivateToTheUser)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    const QString open = dir.filePath(QStringLiteral("nyitott"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    const QString fallback = dir.filePath(QStringLiteral("cache/titokvar"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(runtime, link));
+    const struct
+    {
+        const char* what;
+        QString runtime;
+        QString fallback;
+        QString expected;
+    } cases[] = {
+        {"a private runtime folder", runtime, fallback, runtime},
+        {"none", QString(), fallback, fallback},
+        {"one others may enter", open, fallback, fallback},
+        {"a link to a private one", link, fallback, fallback},
+        {"the shared temporary folder", QDir::tempPath(), fallback, fallback},
+        {"none, and a fallback others may enter", QString(), open, QString()},
+        {"none, and a fallback that is a link", QString(), link, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = TSingleInstance::SocketFolder(c.runtime, c.fallback);
+        EXPECT_EQ(folder, c.expected);
+        if (!folder.isEmpty())
+            ExpectPrivateFolder(folder);
+    }
+}
+
+// Without a usable runtime folder (Qt's own stand-in in the temporary folder taken by someone else), the
+// name lies in a private folder of the user's own, never in the shared temporary folder.
+TEST(SingleInstance, WithoutARuntimeFolderTheNameStaysOutOfTheSharedFolder)
+{
+    QTemporaryDir shared;
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    WriteBytes(shared.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)), "taken");
+    const TScopedVariable tmp("TMPDIR", shared.path().toUtf8());
+    const TScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray());
+
+    const QString name = TSingleInstance::DefaultServerName();
+    ASSERT_TRUE(QFileInfo(name).isAbsolute()) << name.toStdString();
+    const QString folder = QFileInfo(name).path();
+    EXPECT_FALSE(folder.startsWith(shared.path())) << folder.toStdString();
+    ExpectPrivateFolder(folder);
+}
+
+// Only a copy run by the same user ends a start. The peer's user comes from the system, here on a real
+// socket pair and a real listener; a listener of someone else's is stood for by expecting another user.
+TEST(SingleInstance, OnlyACopyOfTheSameUserEndsTheStart)
+{
+#ifdef Q_OS_LINUX
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(TSingleInstance::PeerRunsAs(pair[0], ::geteuid()));
+    EXPECT_FALSE(TSingleInstance::PeerRunsAs(pair[0], ::geteuid() + 1));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    int notASocket[2];
+    ASSERT_EQ(::pipe(notASocket), 0);
+    EXPECT_FALSE(TSingleInstance::PeerRunsAs(notASocket[0], ::geteuid()));
+    ::close(notASocket[0]);
+    ::close(notASocket[1]);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("titokvar3plus"));
+    const struct
+    {
+        const char* who;
+        uint user;
+        bool endsTheStart;
+    } cases[] = {{"the same user", ::geteuid(), true}, {"another user", ::geteuid() + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        TSingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+        TSingleInstance second(name);
+        second.SetRunningCopyUser(c.user);
+        EXPECT_EQ(second.AskRunningToRaise(), c.endsTheStart);
+        EXPECT_EQ(raised.wait(c.endsTheStart ? 5000 : 100), c.endsTheStart);
+        if (!c.endsTheStart) {
+            EXPECT_TRUE(second.Listen()); // and starts as the only copy
+        }
+    }
+#endif
 }

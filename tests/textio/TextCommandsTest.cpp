@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 
 namespace {
@@ -91,13 +92,37 @@ TEST_F(TextCommandsTest, ExportNeedsAnOpenDatabaseWithAFile)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+// A link in the export's place (which another user may have put in a shared folder) is refused, not
+// followed: the file it leads to keeps what it holds.
 TEST_F(TextCommandsTest, ExportThatCannotBeWrittenSaysSoInsteadOfDone)
 {
-    OpenWith({Entry("a")}, dir.filePath(u"nincs ilyen mappa/adat.tvx"_s));
-    form->menueTXT->trigger();
-    ASSERT_EQ(services.Messages.size(), 1u);
-    EXPECT_TRUE(services.Messages[0].Text.startsWith(u"Az exportálás nem sikerült:\r"_s));
-    EXPECT_TRUE(services.Messages[0].Centred);
+    const QString linked = dir.filePath(u"adat.txt"_s);
+    const QString victim = dir.filePath(u"sajat.txt"_s);
+    WriteBytes(victim, "mine");
+    ASSERT_TRUE(QFile::link(victim, linked));
+    const struct
+    {
+        QString database;
+        QString reason; // empty: the system's, not checked
+    } cases[] = {
+        {dir.filePath(u"nincs ilyen mappa/adat.tvx"_s), QString()},
+        {dir.filePath(u"adat.tvx"_s),
+         u"Hivatkozás (link) vagy nem közönséges fájl, ezért nem írható felül: "_s + linked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        services.Messages.clear();
+        OpenWith({Entry("a", "", "", "titok")}, c.database);
+        form->menueTXT->trigger();
+        ASSERT_EQ(services.Messages.size(), 1u);
+        EXPECT_TRUE(services.Messages[0].Text.startsWith(u"Az exportálás nem sikerült:\r"_s));
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(services.Messages[0].Text, u"Az exportálás nem sikerült:\r"_s + linked + u'\r' + c.reason);
+        }
+        EXPECT_TRUE(services.Messages[0].Centred);
+    }
+    EXPECT_EQ(ReadBytes(victim), "mine");
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
 }
 
 TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)

@@ -1,0 +1,30 @@
+// A link the user made to a database: the database is opened and saved through it, the link stays a link,
+// and the ".bak" copy lies beside the link as a file of its own.
+#include "DbWindowFixture.h"
+
+#include "support/FileMode.h"
+
+#include <QFileInfo>
+
+TEST_F(DbWindowTest, DatabaseIsSavedThroughTheUsersLink)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("valodi")));
+    const QString real = Path(QStringLiteral("valodi/adatok.tvx"));
+    const QString link = Path(QStringLiteral("adatok.tvx"));
+    WriteDatabase(real, Password, ThreeEntries);
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, link));
+    const QByteArray opened = ReadBytes(real);
+
+    Open(link, Password);
+    form.Database().Backups().Wait();
+    const QFileInfo backup(Path(QStringLiteral("adatok.bak")));
+    EXPECT_TRUE(backup.isFile() && !backup.isSymLink());
+    EXPECT_EQ(ReadBytes(backup.filePath()), opened);
+
+    MarkUnsaved();
+    ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(ReadDatabase(real, Password), Records(form.Database().Entries())); // now sorted
+    EXPECT_EQ(ModeOf(real), 0640u);
+}
