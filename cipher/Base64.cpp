@@ -51,6 +51,44 @@ int DecodeGroupLeniently(const char* group, std::uint8_t* bytes)
     return completed;
 }
 
+// Whether a group holds only what an encoder writes: the alphabet and "=" (where "=" may stand is
+// Base64GroupsWhole's to judge).
+bool AlphabetOrPadding(const char* group)
+{
+    for (int j = 0; j < 4; ++j)
+        if (DecodeTable[static_cast<unsigned char>(group[j])] > 63 && group[j] != '=')
+            return false;
+    return true;
+}
+
+// Decodes the whole groups of Text onto Out. False when a character is neither of the alphabet nor "=":
+// the lenient decoding still counts it, as 255.
+bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+{
+    const std::size_t groups = Text.size() / 4;
+    const std::size_t start = Out.size();
+    Out.resize(start + 3 * groups);
+    std::uint8_t* p = Out.data() + start;
+    const char* in = Text.data();
+    bool alphabetOnly = true;
+    for (std::size_t g = 0; g < groups; ++g, in += 4) {
+        const std::uint32_t group =
+            ShiftedTables[0][static_cast<unsigned char>(in[0])] | ShiftedTables[1][static_cast<unsigned char>(in[1])] |
+            ShiftedTables[2][static_cast<unsigned char>(in[2])] | ShiftedTables[3][static_cast<unsigned char>(in[3])];
+        if (group < (1u << 24)) {
+            p[0] = static_cast<std::uint8_t>(group >> 16);
+            p[1] = static_cast<std::uint8_t>(group >> 8);
+            p[2] = static_cast<std::uint8_t>(group);
+            p += 3;
+        } else {
+            p += DecodeGroupLeniently(in, p);
+            alphabetOnly = alphabetOnly && AlphabetOrPadding(in);
+        }
+    }
+    Out.resize(static_cast<std::size_t>(p - Out.data()));
+    return alphabetOnly;
+}
+
 // Two Base64 characters for each 12-bit value: half the lookups of one table of 64.
 constexpr auto CharacterPairs = [] {
     std::array<std::array<char, 2>, 4096> pairs{};
@@ -168,25 +206,7 @@ TBytes DecodeBase64(std::string_view Text)
 
 void AppendDecodedBase64(std::string_view Text, TBytes& Out)
 {
-    const std::size_t groups = Text.size() / 4;
-    const std::size_t start = Out.size();
-    Out.resize(start + 3 * groups);
-    std::uint8_t* p = Out.data() + start;
-    const char* in = Text.data();
-    for (std::size_t g = 0; g < groups; ++g, in += 4) {
-        const std::uint32_t group =
-            ShiftedTables[0][static_cast<unsigned char>(in[0])] | ShiftedTables[1][static_cast<unsigned char>(in[1])] |
-            ShiftedTables[2][static_cast<unsigned char>(in[2])] | ShiftedTables[3][static_cast<unsigned char>(in[3])];
-        if (group < (1u << 24)) {
-            p[0] = static_cast<std::uint8_t>(group >> 16);
-            p[1] = static_cast<std::uint8_t>(group >> 8);
-            p[2] = static_cast<std::uint8_t>(group);
-            p += 3;
-        } else {
-            p += DecodeGroupLeniently(in, p);
-        }
-    }
-    Out.resize(static_cast<std::size_t>(p - Out.data()));
+    AppendDecodedGroups(Text, Out);
 }
 
 bool Base64GroupsWhole(std::string_view Groups, bool& Ended)
@@ -211,6 +231,6 @@ void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Ou
     const std::string_view text = std::string_view(Pending).substr(0, groups);
     Whole = Base64GroupsWhole(text, Padded) && Whole;
     Out.clear();
-    AppendDecodedBase64(text, Out);
+    Whole = AppendDecodedGroups(text, Out) && Whole;
     Pending.erase(0, groups);
 }

@@ -27,5 +27,6 @@ bool Base64GroupsWhole(std::string_view Groups, bool& Ended);
 
 // A Base64 text arriving piece by piece: appends Data to Pending, decodes Pending's whole groups into Out
 // (emptied first) and keeps the rest, at most three characters. Whole turns false once a group is not
-// whole (see Base64GroupsWhole; Padded is its Ended).
+// whole (see Base64GroupsWhole; Padded is its Ended) or holds a character outside the alphabet and "=";
+// such a character is still decoded leniently, as DecodeBase64 does.
 void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Out, bool& Padded, bool& Whole);

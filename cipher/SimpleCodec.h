@@ -75,7 +75,9 @@ public:
     // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
     static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
     // `Whole`, when given, tells whether every layer's Base64 text was whole: a length that is a multiple
-    // of four and "=" only where padding may stand. A text cut short is seldom whole in every layer.
+    // of four, nothing but the alphabet and "=", and "=" only where padding may stand. A text cut short is
+    // seldom whole in every layer, and a changed character seldom leaves every layer in the alphabet. The
+    // result is the lenient one either way.
     void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1, bool* Whole = nullptr);
 
     void Reset();

@@ -65,6 +65,7 @@ TLoadResult TDatabase::Load(const QString& password)
     const QByteArray fileBytes = std::exchange(FState.DbFileBytes, QByteArray());
     bool damaged = false;
     const TDbReadStatus status = LoadEntryBlock(FCodec, FState.DbPassword, FState.DbFileLines, FEntries, &damaged);
+    damaged = damaged || !LineBreaksAsWritten(fileBytes);
     FState.DbFileLines.clear();
     FState.VerificationBlock.clear();
     TLoadResult result;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,9 +50,23 @@ void AppendAsciiLine(QByteArray& bytes, QByteArrayView line)
 }
 
 // Decodes after the byte-order mark; a second mark is kept as a character, as the marker check expects.
+// A character cut short at the end becomes a replacement character rather than vanishing.
 QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(bytes);
+    return QStringDecoder(encoding,
+                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless)(bytes);
+}
+
+// The file as text when a byte-order mark names its encoding.
+std::optional<QString> MarkedText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Decode(QStringConverter::Utf8, bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return Decode(QStringConverter::Utf16LE, bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return Decode(QStringConverter::Utf16BE, bytes.sliced(2));
+    return std::nullopt;
 }
 
 QByteArrayList InAnsiBytes(const QStringList& lines)
@@ -66,13 +81,45 @@ QByteArrayList InAnsiBytes(const QStringList& lines)
 // The file's lines in the code page: after a byte-order mark decoded and converted, otherwise as they are.
 QByteArrayList FileLines(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf8, bytes.sliced(3))));
-    if (bytes.startsWith("\xFF\xFE"))
-        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf16LE, bytes.sliced(2))));
-    if (bytes.startsWith("\xFE\xFF"))
-        return InAnsiBytes(SplitTextLines(Decode(QStringConverter::Utf16BE, bytes.sliced(2))));
+    if (const std::optional<QString> text = MarkedText(bytes))
+        return InAnsiBytes(SplitTextLines(*text));
     return SplitByteLines(bytes);
+}
+
+template <typename TView> bool IsLineBreak(TView text, qsizetype at)
+{
+    return text[at] == '\r' || text[at] == '\n';
+}
+
+// The line break that starts at `at` as it stands: CR LF, or a lone CR or LF.
+template <typename TView> TView LineBreakAt(TView text, qsizetype at)
+{
+    const bool crLf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    return text.sliced(at, crLf ? 2 : 1);
+}
+
+// Where the line starting at `from` ends: at its line break, or at the end of the text.
+template <typename TView> qsizetype LineEnd(TView text, qsizetype from)
+{
+    while (from < text.size() && !IsLineBreak(text, from))
+        ++from;
+    return from;
+}
+
+// See LineBreaksAsWritten. The lines between the verification line and the last one are not looked at:
+// there is at most the entry line, and any other is damage of its own.
+template <typename TView> bool LineBreaksAsWrittenIn(TView text)
+{
+    qsizetype lastEnd = text.size(); // where the last line that holds anything ends
+    while (lastEnd > 0 && IsLineBreak(text, lastEnd - 1))
+        --lastEnd;
+    if (lastEnd == text.size())
+        return false;
+    const qsizetype markerEnd = LineEnd(text, 0);
+    const TView kind = LineBreakAt(text, markerEnd);
+    const qsizetype verificationEnd = LineEnd(text, markerEnd + kind.size());
+    return verificationEnd < text.size() && LineBreakAt(text, verificationEnd) == kind &&
+           LineBreakAt(text, lastEnd) == kind;
 }
 } // namespace
 
@@ -111,6 +158,13 @@ TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationB
     return TDbReadStatus::Ok;
 }
 
+bool LineBreaksAsWritten(QByteArrayView fileBytes)
+{
+    if (const std::optional<QString> text = MarkedText(fileBytes))
+        return LineBreaksAsWrittenIn(QStringView(*text));
+    return LineBreaksAsWrittenIn(fileBytes);
+}
+
 bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock)
 {
     if (password.isEmpty())
@@ -142,8 +196,10 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
     const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)
         return TDbReadStatus::NotValid;
+    // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
+    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && IsWholeRecordText(AsText(plain)));
     if (damaged)
-        *damaged = extraLines || !whole || (!entryLine.isEmpty() && !IsWholeRecordText(AsText(plain)));
+        *damaged = extraLines || !whole || !recordsWhole;
     table.Clear();
     for (TEntry& record : records) {
         table.Append(record);

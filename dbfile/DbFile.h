@@ -30,6 +30,12 @@ TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verification
 // then converted to the code page), otherwise the lines are the file's own bytes.
 TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
 
+// True when the file's line breaks are as the writer leaves them, or as a tool that changes every line
+// break of a file leaves them: the marker line, the verification line and the last line that holds
+// anything all end with one kind of break (CR LF, CR or LF); only empty lines may follow. A file cut short
+// almost always ends without one, or with half of a CR LF.
+bool LineBreaksAsWritten(QByteArrayView fileBytes);
+
 // Sets `password` on the codec and tells whether it decrypts the verification block. An empty password is
 // never right.
 bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock);
@@ -37,8 +43,9 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayVie
 // Opening, last step: decrypts the entry line with the accepted password and fills the table from
 // position 1. NotValid (table unchanged) for more than MaxEntries records or an empty password.
 // `damaged`, when given, is set for a file the program cannot have written whole: a layer's Base64 is
-// not whole, the entry text does not end in "»" CR LF or its separators are not a multiple of six, or
-// lines follow the entry line. What could be read is still loaded (Ok).
+// not whole or holds a character outside the alphabet and "=", the entry line holds no text, the text
+// does not end in "»" CR LF or its separators are not a multiple of six, or lines follow the entry line.
+// What could be read is still loaded (Ok). The file's line breaks are LineBreaksAsWritten's to judge.
 TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
                              TEntryTable& table, bool* damaged = nullptr);
 

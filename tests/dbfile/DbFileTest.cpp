@@ -244,12 +244,6 @@ TEST_F(DbFileTest, BackupWriterKeepsTheOrderAndFinishesBeforeItGoes)
 TEST_F(DbFileTest, GoldenDatabaseStillOpens)
 {
     TEntryTable loaded;
-    ASSERT_TRUE(Open(TV_TEST_DATA "/db_golden.tvx", QString::fromUtf8("Aranyalma-77 ő"), loaded));
-    const QList<TEntry> expected = {
-        Entry("Árvíztűrő tükörfúrógép", "https://példa.hu/belépés", "Kovács Éva", "Ő+ű=Ü?ö", "eva@pelda.hu",
-              "két  szóköz, „idézet”"),
-        Entry("Bank", "https://bank.example", "  user  ", "0123456789abcdef", "", ""),
-        Entry("", "", "", "", "", "csak megjegyzés"),
-    };
-    EXPECT_EQ(Records(loaded), expected);
+    ASSERT_TRUE(Open(TV_TEST_DATA "/db_golden.tvx", GoldenPassword, loaded));
+    EXPECT_EQ(Records(loaded), GoldenEntries());
 }

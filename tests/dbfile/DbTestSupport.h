@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 // Readable failure messages for texts and records.
@@ -32,17 +33,24 @@ inline QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Changes one layer's Base64 before the next layer encrypts it: layer 3 is the innermost, layer 1 the
+// file's line.
+using TLayerChange = std::function<void(int layer, std::u16string& base64)>;
+
 // Marker, a right verification line and `recordText` encrypted three times as the writer does it, each
-// time with the text cipher on its own: records the writer itself would never make.
-inline QByteArray FileWithRecordText(TCodec& codec, const QString& password, const QString& recordText)
+// time with the text cipher on its own: records, or layers, the writer itself would never make.
+inline QByteArray FileWithRecordText(TCodec& codec, const QString& password, const QString& recordText,
+                                     const TLayerChange& change = {})
 {
     TEntryTable empty;
     const QByteArray head = BuildDatabaseBytes(codec, password, empty);
     std::u16string block = recordText.toStdU16String();
-    for (int i = 0; i < 3; ++i) {
+    for (int layer = 3; layer >= 1; --layer) {
         std::u16string next;
         codec.EncryptAnsiString(block, next);
         block = next;
+        if (change)
+            change(layer, block);
     }
     return head + QString::fromStdU16String(block).toLatin1() + "\r\n";
 }
@@ -76,6 +84,18 @@ inline QList<TEntry> Records(const TEntryTable& table)
         records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
     }
     return records;
+}
+
+// The entries of tests/data/db_golden.tvx, saved with GoldenPassword by an earlier build.
+inline const QString GoldenPassword = QString::fromUtf8("Aranyalma-77 ő");
+inline QList<TEntry> GoldenEntries()
+{
+    return {
+        Entry("Árvíztűrő tükörfúrógép", "https://példa.hu/belépés", "Kovács Éva", "Ő+ű=Ü?ö", "eva@pelda.hu",
+              "két  szóköz, „idézet”"),
+        Entry("Bank", "https://bank.example", "  user  ", "0123456789abcdef", "", ""),
+        Entry("", "", "", "", "", "csak megjegyzés"),
+    };
 }
 
 // A temporary folder and a codec, with the reader's stages chained as the program runs them.

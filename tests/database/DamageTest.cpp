@@ -1,0 +1,249 @@
+// Damage in a database file is seen, not only a cut, and a damaged file never replaces the ".bak" copy of
+// an earlier open; every file the program writes, or a tool converts whole, opens without a false alarm.
+// Each file goes through the database object's own open: read, password, load and the backup writer.
+#include "database/Database.h"
+
+#include "dbfile/DbTestSupport.h"
+
+#include <QRandomGenerator>
+#include <QStringEncoder>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString Password = u"Titkos jelszó"_s;
+
+// Short entries, with accents and empty fields: every cut of the file is opened, so its size counts twice.
+QList<TEntry> ManyEntries(int count)
+{
+    QList<TEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        entries.append({u"Oldal "_s + n, u"o"_s + n + u".hu"_s, u"éva"_s, u"Jx%1!"_s.arg(i * 7919 % 10007),
+                        i % 3 ? QString() : u"e"_s + n + u"@p.hu"_s, i % 4 ? QString() : u"ősz"_s});
+    }
+    return entries;
+}
+
+QByteArray SavedBytes(TCodec& codec, const QList<TEntry>& entries)
+{
+    TEntryTable table;
+    Fill(table, entries);
+    return BuildDatabaseBytes(codec, Password, table);
+}
+
+// How an open ended, as the user sees it.
+enum class TSeen
+{
+    Refused,       // "Nem érvényes adatbázis fájl!"
+    WrongPassword, // "Hibás jelszó"
+    Damaged,       // opened with what could be read, and said so
+    Loaded         // opened with no word
+};
+
+const char* SeenName(TSeen seen)
+{
+    switch (seen) {
+    case TSeen::Refused:
+        return "refused";
+    case TSeen::WrongPassword:
+        return "wrong password";
+    case TSeen::Damaged:
+        return "damaged";
+    case TSeen::Loaded:
+        break;
+    }
+    return "loaded";
+}
+
+// Puts "#" where a "/" starts a group of four: the lenient decoding reads both as 63 there, so the bytes
+// stay the same and only the alphabet can tell.
+void ForeignCharacterReadAsBefore(std::u16string& base64)
+{
+    for (std::size_t i = 0; i < base64.size(); i += 4)
+        if (base64[i] == u'/') {
+            base64[i] = u'#';
+            return;
+        }
+    ADD_FAILURE() << "no group starts with /";
+}
+
+class DamageTest : public testing::Test
+{
+protected:
+    // Writes `bytes` as the database, with the copy of an earlier open beside it, and opens it with the
+    // steps of "Megnyitás". BackupReplaced then tells whether the copy was replaced.
+    TSeen Open(const QByteArray& bytes, const QString& password = Password)
+    {
+        // New files rather than truncated ones, which some file systems flush to disk at once.
+        QFile::remove(DbPath);
+        WriteBytes(DbPath, bytes);
+        if (BackupReplaced) {
+            QFile::remove(BackupPath);
+            WriteBytes(BackupPath, EarlierCopy);
+            BackupReplaced = false;
+        }
+        db.Close();
+        if (db.ReadFile(DbPath) != TDbReadStatus::Ok)
+            return TSeen::Refused;
+        if (!db.CheckPassword(password)) {
+            db.CancelOpen();
+            return TSeen::WrongPassword;
+        }
+        const TLoadResult result = db.Load(password);
+        db.Backups().Wait();
+        if (result.Status == TLoadResult::TStatus::NotValid)
+            return TSeen::Refused;
+        BackupReplaced = ReadBytes(BackupPath) != EarlierCopy;
+        return result.Status == TLoadResult::TStatus::Damaged ? TSeen::Damaged : TSeen::Loaded;
+    }
+
+    QTemporaryDir Dir;
+    const QString DbPath = Dir.filePath(u"jelszavak.tvx"_s);
+    const QString BackupPath = Dir.filePath(u"jelszavak.bak"_s);
+    const QByteArray EarlierCopy = "az előző megnyitás ép másolata";
+    bool BackupReplaced = true; // the copy is written before the first open
+    TCodec OwnCodec;
+    TDatabase db;
+};
+
+// Each damage row breaks one rule only, so each rule is seen on its own; the rows above them are files the
+// program writes, or a tool converts whole, and open with no word.
+TEST_F(DamageTest, WellFormedFilesOpenQuietlyAndEachKindOfDamageIsSeen)
+{
+    const QList<TEntry> entries = ManyEntries(200);
+    const QByteArray saved = SavedBytes(OwnCodec, entries);
+    const qsizetype verificationEnd = saved.indexOf("\r\n", 12);
+    const QString text = QString::fromLatin1(saved);
+    const QString recordText = [&] {
+        TEntryTable table;
+        Fill(table, entries);
+        return BuildRecordText(table);
+    }();
+    const auto withLayerChanged = [&](int changedLayer, const std::function<void(std::u16string&)>& change) {
+        return FileWithRecordText(OwnCodec, Password, recordText, [&](int layer, std::u16string& base64) {
+            if (layer == changedLayer)
+                change(base64);
+        });
+    };
+    const auto appendPartialGroup = [](std::u16string& base64) { base64 += u"QQ"; };
+    const auto prependPaddingGroup = [](std::u16string& base64) { base64.insert(0, u"===="); };
+    const QList<TEntry> fullTable = ManyEntries(MaxEntries);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        TSeen seen;
+        QList<TEntry> entries;
+        QString password = Password;
+    } cases[] = {
+        {"as written", saved, TSeen::Loaded, entries},
+        {"LF only", QByteArray(saved).replace("\r\n", "\n"), TSeen::Loaded, entries},
+        {"CR only", QByteArray(saved).replace("\r\n", "\r"), TSeen::Loaded, entries},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + saved, TSeen::Loaded, entries},
+        {"UTF-16 LE mark", QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text),
+         TSeen::Loaded, entries},
+        {"UTF-16 BE mark", QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(text),
+         TSeen::Loaded, entries},
+        {"trailing empty lines", saved + "\r\n\r\n", TSeen::Loaded, entries},
+        {"trailing empty lines, LF only", QByteArray(saved).replace("\r\n", "\n") + "\n\n", TSeen::Loaded, entries},
+        {"empty database", SavedBytes(OwnCodec, {}), TSeen::Loaded, {}},
+        {"golden file", ReadBytes(TV_TEST_DATA "/db_golden.tvx"), TSeen::Loaded, GoldenEntries(), GoldenPassword},
+        {"10000 entries", SavedBytes(OwnCodec, fullTable), TSeen::Loaded, fullTable},
+
+        {"no line break after the last line", saved.chopped(2), TSeen::Damaged, entries},
+        {"the last line ends in CR, the others in CR LF", saved.chopped(1), TSeen::Damaged, entries},
+        {"line 2 ends in LF, the others in CR LF", QByteArray(saved).replace(verificationEnd, 2, "\n"), TSeen::Damaged,
+         entries},
+        {"a foreign character in layer 1", withLayerChanged(1, ForeignCharacterReadAsBefore), TSeen::Damaged, entries},
+        {"a foreign character in layer 2", withLayerChanged(2, ForeignCharacterReadAsBefore), TSeen::Damaged, entries},
+        {"a foreign character in layer 3", withLayerChanged(3, ForeignCharacterReadAsBefore), TSeen::Damaged, entries},
+        {"layer 2 ends in a partial group", withLayerChanged(2, appendPartialGroup), TSeen::Damaged, entries},
+        {"layer 2 starts with a group of padding", withLayerChanged(2, prependPaddingGroup), TSeen::Damaged, entries},
+        {"records not ended by CR LF", FileWithRecordText(OwnCodec, Password, recordText.chopped(2)), TSeen::Damaged,
+         entries},
+        {"separators not a multiple of six", FileWithRecordText(OwnCodec, Password, recordText + u"x»\r\n"_s),
+         TSeen::Damaged, entries + QList<TEntry>{Entry("x")}},
+        {"a line after the entry line", saved + "QUJD\r\n", TSeen::Damaged, entries},
+        {"an entry line too short to hold a text", SavedBytes(OwnCodec, {}) + "QUJD\r\n", TSeen::Damaged, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_STREQ(SeenName(Open(c.bytes, c.password)), SeenName(c.seen));
+        EXPECT_EQ(Records(db.Entries()), c.entries);
+        // A whole file replaces the copy of the last open; a damaged one leaves it.
+        EXPECT_EQ(BackupReplaced, c.seen == TSeen::Loaded);
+        if (BackupReplaced) {
+            EXPECT_EQ(ReadBytes(BackupPath), c.bytes);
+        }
+    }
+}
+
+// Every cut of a 200-entry file, and characters of its entry line changed into other Base64 characters.
+// Without an integrity check in the format a change can stay unseen where it turns a field's text into
+// another text within the alphabet at every layer; the share seen is measured and printed.
+TEST_F(DamageTest, CutsAndChangedCharactersAreSeen)
+{
+    const QList<TEntry> entries = ManyEntries(200);
+    const QByteArray whole = SavedBytes(OwnCodec, entries);
+    const qsizetype entryLine = whole.indexOf("\r\n", 12) + 2;
+    const qsizetype entryLineEnd = whole.size() - 2;
+    TEntryTable original;
+    Fill(original, entries);
+
+    std::map<TSeen, int> cuts;
+    QList<qsizetype> unseenCuts;
+    int cutsReplacingTheCopy = 0;
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const TSeen seen = Open(whole.left(cut));
+        ++cuts[seen];
+        if (seen == TSeen::Loaded)
+            unseenCuts.append(cut);
+        else if (BackupReplaced)
+            ++cutsReplacingTheCopy;
+    }
+    // The one cut that leaves a whole file: right after the line break of line 2, an empty database.
+    EXPECT_EQ(unseenCuts, QList<qsizetype>{entryLine});
+    EXPECT_EQ(cutsReplacingTheCopy, 0);
+
+    constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr int Changes = 3000;
+    QRandomGenerator random(22);
+    int altered = 0;
+    int alteredSeen = 0;
+    int changesReplacingTheCopy = 0;
+    for (int i = 0; i < Changes; ++i) {
+        QByteArray changed = whole;
+        const qsizetype at = entryLine + random.bounded(entryLineEnd - entryLine);
+        do
+            changed[at] = Alphabet[random.bounded(64)];
+        while (changed[at] == whole[at]);
+        const TSeen seen = Open(changed);
+        ASSERT_TRUE(seen == TSeen::Damaged || seen == TSeen::Loaded) << at << ": " << SeenName(seen);
+        if (seen == TSeen::Damaged && BackupReplaced)
+            ++changesReplacingTheCopy;
+        if (db.Entries().SameRecords(original))
+            continue;
+        ++altered;
+        alteredSeen += seen == TSeen::Damaged;
+    }
+    EXPECT_EQ(changesReplacingTheCopy, 0);
+    ASSERT_GT(altered, Changes / 2);
+    const double cutsSeen = 100.0 * (whole.size() - unseenCuts.size()) / whole.size();
+    const double changesSeen = 100.0 * alteredSeen / altered;
+    RecordProperty("cuts", static_cast<int>(whole.size()));
+    RecordProperty("cuts_seen_percent", QString::number(cutsSeen, 'f', 2).toStdString());
+    RecordProperty("changes_altering_entries", altered);
+    RecordProperty("changes_seen_percent", QString::number(changesSeen, 'f', 1).toStdString());
+    std::printf("%lld cuts: %d refused, %d wrong password, %d damaged, %lld unseen (%.2f %% seen)\n"
+                "%d changes, %d altering the entries, %d of these seen (%.1f %%)\n",
+                static_cast<long long>(whole.size()), cuts[TSeen::Refused], cuts[TSeen::WrongPassword],
+                cuts[TSeen::Damaged], static_cast<long long>(unseenCuts.size()), cutsSeen, Changes, altered,
+                alteredSeen, changesSeen);
+    EXPECT_GE(alteredSeen * 100, altered * 85);
+}
+} // namespace
