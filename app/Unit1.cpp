@@ -182,8 +182,7 @@ void TForm1::WMDropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    BezarasClick();
-    OpenDatabaseFile(paths.constLast());
+    SettleUnsavedChanges([this, path = paths.constLast()] { OpenInPlace(path); });
 }
 
 namespace {

@@ -57,6 +57,7 @@ public:
     void BuildMailMenu() override;
     TSaveResult SaveDatabase() override { return Mentes_Click(); }
     TSaveResult SaveDatabaseAs() override { return MentesmaskentClick(); }
+    void SettleUnsavedChanges(std::function<void()> proceed) override;
 
     // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the
     // timer and a drop would, and check the timer that hides the copy notice and the default database's
@@ -72,6 +73,7 @@ public:
     void menueTXTClick();
     // Reads `path` and asks for its password, or says why it cannot be opened.
     void OpenDatabaseFile(const QString& path);
+    // "Bezárás": closes the database once its unsaved changes are saved or dropped.
     void BezarasClick();
     void UjAdatbazisClick();
     void AdatbazisJelszoModositasClick();
@@ -113,6 +115,10 @@ private:
 
     // Opening a database.
     void MegnyitasClick();
+    // Closes the database shown and opens `path` in its place; the changes were settled before.
+    void OpenInPlace(const QString& path);
+    // Closes the database, whatever is unsaved.
+    void CloseDatabase();
     // The password was accepted and the entries loaded, or refused: shows the outcome.
     void DatabaseLoaded(const TLoadResult& result);
 
@@ -121,6 +127,8 @@ private:
     TSaveResult MentesmaskentClick();
     TSaveResult SaveAsChosen();
     TSaveResult SaveTo(const QString& fileName);
+    // The database's file was written by another program since: true when the user lets the save replace it.
+    bool ConfirmOverwriteChanged();
 
     // The list and the shown entry.
     // Empties the list and the entry fields; the position reads "- / -".

@@ -29,6 +29,12 @@ const QString DamagedText = QStringLiteral("Az adatbázis fájl sérült!");
 const QString EntriesReadText = QStringLiteral("%1 bejegyzést sikerült beolvasni.");
 const QString BackupKeptText = QStringLiteral("A biztonsági másolat megmaradt: %1");
 const QString DamagedCopyText = QStringLiteral("A sérült fájlról másolat készült: %1");
+// Another program (a sync tool, another computer) wrote the file since it was opened or saved here. Our
+// texts: overwrite it, or keep the changes unsaved for "Mentés másként".
+const QString ChangedOnDiskText = QStringLiteral("Az adatbázis fájlt időközben egy másik program megváltoztatta!");
+const QString OverwriteQuestion = QStringLiteral("Felülírod a mentéssel?");
+const QString OverwriteButton = QStringLiteral("&Felülírás");
+const QString CancelButton = QStringLiteral("&Mégse");
 const QString FileSuffix = QStringLiteral("tvx");
 
 QString Lines(const QString& first, const QString& second)
@@ -50,7 +56,12 @@ void TForm1::MegnyitasClick()
     const QString path = Services.GetOpenFileName(options);
     if (path.isEmpty())
         return;
-    BezarasClick();
+    SettleUnsavedChanges([this, path] { OpenInPlace(path); });
+}
+
+void TForm1::OpenInPlace(const QString& path)
+{
+    CloseDatabase();
     OpenDatabaseFile(path);
 }
 
@@ -92,6 +103,11 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
 
 void TForm1::BezarasClick()
 {
+    SettleUnsavedChanges([this] { CloseDatabase(); });
+}
+
+void TForm1::CloseDatabase()
+{
     FDatabase.Close();
     ShowNoDatabase();
 }
@@ -114,7 +130,15 @@ TForm1::TSaveResult TForm1::Mentes_Click()
 {
     if (FDatabase.FileName().isEmpty())
         return SaveAsChosen();
+    if (FDatabase.FileChangedOnDisk() && !ConfirmOverwriteChanged())
+        return TSaveResult::Cancelled;
     return SaveTo(FDatabase.FileName());
+}
+
+bool TForm1::ConfirmOverwriteChanged()
+{
+    const QString text = Lines(ChangedOnDiskText, FDatabase.FileName() + QLatin1Char('\r') + OverwriteQuestion);
+    return Services.AskQuestion(text, OverwriteButton, CancelButton, FromTopLeft(10, 100));
 }
 
 TForm1::TSaveResult TForm1::MentesmaskentClick()
@@ -153,8 +177,17 @@ bool TForm1::FormCloseQuery()
 {
     if (FDatabase.IsSaved())
         return true;
-    Windows.dbchanged->show(); // it places itself and keeps the focus off its buttons
+    Windows.dbchanged->Ask([this] { close(); }); // it places itself and keeps the focus off its buttons
     return false;
+}
+
+void TForm1::SettleUnsavedChanges(std::function<void()> proceed)
+{
+    if (FDatabase.IsSaved()) {
+        proceed();
+        return;
+    }
+    Windows.dbchanged->Ask(std::move(proceed));
 }
 
 void TForm1::UjAdatbazisClick()

@@ -81,8 +81,7 @@ void TForm1::BeallitasokClick()
 
 void TForm1::DEFAULT_DB_OPEN()
 {
-    BezarasClick();
-    OpenDatabaseFile(DbDefaultName);
+    SettleUnsavedChanges([this] { OpenInPlace(DbDefaultName); });
 }
 
 // Started without arguments: "Default" opens the default database (a missing one is reported by the

@@ -55,6 +55,7 @@ void TForm1::menuiTXTClick()
     // Keeps list and table in the same order, also when the list is already sorted. The e-mail
     // suggestions are not rebuilt: they follow loads and changes, not imports.
     ShowLoadedEntries(false);
+    ShowUnsavedCaption();
     QStringList message = {ImportDone, ImportedCount + QString::number(FDatabase.Entries().EntryCount),
                            TemporaryPassword + importPassword};
     if (counts.NotImported > 0)

@@ -3,8 +3,14 @@
 #include "store/WipeText.h"
 
 #include <QFileInfo>
+#include <QHashFunctions>
 
 #include <utility>
+
+TFileFingerprint TFileFingerprint::Of(QByteArrayView bytes)
+{
+    return {true, bytes.size(), qHashBits(bytes.data(), static_cast<size_t>(bytes.size()))};
+}
 
 TDatabase::TDatabase(QObject* parent) : QObject(parent) {}
 
@@ -35,6 +41,7 @@ void TDatabase::SetSaved(bool saved)
 TDbReadStatus TDatabase::ReadFile(const QString& fileName, QString* reason)
 {
     FState.DbFileName = fileName;
+    FFileSeen = {};
     const TDbReadStatus status =
         ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, reason, &FState.DbFileBytes);
     if (status != TDbReadStatus::Missing)
@@ -68,6 +75,7 @@ TLoadResult TDatabase::Load(const QString& password)
         SetPassword(QString());
         FEntries.Clear();
     } else {
+        FFileSeen = TFileFingerprint::Of(fileBytes);
         result = KeepBackup(fileBytes, damaged);
     }
     emit EntriesChanged();
@@ -106,6 +114,7 @@ void TDatabase::Close()
 {
     FEntries.Clear();
     FState.DbFileName.clear();
+    FFileSeen = {};
     SetPassword(QString());
     FCodec.Burn(); // the key and the password it keeps go with the database
     SetSaved(true);
@@ -116,17 +125,35 @@ void TDatabase::New(const QString& password)
 {
     FEntries.Clear();
     FState.DbFileName.clear();
+    FFileSeen = {};
     SetPassword(password);
     emit EntriesChanged();
 }
 
 bool TDatabase::SaveAs(const QString& fileName, QString& reason)
 {
-    if (!SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, reason, FSaveHooks))
+    QByteArray written;
+    if (!SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, reason, FSaveHooks, &written))
         return false;
     FState.DbFileName = fileName;
+    FFileSeen = TFileFingerprint::Of(written);
     SetSaved(true);
     return true;
+}
+
+// The bytes decide, not the modification time: sync tools give a file they write the time it had on the
+// other computer, and a file touched without a change is still the one we know.
+bool TDatabase::FileChangedOnDisk() const
+{
+    const QFileInfo file(FState.DbFileName);
+    if (!FFileSeen.Known || FState.DbFileName.isEmpty() || !file.exists())
+        return false;
+    if (file.size() != FFileSeen.Size)
+        return true;
+    QByteArray bytes;
+    QString reason;
+    // A file that cannot be read is left to the save, which says why it cannot write it either.
+    return ReadWholeFile(FState.DbFileName, bytes, reason) && !(TFileFingerprint::Of(bytes) == FFileSeen);
 }
 
 TPasswordChange TDatabase::ChangePassword(const QString& oldPassword, const QString& newPassword,
@@ -202,8 +229,12 @@ bool TDatabase::Import(const QString& fileName, const QString& importPassword, T
     SetPassword(importPassword);
     // Imported with no database open: the first save asks for a name instead of writing over the last
     // database, which the user did not open in this run.
-    if (!wasOpen)
+    if (!wasOpen) {
         FState.DbFileName.clear();
+        FFileSeen = {};
+    }
+    // The imported entries are in no file yet: leaving or closing asks before they are lost.
+    SetSaved(false);
     emit EntriesChanged();
     return true;
 }

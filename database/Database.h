@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,18 @@ struct TDatabaseState
     QByteArray DbFileBytes;       // the whole file as read, for its backup copy once the password is accepted
 
     bool IsOpen() const { return !DbPassword.isEmpty(); }
+};
+
+// What the database's file looked like when this program last read or wrote it, so that a save can tell
+// whether another program (a sync tool, another computer) has written it meanwhile.
+struct TFileFingerprint
+{
+    bool Known = false; // false: no file read or written yet, nothing to compare
+    qint64 Size = 0;
+    size_t Hash = 0; // of the file's bytes
+
+    static TFileFingerprint Of(QByteArrayView bytes);
+    bool operator==(const TFileFingerprint&) const = default;
 };
 
 // How loading the entries of a file whose password was accepted ended.
@@ -105,6 +118,10 @@ public:
     // whole. On success the file becomes the database's and nothing is unsaved; on failure nothing
     // changes and `reason` says why.
     bool SaveAs(const QString& fileName, QString& reason);
+    // Whether the database's file is no longer the one this program opened or last saved: another program
+    // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
+    // as a save simply writes it.
+    bool FileChangedOnDisk() const;
     // Puts `newPassword` in force when `oldPassword` is the one in force and both new ones agree, then
     // runs `save`, which tells whether the file was not left behind (false: the save failed). A failed
     // save puts the old password back, as the file is still under it.
@@ -124,7 +141,7 @@ public:
     // The tagged text export, written beside the database file.
     bool Export(QString& exportPath, QString& reason) const;
     // Appends the records of a tagged text file. The table then counts as an open database under
-    // `importPassword`; with no database open before, it has no file yet.
+    // `importPassword`; with no database open before, it has no file yet. The table is then unsaved.
     bool Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason);
 
 signals:
@@ -147,4 +164,5 @@ private:
     TCodec FCodec;
     TBackupWriter FBackups;
     TSaveHooks FSaveHooks;
+    TFileFingerprint FFileSeen; // the database's file as opened or last saved
 };

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 std::string_view AsText(const TBytes& bytes)
@@ -184,14 +185,19 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
 }
 
 bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                      QString& reason, const TSaveHooks& hooks)
+                      QString& reason, const TSaveHooks& hooks, QByteArray* written)
 {
     // An empty password would leave the codec's previous key in force and lock the file with it.
     if (password.isEmpty()) {
         reason = QStringLiteral("Nincs jelszó, az adatbázis nem menthető.");
         return false;
     }
-    return SaveFileAtomically(fileName, BuildDatabaseBytes(codec, password, table), reason, hooks);
+    QByteArray bytes = BuildDatabaseBytes(codec, password, table);
+    if (!SaveFileAtomically(fileName, bytes, reason, hooks))
+        return false;
+    if (written)
+        *written = std::move(bytes);
+    return true;
 }
 
 QString BackupFileName(const QString& dbFileName)

@@ -46,9 +46,9 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table);
 
 // Builds the file and replaces `fileName` with it atomically. False with a readable reason on failure;
-// the old file is then left as it was.
+// the old file is then left as it was. When asked, `written` receives the bytes of a file written.
 bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                      QString& reason, const TSaveHooks& hooks = {});
+                      QString& reason, const TSaveHooks& hooks = {}, QByteArray* written = nullptr);
 
 // The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
 QString BackupFileName(const QString& dbFileName);

@@ -6,11 +6,25 @@
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/Entries.h"
+#include "store/WipeText.h"
+
+#include <memory>
+#include <utility>
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
 const QString MismatchText = QStringLiteral("A  két jelszó nem egyezik"); // two blanks, as the program always wrote it
 const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
+// A password held while a question is open, wiped when the last holder lets it go.
+struct TWipedText
+{
+    explicit TWipedText(QString text) : Text(std::move(text)) {}
+    ~TWipedText() { WipeText(Text); }
+    TWipedText(const TWipedText&) = delete;
+    TWipedText& operator=(const TWipedText&) = delete;
+    QString Text;
+};
 } // namespace
 
 TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
@@ -55,16 +69,22 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
     focus->setFocus();
 }
 
-// The open database goes without a question. Both fields are emptied once the password is taken: a
-// hidden dialog holding it would show it to anyone pressing Ctrl+N and the eye.
+// Both fields are emptied once the password is taken: a hidden dialog holding it would show it to anyone
+// pressing Ctrl+N and the eye. Unsaved changes of the open database are settled first; the password waits
+// for that in a copy of its own, wiped however the question ends.
 void TNewDB::StartEmptyDatabase()
 {
-    FDatabase.New(LabeledEditPass1->text());
-    FHost.ShowNewDatabase();
+    auto password = std::make_shared<TWipedText>(OwnCopy(LabeledEditPass1->text()));
     DbDialogs::EmptyPasswordField(*LabeledEditPass1);
     DbDialogs::EmptyPasswordField(*LabeledEditPass2);
     hide(); // not a close: the main window takes over without the focus moving to the list
-    FHost.SaveDatabaseAs();
+    TDatabase& database = FDatabase;
+    TMainWindowHost& host = FHost;
+    FHost.SettleUnsavedChanges([&database, &host, password] {
+        database.New(password->Text);
+        host.ShowNewDatabase();
+        host.SaveDatabaseAs();
+    });
 }
 
 void TNewDB::CancelBtnClick()

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
     : TDbDialog(database, host, QStringLiteral("Adatbázis változás"))
 {
@@ -40,22 +42,36 @@ void Tdbchanged::keyPressEvent(QKeyEvent* event)
     TDbDialog::keyPressEvent(event);
 }
 
+void Tdbchanged::Ask(std::function<void()> proceed)
+{
+    FProceed = std::move(proceed);
+    show();
+}
+
 void Tdbchanged::ButtonIgenClick()
 {
-    // A cancelled or failed save leaves the prompt up, as a refused close would show it again.
+    // A cancelled or failed save leaves the prompt up with the changes kept: the command waits for another
+    // answer, and the close box still cancels it.
     if (FHost.SaveDatabase() != TSaveResult::Saved)
         return;
+    const std::function<void()> proceed = std::exchange(FProceed, {});
     accept();
-    FHost.MainWindow().close();
+    if (proceed)
+        proceed();
 }
 
 void Tdbchanged::ButtonNemClick()
 {
+    const std::function<void()> proceed = std::exchange(FProceed, {});
     FDatabase.DiscardChanges();
     reject();
-    FHost.MainWindow().close();
+    if (proceed)
+        proceed();
 }
 
-// However the prompt closes; the close box alone leaves the changes unsaved and the program running.
-// The main window takes input again by itself once the prompt is gone.
-void Tdbchanged::FormClose() {}
+// However the prompt closes; the close box alone cancels the command, leaving the changes unsaved. The main
+// window takes input again by itself once the prompt is gone.
+void Tdbchanged::FormClose()
+{
+    FProceed = {};
+}

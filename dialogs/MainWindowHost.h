@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TPopupMenuMail;
 enum class TEntryField; // dialogs/SearchResults.h
@@ -49,6 +51,10 @@ public:
     // "Mentés" and "Mentés másként", messages and file dialog included.
     virtual TSaveResult SaveDatabase() = 0;
     virtual TSaveResult SaveDatabaseAs() = 0;
+    // Runs `proceed`, a command that drops the table, once nothing unsaved stands in its way: at once when
+    // nothing is unsaved, else after the unsaved-changes prompt ("Igen" saves first, "Nem" drops the
+    // changes). The prompt's close box cancels the command, and so `proceed` never runs.
+    virtual void SettleUnsavedChanges(std::function<void()> proceed) = 0;
 
 protected:
     TMainWindowHost() = default;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #ifdef Q_OS_WIN
@@ -72,6 +73,19 @@ void TDesktopServices::ShowMessage(const QString& text, const QPoint& topLeft)
 void TDesktopServices::ShowMessageCentred(const QString& text)
 {
     RunMessageBox(text, nullptr);
+}
+
+bool TDesktopServices::AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.move(topLeft);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 QString TDesktopServices::GetOpenFileName(const TFileDialogOptions& options)

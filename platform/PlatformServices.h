@@ -25,6 +25,10 @@ public:
     virtual void ShowMessage(const QString& text, const QPoint& topLeft) = 0;
     // The same, centred on the screen.
     virtual void ShowMessageCentred(const QString& text) = 0;
+    // Modal question, placed and captioned as ShowMessage places a message, with two buttons captioned
+    // `yes` and `no` ("&" marks their keys). `no` is the default button, and Esc and the close box answer
+    // it too. True when the user chose `yes`.
+    virtual bool AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft) = 0;
 
     // The chosen file's full path, or an empty string when the dialog was cancelled.
     virtual QString GetOpenFileName(const TFileDialogOptions& options) = 0;
@@ -41,6 +45,7 @@ class TDesktopServices : public TPlatformServices
 public:
     void ShowMessage(const QString& text, const QPoint& topLeft) override;
     void ShowMessageCentred(const QString& text) override;
+    bool AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft) override;
     QString GetOpenFileName(const TFileDialogOptions& options) override;
     // The overwrite question is ours, asked for the name that is written, default extension included:
     // a desktop's own dialog may add the extension only after its own check.

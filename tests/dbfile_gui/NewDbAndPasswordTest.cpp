@@ -2,6 +2,7 @@
 #include "support/InputBlocked.h"
 
 #include "dbfile/NewDBandPass.h"
+#include "dbfile/db_changed.h"
 #include "dbfile/dbpass_change.h"
 #include "dialogs/item_add.h"
 #include "platform/ClickableImage.h"
@@ -84,6 +85,8 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
             services.FileAnswers.push_back(answer);
         QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
+        if (windows->dbchanged->isVisible()) // the open database's changes go only once the user says so
+            QTest::mouseClick(windows->dbchanged->ButtonNem, Qt::LeftButton);
         EXPECT_FALSE(InputBlocked(form));
         EXPECT_TRUE(services.DialogCalls.back().Save);
         EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
@@ -99,8 +102,8 @@ TEST_F(DbOpenWindowTest, NewDatabaseEmptiesTheWindowAndIsSavedAtOnce)
     dialog.LabeledEditPass2->setText(NewPassword);
     create(QString()); // the save dialog is cancelled: a database without a file
     EXPECT_EQ(form.GroupBoxMain->title(), QString::fromUtf8("NINCS / ÜRES"));
-    EXPECT_TRUE(CaptionBold()); // the type is left as it was
-    EXPECT_EQ(form.Database().State().DbSaved, 0);
+    EXPECT_TRUE(CaptionBold());                    // the type is left as it was
+    EXPECT_EQ(form.Database().State().DbSaved, 1); // the changes were dropped at the question
 
     // Once taken, the password is no longer in the hidden dialog for the next Ctrl+N and the eye to show.
     EXPECT_TRUE(dialog.LabeledEditPass1->text().isEmpty());

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <functional>
 
@@ -159,6 +161,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
+        form.Database().DiscardChanges(); // the last case may have left changes
         form.BezarasClick();
         WriteDatabase(DbPath, Password, ThreeEntries);
         form.show();
@@ -208,4 +211,92 @@ TEST_F(DbSaveWindowTest, EnterAndSpaceDoNotAnswerTheUnsavedPrompt)
     }
     EXPECT_EQ(ReadBytes(DbPath), before);
     prompt.close();
+}
+
+// A sync tool or another computer may write the file between the open and a save. "Mentés" then asks before
+// it replaces that file; the bytes decide, not the modification time.
+TEST_F(DbSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+    const QString elsewhere = Path(QStringLiteral("masik_gep.tvx"));
+    const auto copyOver = [&](const QString& from) {
+        // Another process writes the file, as a sync tool would.
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {from, DbPath}), 0);
+    };
+    const struct
+    {
+        const char* What;
+        std::function<void()> Meanwhile;
+        bool Asked;
+        bool Overwrite; // the answer, when asked
+        bool Saved;
+    } cases[] = {
+        {"unchanged", [] {}, false, false, true},
+        {"only touched", [&] { ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {DbPath}), 0); }, false, false,
+         true},
+        {"deleted", [&] { QFile::remove(DbPath); }, false, false, true},
+        {"another table, Felülírás",
+         [&] {
+             WriteDatabase(elsewhere, Password, {Entry("máshol")});
+             copyOver(elsewhere);
+         },
+         true, true, true},
+        {"another table, Mégse",
+         [&] {
+             WriteDatabase(elsewhere, Password, {Entry("máshol")});
+             copyOver(elsewhere);
+         },
+         true, false, false},
+        {"the same table saved again, same size", // a fresh nonce changes every byte but not the size
+         [&] {
+             WriteDatabase(elsewhere, Password, ThreeEntries);
+             copyOver(elsewhere);
+         },
+         true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        form.Database().DiscardChanges();
+        form.BezarasClick();
+        WriteDatabase(DbPath, Password, ThreeEntries);
+        Open(DbPath, Password);
+        form.Database().Entries().Remove(3);
+        form.ComboBox1->removeItem(2);
+        MarkUnsaved();
+        c.Meanwhile();
+        const bool existed = QFileInfo::exists(DbPath);
+        const QByteArray onDisk = existed ? ReadBytes(DbPath) : QByteArray();
+        services.Questions.clear();
+        services.QuestionAnswers = {c.Overwrite};
+
+        form.Mentes->trigger();
+        ASSERT_EQ(services.Questions.size(), c.Asked ? 1u : 0u);
+        if (c.Asked) {
+            const TFakeServices::TQuestion& question = services.Questions[0];
+            EXPECT_EQ(question.Text,
+                      QString::fromUtf8("Az adatbázis fájlt időközben egy másik program megváltoztatta!\r") + DbPath +
+                          QString::fromUtf8("\rFelülírod a mentéssel?"));
+            EXPECT_EQ(question.Yes, QString::fromUtf8("&Felülírás"));
+            EXPECT_EQ(question.No, QString::fromUtf8("&Mégse"));
+            EXPECT_EQ(question.TopLeft, MainAt(10, 100));
+        }
+        EXPECT_EQ(form.Database().State().DbSaved, c.Saved ? 1 : 0);
+        if (c.Saved) {
+            EXPECT_EQ(ReadDatabase(DbPath, Password), Shown());
+        } else {
+            EXPECT_EQ(ReadBytes(DbPath), onDisk); // the other program's file stays
+            EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+        }
+    }
+
+    // Once overwritten the file is ours again: the next saves ask nothing.
+    services.QuestionAnswers = {true};
+    form.Mentes->trigger();
+    ASSERT_EQ(form.Database().State().DbSaved, 1);
+    services.Questions.clear();
+    MarkUnsaved();
+    form.Mentes->trigger();
+    MarkUnsaved();
+    form.Mentes->trigger();
+    EXPECT_TRUE(services.Questions.empty());
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 TEST(QtFileFilter, TurnsTheProgramsFilterIntoQtsAndNamesEachPatternOnce)
@@ -131,6 +132,49 @@ TEST(DesktopSaveDialog, QuestionNamesTheFileAndNoKeepsIt)
     const QString path = QDir::toNativeSeparators(QDir::temp().filePath(QStringLiteral("jelszavak.tvx")));
     EXPECT_FALSE(desktop.ConfirmOverwrite(path));
     EXPECT_TRUE(asked.contains(path)) << asked.toStdString();
+}
+
+// The real two-button question: placed where asked, its text with line breaks, the buttons captioned as
+// given; only the first one answers yes, and Esc answers no.
+TEST(DesktopQuestion, PlacedWithItsTextsAndOnlyTheFirstButtonSaysYes)
+{
+    TDesktopServices desktop;
+    const QPoint topLeft(160, 220);
+    const struct
+    {
+        const char* What;
+        std::function<void(QMessageBox&)> Answer;
+        bool Yes;
+    } cases[] = {
+        {"first button", [](QMessageBox& box) { box.buttons().at(0)->click(); }, true},
+        {"second button", [](QMessageBox& box) { box.buttons().at(1)->click(); }, false},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QString text;
+        QStringList buttons;
+        QPoint at;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                text = box->text();
+                at = box->pos();
+                for (const QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                c.Answer(*box);
+            }
+        });
+        answer.start(10);
+        EXPECT_EQ(desktop.AskQuestion(QStringLiteral("Első sor\rMásodik sor"), QStringLiteral("&Felülírás"),
+                                      QStringLiteral("&Mégse"), topLeft),
+                  c.Yes);
+        EXPECT_EQ(text, QStringLiteral("Első sor\nMásodik sor"));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Felülírás"), QStringLiteral("&Mégse")}));
+        EXPECT_EQ(at, topLeft);
+    }
 }
 
 #ifndef Q_OS_WIN

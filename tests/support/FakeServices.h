@@ -17,6 +17,13 @@ public:
         QPoint TopLeft;
         bool Centred = false;
     };
+    struct TQuestion
+    {
+        QString Text;
+        QString Yes;
+        QString No;
+        QPoint TopLeft;
+    };
     struct TDialogCall
     {
         bool Save = false;
@@ -26,6 +33,8 @@ public:
     std::vector<TMessage> Messages;
     std::vector<TDialogCall> DialogCalls;
     std::deque<QString> FileAnswers; // next file dialog answers; empty queue: cancelled
+    std::vector<TQuestion> Questions;
+    std::deque<bool> QuestionAnswers; // next answers to questions, true for "yes"; empty queue: "no"
     QStringList OpenedUrls;
 
     void ShowMessage(const QString& text, const QPoint& topLeft) override
@@ -33,6 +42,15 @@ public:
         Messages.push_back({text, topLeft, false});
     }
     void ShowMessageCentred(const QString& text) override { Messages.push_back({text, {}, true}); }
+    bool AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft) override
+    {
+        Questions.push_back({text, yes, no, topLeft});
+        if (QuestionAnswers.empty())
+            return false;
+        const bool answer = QuestionAnswers.front();
+        QuestionAnswers.pop_front();
+        return answer;
+    }
     QString GetOpenFileName(const TFileDialogOptions& options) override { return Answer(false, options); }
     QString GetSaveFileName(const TFileDialogOptions& options) override { return Answer(true, options); }
     void OpenUrl(const QString& address) override { OpenedUrls << address; }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -129,7 +130,9 @@ TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)
         EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
         EXPECT_EQ(form->LabeledEditURL->text(), u"https://posta.hu"_s);
         EXPECT_EQ(form->Database().State().DbPassword, c.Password);
-        EXPECT_EQ(form->Database().State().DbSaved, 1);
+        EXPECT_EQ(form->Database().State().DbSaved, 0); // in no file yet: unsaved, marked so
+        EXPECT_EQ(form->GroupBoxMain->title(), u" *"_s);
+        EXPECT_TRUE(form->GroupBoxMain->font().bold());
         EXPECT_TRUE(form->Mentes->isEnabled());
         ASSERT_EQ(services.Messages.size(), 1u);
         EXPECT_TRUE(services.Messages[0].Centred);
@@ -141,6 +144,7 @@ TEST_F(TextCommandsTest, ImportIntoAnEmptyProgramOpensItUnderTheImportPassword)
         ASSERT_EQ(services.DialogCalls.size(), 2u);
         EXPECT_TRUE(services.DialogCalls[1].Save);
         EXPECT_EQ(ReadBytes(lastDb), "[TVXfile3]\r\n");
+        EXPECT_FALSE(form->close()); // leaving asks before the imported entries are lost
     }
 }
 
@@ -156,6 +160,8 @@ TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
     EXPECT_EQ(form->MailMenu().Addresses(), QStringList{u"regi@posta.hu"_s});
     EXPECT_EQ(form->Database().State().DbFileName, database);
     EXPECT_EQ(form->Database().State().DbPassword, u"kapu"_s);
+    EXPECT_EQ(form->Database().State().DbSaved, 0);
+    EXPECT_EQ(form->GroupBoxMain->title(), u"adat.tvx *"_s);
     EXPECT_EQ(services.LastMessage(),
               u"Az importálás elkészült.\rImportált elemek száma: 3\rAz ideiglenes jelszó: kapu"_s);
 
