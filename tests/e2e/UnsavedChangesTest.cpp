@@ -86,14 +86,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !Desktop().IsMapped(dialog); }));
     }
 
-    // The group box's caption, the open file's name with the unsaved mark, as the screen shows it.
-    QByteArray CaptionLook()
-    {
-        Desktop().MovePointer(1270, 1010); // off every window: no hover effects
-        const QPoint strip = Run->OnMainArea(8, 2);
-        return Desktop().Pixels({strip.x(), strip.y(), 300, 18});
-    }
-
     TProgramHome Home;
     QString Db;
     QString Other;
@@ -123,17 +115,19 @@ TEST_P(UnsavedChangesAnswer, DecidesWhatFollowsAndWhatIsOnTheDisk)
     const Window main = Run->MainWindow();
     AddEntry(*Run, QStringLiteral("gamma"), QStringLiteral("gamma.hu"), QStringLiteral("jelszo-gamma"));
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
-    const QByteArray changedCaption = CaptionLook();
 
     ASSERT_NO_FATAL_FAILURE(Start(command));
     const Window prompt = Run->WaitForWindow(Seen::UnsavedPrompt);
     ASSERT_NE(prompt, 0u) << "no question about the unsaved changes";
     EXPECT_TRUE(WaitUntil([&] { return desktop.IsAbove(prompt, main); })) << "below the main window";
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == prompt; })) << "no keyboard focus";
+    TScreenRect p, m;
     EXPECT_TRUE(WaitUntil([&] {
-        const TScreenRect p = desktop.FrameGeometry(prompt), m = desktop.FrameGeometry(main);
+        p = desktop.FrameGeometry(prompt);
+        m = desktop.FrameGeometry(main);
         return p.X == m.X + 30 && p.Y == m.Y + 70;
-    })) << "not at the main window's left + 30, top + 70";
+    })) << "not at the main window's left + 30, top + 70 but at + "
+        << p.X - m.X << ", " << p.Y - m.Y;
     // No default button: Enter and Space answer nothing.
     desktop.Key("Return");
     desktop.Key("space");
@@ -149,8 +143,10 @@ TEST_P(UnsavedChangesAnswer, DecidesWhatFollowsAndWhatIsOnTheDisk)
         ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
         ASSERT_TRUE(desktop.Settle(main));
         EXPECT_EQ(desktop.FindWindow(Run->Pid(), Seen::PasswordPrompt), 0u) << "the command went on";
-        EXPECT_TRUE(WaitUntil([&] { return CaptionLook() == changedCaption; }))
-            << "the main window no longer shows the changed database";
+        // The changed database is still open and unsaved: the new entry is shown, and leaving asks again.
+        EXPECT_EQ(ShownPassword(*Run, "jelszo-gamma"), "jelszo-gamma");
+        desktop.CloseByWindowManager(main);
+        EXPECT_NE(Run->WaitForWindow(Seen::UnsavedPrompt), 0u) << "the changes count as saved";
     }
     if (answer.Saves) {
         const QList<TEntry> expected = {TestEntry("alfa", "jelszo-alfa"),
