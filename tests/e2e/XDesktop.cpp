@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -12,10 +13,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -25,6 +28,8 @@ extern char** environ;
 
 namespace {
 constexpr int PollMs = 20;
+// The newest drop protocol version we speak.
+constexpr long XdndVersion = 5;
 
 std::unique_ptr<TXDesktop> TheDesktop;
 std::unique_ptr<QTemporaryDir> DesktopHome;
@@ -182,6 +187,7 @@ bool TXDesktop::Start()
     if (!managed)
         return false;
     FHelper = XCreateSimpleWindow(FDisplay, root, 0, 0, 1, 1, 0, 0, 0);
+    FDragSource = XCreateSimpleWindow(FDisplay, root, 0, 0, 1, 1, 0, 0, 0);
     // Pings come back to the root window.
     XSelectInput(FDisplay, root, SubstructureNotifyMask);
     XSync(FDisplay, False);
@@ -492,6 +498,114 @@ void TXDesktop::Click(int x, int y)
     MovePointer(x, y);
     Button(1, true);
     Button(1, false);
+}
+
+// --- drag and drop -----------------------------------------------------------------------------------------
+
+QString TXDesktop::DropFile(const QString& path, int x, int y)
+{
+    const QByteArray uriList = QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    MovePointer(x, y);
+    long version = 0;
+    const Window target = DropTargetAt(x, y, version);
+    if (!target)
+        return QStringLiteral("no window at the point takes drops");
+    version = std::min(version, XdndVersion);
+    const Atom selection = Intern("XdndSelection");
+    XEvent stale; // what an earlier drop that failed half-way may have left
+    while (XCheckTypedWindowEvent(FDisplay, FDragSource, ClientMessage, &stale)) {
+    }
+    XSetSelectionOwner(FDisplay, selection, FDragSource, CurrentTime);
+    // One type, so it fits in the message and no XdndTypeList is needed.
+    SendDragMessage(target, "XdndEnter", version << 24, static_cast<long>(Intern("text/uri-list")));
+    SendDragMessage(target, "XdndPosition", 0, (x << 16) | y, CurrentTime, static_cast<long>(Intern("XdndActionCopy")));
+    QString failure;
+    const QList<long> status = WaitForDragMessage("XdndStatus", uriList);
+    if (status.isEmpty() || (status[1] & 1) == 0) {
+        failure = status.isEmpty() ? QStringLiteral("no XdndStatus") : QStringLiteral("the target refused the drop");
+        SendDragMessage(target, "XdndLeave");
+    } else {
+        SendDragMessage(target, "XdndDrop", 0, CurrentTime);
+        const QList<long> finished = WaitForDragMessage("XdndFinished", uriList);
+        if (finished.isEmpty())
+            failure = QStringLiteral("no XdndFinished");
+        else if (version >= 5 && (finished[1] & 1) == 0)
+            failure = QStringLiteral("the target finished without taking the drop");
+    }
+    XSetSelectionOwner(FDisplay, selection, None, CurrentTime);
+    XSync(FDisplay, False);
+    return failure;
+}
+
+Window TXDesktop::DropTargetAt(int x, int y, long& version)
+{
+    const Window root = DefaultRootWindow(FDisplay);
+    Window window = root;
+    while (window != 0) {
+        const QByteArray aware = Property(window, Intern("XdndAware"), XA_ATOM);
+        if (aware.size() >= static_cast<qsizetype>(sizeof(long))) {
+            std::memcpy(&version, aware.constData(), sizeof(long));
+            return window;
+        }
+        int insideX = 0, insideY = 0;
+        Window child = 0;
+        XTranslateCoordinates(FDisplay, root, window, x, y, &insideX, &insideY, &child);
+        window = child;
+    }
+    return 0;
+}
+
+void TXDesktop::SendDragMessage(Window target, const char* type, long d1, long d2, long d3, long d4)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = Intern(type);
+    event.xclient.format = 32;
+    const long items[5] = {static_cast<long>(FDragSource), d1, d2, d3, d4};
+    std::copy(std::begin(items), std::end(items), event.xclient.data.l);
+    XSendEvent(FDisplay, target, False, NoEventMask, &event);
+    XSync(FDisplay, False);
+}
+
+namespace {
+// Hands the dragged text to a target that asks for it as "text/uri-list"; any other type is refused.
+void AnswerDragDataRequest(Display* display, const XSelectionRequestEvent& request, Atom uriListType,
+                           const QByteArray& uriList)
+{
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+    if (request.target == uriListType && request.property != None) {
+        XChangeProperty(display, request.requestor, request.property, uriListType, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uriList.constData()), static_cast<int>(uriList.size()));
+        reply.xselection.property = request.property;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+    XSync(display, False);
+}
+} // namespace
+
+QList<long> TXDesktop::WaitForDragMessage(const char* type, const QByteArray& uriList)
+{
+    const Atom wanted = Intern(type);
+    const Atom uriListType = Intern("text/uri-list");
+    QList<long> items;
+    WaitUntil([&] {
+        XEvent event;
+        while (XCheckTypedWindowEvent(FDisplay, FDragSource, SelectionRequest, &event))
+            AnswerDragDataRequest(FDisplay, event.xselectionrequest, uriListType, uriList);
+        while (items.isEmpty() && XCheckTypedWindowEvent(FDisplay, FDragSource, ClientMessage, &event)) {
+            if (event.xclient.message_type == wanted)
+                items = QList<long>(std::begin(event.xclient.data.l), std::end(event.xclient.data.l));
+        }
+        return !items.isEmpty();
+    });
+    return items;
 }
 
 // --- clipboard ---------------------------------------------------------------------------------------------

@@ -113,6 +113,12 @@ public:
     void Button(int button, bool down);
     void Click(int x, int y);
 
+    // --- drag and drop -------------------------------------------------------------------------------
+    // Drags the local file `path` from a window of ours and drops it at the screen point (x, y), as a file
+    // manager does (the XDND protocol, offering "text/uri-list"); the pointer moves there too. Empty once
+    // the window at the point has taken the drop and said it is done with it, otherwise what went wrong.
+    QString DropFile(const QString& path, int x, int y);
+
     // --- clipboard -----------------------------------------------------------------------------------
     Window ClipboardOwner();
     // The targets the clipboard offers; empty when nobody owns it.
@@ -138,11 +144,20 @@ private:
     // A mapped top-level window (managed or not) of one of the `_NET_WM_WINDOW_TYPE`s named, 0 when none is.
     Window MappedOfType(const QList<const char*>& typeNames);
     void SendToRoot(Window window, Atom message, long d0, long d1 = 0, long d2 = 0);
+    // The window at (x, y) that takes drops, found from the root down as a drag source looks for it, with
+    // the drop protocol version it speaks; 0 when there is none.
+    Window DropTargetAt(int x, int y, long& version);
+    // An XDND message from our drag source to `target`; the source window is always the first item.
+    void SendDragMessage(Window target, const char* type, long d1 = 0, long d2 = 0, long d3 = 0, long d4 = 0);
+    // Waits for the XDND message `type` to our drag source and returns its items (empty when it never came),
+    // handing the target the dragged `uriList` whenever it asks meanwhile.
+    QList<long> WaitForDragMessage(const char* type, const QByteArray& uriList);
 
     TChildProcess FServer;
     TChildProcess FWindowManager;
     QByteArray FDisplayName;
     QByteArray FHome;
     Display* FDisplay = nullptr;
-    Window FHelper = 0; // our own unmapped window: clipboard requests, pings
+    Window FHelper = 0;     // our own unmapped window: clipboard requests, pings
+    Window FDragSource = 0; // our own unmapped window that drags files
 };
