@@ -262,8 +262,7 @@ TEST_F(ProgramSecrets, TheWindowCommandsReleaseNoSecret)
 }
 
 // The export writes the entries in the clear and the import reads them: neither may leave them behind.
-// Disabled until the export's text and the import's bytes are wiped; remove "DISABLED_" then.
-TEST_F(ProgramSecrets, DISABLED_ExportAndImportReleaseNoSecret)
+TEST_F(ProgramSecrets, ExportAndImportReleaseNoSecret)
 {
     TTyped oldPassword(OldPassword);
     TTyped importPassword(OtherPassword);
