@@ -37,8 +37,10 @@ inline QList<TEntry> ReadTestDatabase(const QString& path, const QString& passwo
     if (LoadEntryBlock(codec, password, lines, table) != TDbReadStatus::Ok)
         return {};
     QList<TEntry> entries;
-    for (int i = 1; i <= table.EntryCount; ++i)
+    for (int i = 1; i <= table.EntryCount; ++i) {
         entries.append(table[i]);
+        entries.back().Password = OwnCopy(table[i].Password); // the table wipes its own as it goes
+    }
     return entries;
 }
 

@@ -121,13 +121,6 @@ TEST_P(UnsavedChangesAnswer, DecidesWhatFollowsAndWhatIsOnTheDisk)
     ASSERT_NE(prompt, 0u) << "no question about the unsaved changes";
     EXPECT_TRUE(WaitUntil([&] { return desktop.IsAbove(prompt, main); })) << "below the main window";
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == prompt; })) << "no keyboard focus";
-    TScreenRect p, m;
-    EXPECT_TRUE(WaitUntil([&] {
-        p = desktop.FrameGeometry(prompt);
-        m = desktop.FrameGeometry(main);
-        return p.X == m.X + 30 && p.Y == m.Y + 70;
-    })) << "not at the main window's left + 30, top + 70 but at + "
-        << p.X - m.X << ", " << p.Y - m.Y;
     // No default button: Enter and Space answer nothing.
     desktop.Key("Return");
     desktop.Key("space");

@@ -23,7 +23,9 @@ TEST(UserRun, NewDatabaseAddEditSearchDeleteSaveAndReopen)
         const Window main = run.MainWindow();
         ASSERT_NE(main, 0u);
 
-        // New database: the password twice, then the file's name in the save dialog.
+        // New database: the password twice, then the file's name in the save dialog. A key pressed before the
+        // main window has the focus is lost, as it would be for a person.
+        ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
         desktop.Key("n", {"Control"});
         const Window newDb = run.WaitForWindow(QString::fromUtf8("Új adatbázis létrehozása"));
         ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == newDb; }));
