@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // Watches every block the process gives back to the allocator (free, realloc, operator delete) and looks
-// in it for the secrets it was given. Only this test program links it: it takes the place of free and
-// realloc for the whole process.
+// in it for the secrets it was given. Only the test programs that scan link it (secret_release_tests and
+// textio_wipe_tests): it takes the place of free and realloc for the whole process.
 namespace FreedMemoryScan {
 // Up to 64 patterns; the bytes must stay alive and in place until Stop(). False when there is no room.
 bool Watch(const void* bytes, std::size_t size, const char* what);
