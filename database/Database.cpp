@@ -154,7 +154,7 @@ bool TDatabase::FileChangedOnDisk() const
     QByteArray bytes;
     QString reason;
     // A file that cannot be read is left to the save, which says why it cannot write it either.
-    return ReadWholeFile(FState.DbFileName, bytes, reason) && !(TFileFingerprint::Of(bytes) == FFileSeen);
+    return ReadWholeFile(FState.DbFileName, bytes, reason) && TFileFingerprint::Of(bytes) != FFileSeen;
 }
 
 TPasswordChange TDatabase::ChangePassword(const QString& oldPassword, const QString& newPassword,

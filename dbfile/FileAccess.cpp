@@ -131,15 +131,13 @@ bool WriteBeside(const QString& path, QByteArrayView bytes, QFileDevice::Permiss
 }
 } // namespace
 
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks,
-                        std::optional<QFileDevice::Permissions> permissions)
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks)
 {
-    // The temporary file takes the mode of the file it replaces, or the umask's for a new file.
-    if (!permissions && !QFileInfo::exists(path))
-        permissions = OwnerOnly;
+    // The temporary file takes the mode of the file it replaces; a new file is owner-only, whatever the umask.
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) ||
-        (permissions && !file.setPermissions(*permissions))) {
+        (isNew && !file.setPermissions(OwnerOnly))) {
         reason = Reason(CreateFailed, path, file.errorString());
         file.cancelWriting();
         return false;

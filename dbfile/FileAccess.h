@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // Lets a test make a save fail at each stage, as a lost folder, a full disk or a failed rename would.
 // Each hook runs before its stage; returning false makes that stage fail.
@@ -23,10 +22,9 @@ inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | Q
 
 // Writes `bytes` to a new file beside `path` and renames it over `path` once complete, so the old file
 // stays whole until then. On failure returns false with a readable reason and leaves `path` untouched.
-// The file gets `permissions` when given; otherwise a file that is replaced keeps its mode and a new one
-// is owner-only, whatever the umask. The mode is set before the first byte is written.
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {},
-                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+// A file that is replaced keeps its mode and a new one is owner-only, whatever the umask. The mode is set
+// before the first byte is written.
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {});
 
 // The same for a file that must never be written through a link, as the ".bak" copy and the text export
 // lie where others may put names too: a link (even to a regular file) or anything but a regular file at

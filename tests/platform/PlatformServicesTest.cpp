@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace {
 TEST(QtFileFilter, TurnsTheProgramsFilterIntoQtsAndNamesEachPatternOnce)
@@ -27,6 +28,26 @@ TEST(QtFileFilter, TurnsTheProgramsFilterIntoQtsAndNamesEachPatternOnce)
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(QtFileFilter(QString::fromUtf8(filter)), QString::fromUtf8(expected)) << filter;
 }
+
+// Answers the next modal message box, once it is up, with `answer`.
+class TBoxAnswer
+{
+public:
+    explicit TBoxAnswer(std::function<void(QMessageBox&)> answer) : FAnswer(std::move(answer))
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                FTimer.stop();
+                FAnswer(*box);
+            }
+        });
+        FTimer.start(10);
+    }
+
+private:
+    std::function<void(QMessageBox&)> FAnswer;
+    QTimer FTimer;
+};
 
 // The desktop seam with its dialog and its question answered from queues.
 class TScriptedDesktop : public TDesktopServices
@@ -120,15 +141,10 @@ TEST(DesktopSaveDialog, QuestionNamesTheFileAndNoKeepsIt)
         using TDesktopServices::ConfirmOverwrite;
     } desktop;
     QString asked;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answer.stop();
-            asked = box->text();
-            box->button(QMessageBox::No)->click();
-        }
+    const TBoxAnswer answer([&](QMessageBox& box) {
+        asked = box.text();
+        box.button(QMessageBox::No)->click();
     });
-    answer.start(10);
     const QString path = QDir::toNativeSeparators(QDir::temp().filePath(QStringLiteral("jelszavak.tvx")));
     EXPECT_FALSE(desktop.ConfirmOverwrite(path));
     EXPECT_TRUE(asked.contains(path)) << asked.toStdString();
@@ -156,18 +172,13 @@ TEST(DesktopQuestion, PlacedWithItsTextsAndOnlyTheFirstButtonSaysYes)
         QString text;
         QStringList buttons;
         QPoint at;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                answer.stop();
-                text = box->text();
-                at = box->pos();
-                for (const QAbstractButton* button : box->buttons())
-                    buttons << button->text();
-                c.Answer(*box);
-            }
+        const TBoxAnswer answer([&](QMessageBox& box) {
+            text = box.text();
+            at = box.pos();
+            for (const QAbstractButton* button : box.buttons())
+                buttons << button->text();
+            c.Answer(box);
         });
-        answer.start(10);
         EXPECT_EQ(desktop.AskQuestion(QStringLiteral("Első sor\rMásodik sor"), QStringLiteral("&Felülírás"),
                                       QStringLiteral("&Mégse"), topLeft),
                   c.Yes);
