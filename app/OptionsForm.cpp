@@ -104,7 +104,7 @@ void TOptions::ButtonTallozClick()
 {
     TFileDialogOptions options;
     options.Filter = AppInfo::DatabaseFilter();
-    const QString fileName = FForm1.Services.GetOpenFileName(options);
+    const QString fileName = FForm1.FServices.GetOpenFileName(options);
     if (fileName.isEmpty())
         return;
     FForm1.DbDefaultName = fileName;

@@ -47,7 +47,7 @@ QIcon MenuPicture(int index)
 } // namespace
 
 TForm1::TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine)
-    : Services(services), Windows(windows), FCommandLine(commandLine)
+    : FServices(services), FWindows(windows), FCommandLine(commandLine)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

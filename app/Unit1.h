@@ -36,7 +36,7 @@ public:
     int StartCount = 0;
     QString DbOption;
     QString DbDefaultName;
-    TPlatformServices& Services;
+    TPlatformServices& FServices;
     void WriteSettings();
 
     // The about box's home page link opens the home page. When the box has closed, the main window takes
@@ -65,7 +65,7 @@ public:
     // as well.
     QTimer* TimerMain = nullptr; // made in code, as the menu items' hint is
     // "Fájl" menu item of the default database, made at start-up when that file exists; else null.
-    QAction* DefaultDatabaseItem = nullptr;
+    QAction* FDefaultDatabaseItem = nullptr;
     // Files dropped on the window, in the order the drop lists them.
     void WMDropFiles(const QStringList& paths);
     void BeallitasokClick();
@@ -154,7 +154,7 @@ private:
     bool IsEnabledMenuShortcut(const QKeySequence& keys) const;
     bool FilterNameListEvent(QEvent* event);
 
-    TApplicationWindows& Windows;
+    TApplicationWindows& FWindows;
     TMenuItemHint* miHint = nullptr;
     // The suggestion menu of the dialogs' e-mail fields; its Tag says which field a chosen address fills.
     std::unique_ptr<TPopupMenuMail> PopupMenuMail;

@@ -53,7 +53,7 @@ void TForm1::MegnyitasClick()
     TFileDialogOptions options; // the current folder, no file name
     options.Filter = AppInfo::DatabaseFilter();
     options.DefaultSuffix = FileSuffix;
-    const QString path = Services.GetOpenFileName(options);
+    const QString path = FServices.GetOpenFileName(options);
     if (path.isEmpty())
         return;
     SettleUnsavedChanges([this, path] { OpenInPlace(path); });
@@ -70,7 +70,7 @@ void TForm1::OpenDatabaseFile(const QString& path)
     QString reason;
     const TDbReadStatus status = FDatabase.ReadFile(path, &reason);
     if (status == TDbReadStatus::Missing) {
-        Services.ShowMessage(Lines(MissingText, path), FromTopLeft(10, 100));
+        FServices.ShowMessage(Lines(MissingText, path), FromTopLeft(10, 100));
         return;
     }
     if (status != TDbReadStatus::Ok) {
@@ -78,17 +78,17 @@ void TForm1::OpenDatabaseFile(const QString& path)
         const QString text = status == TDbReadStatus::Unreadable
                                  ? Lines(UnreadableText, path + QLatin1Char('\r') + reason)
                                  : Lines(NotValidText, FileNamePart(path));
-        Services.ShowMessage(text, FromTopLeft(10, 100));
+        FServices.ShowMessage(text, FromTopLeft(10, 100));
         return;
     }
-    Windows.dbpassform->ShowFor(path, FromTopLeft(50, 100));
+    FWindows.dbpassform->ShowFor(path, FromTopLeft(50, 100));
 }
 
 void TForm1::DatabaseLoaded(const TLoadResult& result)
 {
     if (result.Status == TLoadResult::TStatus::NotValid) {
         // More records than the table holds: no database is open.
-        Services.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
+        FServices.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
         ShowNoDatabase();
         return;
     }
@@ -98,7 +98,7 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
         return;
     const QString read = EntriesReadText.arg(FDatabase.Entries().EntryCount);
     const QString copy = (result.BackupKept ? BackupKeptText : DamagedCopyText).arg(result.BackupName);
-    Services.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
+    FServices.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 
 void TForm1::BezarasClick()
@@ -138,7 +138,7 @@ TForm1::TSaveResult TForm1::Mentes_Click()
 bool TForm1::ConfirmOverwriteChanged()
 {
     const QString text = Lines(ChangedOnDiskText, FDatabase.FileName() + QLatin1Char('\r') + OverwriteQuestion);
-    return Services.AskQuestion(text, OverwriteButton, CancelButton, FromTopLeft(10, 100));
+    return FServices.AskQuestion(text, OverwriteButton, CancelButton, FromTopLeft(10, 100));
 }
 
 TForm1::TSaveResult TForm1::MentesmaskentClick()
@@ -152,7 +152,7 @@ TForm1::TSaveResult TForm1::SaveAsChosen()
 {
     FSaveDialog.Filter = AppInfo::DatabaseFilter();
     FSaveDialog.DefaultSuffix = FileSuffix;
-    const QString path = Services.GetSaveFileName(FSaveDialog);
+    const QString path = FServices.GetSaveFileName(FSaveDialog);
     if (path.isEmpty())
         return TSaveResult::Cancelled;
     FSaveDialog.FileName = path;
@@ -165,7 +165,7 @@ TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
 {
     QString reason;
     if (!FDatabase.SaveAs(fileName, reason)) {
-        Services.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
+        FServices.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
         return TSaveResult::Failed;
     }
     SetGroupCaption(FileNamePart(fileName), false);
@@ -177,7 +177,7 @@ bool TForm1::FormCloseQuery()
 {
     if (FDatabase.IsSaved())
         return true;
-    Windows.dbchanged->Ask([this] { close(); }); // it places itself and keeps the focus off its buttons
+    FWindows.dbchanged->Ask([this] { close(); }); // it places itself and keeps the focus off its buttons
     return false;
 }
 
@@ -187,12 +187,12 @@ void TForm1::SettleUnsavedChanges(std::function<void()> proceed)
         proceed();
         return;
     }
-    Windows.dbchanged->Ask(std::move(proceed));
+    FWindows.dbchanged->Ask(std::move(proceed));
 }
 
 void TForm1::UjAdatbazisClick()
 {
-    TNewDB& dialog = *Windows.NewDB;
+    TNewDB& dialog = *FWindows.NewDB;
     dialog.move(FromTopLeft(25, 100));
     dialog.show();
     dialog.LabeledEditPass1->setFocus();
@@ -202,16 +202,16 @@ void TForm1::ShowNewDatabase()
 {
     ClearEntryView();
     GroupBoxMain->setTitle(Unit1Texts::NoFileCaption); // bold or regular stays as it was
-    Windows.ItemAdd->move(FromTopLeft(0, 70));
+    FWindows.ItemAdd->move(FromTopLeft(0, 70));
 }
 
 void TForm1::AdatbazisJelszoModositasClick()
 {
     if (!FDatabase.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, 100));
+        FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, 100));
         return;
     }
-    Tdbpasschange& dialog = *Windows.dbpasschange;
+    Tdbpasschange& dialog = *FWindows.dbpasschange;
     dialog.Labeldbname->setText(FDatabase.FileNamePart());
     dialog.move(FromTopLeft(30, 50));
     dialog.show();

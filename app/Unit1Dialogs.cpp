@@ -38,54 +38,54 @@ QLineEdit* MailTargetField(const TApplicationWindows& windows, int code)
 void TForm1::BejegyzesHozzadasaClick()
 {
     if (!FDatabase.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(5, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(5, MessageTop));
         return;
     }
     if (FDatabase.Entries().IsFull()) {
-        Services.ShowMessage(EntryDialogTexts::TableFull, FromTopLeft(20, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::TableFull, FromTopLeft(20, MessageTop));
         return;
     }
-    Windows.ItemAdd->Open();
+    FWindows.ItemAdd->Open();
 }
 
 void TForm1::BejegyzesSzerkeszteseClick()
 {
     if (!FDatabase.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     const bool nothingShown =
         ComboBox1->currentText().isEmpty() && LabeledEditURL->text().isEmpty() && LabeledEditName->text().isEmpty();
     if (nothingShown || !FDatabase.Entries().HasCurrent()) {
-        Services.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
-    Windows.ItemEdit->Open();
+    FWindows.ItemEdit->Open();
 }
 
 void TForm1::BejegyzesTorleseClick()
 {
     if (FDatabase.FileName().isEmpty() || !FDatabase.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
     if (ComboBox1->count() == 0) {
-        Services.ShowMessage(EntryDialogTexts::NothingToDelete, FromTopLeft(60, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NothingToDelete, FromTopLeft(60, MessageTop));
         return;
     }
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
     if (!FDatabase.Entries().HasCurrent())
         return;
-    Windows.ItemErase->Open();
+    FWindows.ItemErase->Open();
 }
 
 void TForm1::KeresesClick()
 {
     if (!FDatabase.IsOpen()) {
-        Services.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
+        FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, MessageTop));
         return;
     }
-    Windows.Search->Open();
+    FWindows.Search->Open();
 }
 
 // In the name list's order: the system locale, without regard to case.
@@ -96,7 +96,7 @@ void TForm1::BuildMailMenu()
 
 void TForm1::MailInsert(QAction* sender)
 {
-    QLineEdit* field = MailTargetField(Windows, PopupMenuMail->Tag);
+    QLineEdit* field = MailTargetField(FWindows, PopupMenuMail->Tag);
     const int index = sender->data().toInt();
     // A copy of its own: the menu wipes its copies of passwords when it is rebuilt, which the OK that stores
     // this field does.

@@ -46,18 +46,18 @@ void TForm1::UgrasAzOldalraClick()
     if (url.isEmpty())
         return;
     const bool hasScheme = AsciiLower(url.left(4)) == QLatin1String("http");
-    Services.OpenUrl(hasScheme ? url : QStringLiteral("http://") + url);
+    FServices.OpenUrl(hasScheme ? url : QStringLiteral("http://") + url);
 }
 
 void TForm1::HonlapClick()
 {
-    Services.OpenUrl(AppInfo::HomePage());
+    FServices.OpenUrl(AppInfo::HomePage());
 }
 
 void TForm1::NevjegyClick()
 {
-    Windows.AboutBox->move(x() + 27, y() + 50);
-    Windows.AboutBox->show();
+    FWindows.AboutBox->move(x() + 27, y() + 50);
+    FWindows.AboutBox->show();
 }
 
 void TForm1::AboutBoxClosed()

@@ -51,10 +51,10 @@ void TForm1::ReadSettings()
 // Made only at start-up: a default chosen later gets its item at the next start.
 void TForm1::AddDefaultDatabaseItem()
 {
-    DefaultDatabaseItem = new QAction(QIcon(DefaultDbPicture), MenuCaption(QFileInfo(DbDefaultName).fileName()), this);
-    DefaultDatabaseItem->setStatusTip(DefaultDbHint);
-    connect(DefaultDatabaseItem, &QAction::triggered, this, &TForm1::DEFAULT_DB_OPEN);
-    FajlMenu->insertAction(Bezaras, DefaultDatabaseItem);
+    FDefaultDatabaseItem = new QAction(QIcon(DefaultDbPicture), MenuCaption(QFileInfo(DbDefaultName).fileName()), this);
+    FDefaultDatabaseItem->setStatusTip(DefaultDbHint);
+    connect(FDefaultDatabaseItem, &QAction::triggered, this, &TForm1::DEFAULT_DB_OPEN);
+    FajlMenu->insertAction(Bezaras, FDefaultDatabaseItem);
 }
 
 // A failed write is told to the user and nothing more: the program still closes.
@@ -70,13 +70,13 @@ void TForm1::WriteSettings()
     TSettingsStore store;
     QString reason;
     if (!store.Write(values, reason))
-        Services.ShowMessage(SettingsNotWritten + reason + QStringLiteral("\r") + store.Location(),
-                             FromTopLeft(20, 100));
+        FServices.ShowMessage(SettingsNotWritten + reason + QStringLiteral("\r") + store.Location(),
+                              FromTopLeft(20, 100));
 }
 
 void TForm1::BeallitasokClick()
 {
-    Windows.Options->ShowOptions();
+    FWindows.Options->ShowOptions();
 }
 
 void TForm1::DEFAULT_DB_OPEN()

@@ -29,11 +29,11 @@ void TForm1::menueTXTClick()
     QString exportPath;
     QString reason;
     if (!FDatabase.Export(exportPath, reason)) {
-        Services.ShowMessageCentred(Lines({ExportFailed, exportPath, reason}));
+        FServices.ShowMessageCentred(Lines({ExportFailed, exportPath, reason}));
         return;
     }
     const int count = FDatabase.Entries().EntryCount;
-    Services.ShowMessageCentred(Lines({ExportDone, exportPath, ExportedCount + QString::number(count)}));
+    FServices.ShowMessageCentred(Lines({ExportDone, exportPath, ExportedCount + QString::number(count)}));
 }
 
 // The imported records follow those already in the table, up to the table's limit. The table then
@@ -42,14 +42,14 @@ void TForm1::menuiTXTClick()
 {
     TFileDialogOptions options;
     options.Filter = TxtFilter;
-    const QString fileName = Services.GetOpenFileName(options);
+    const QString fileName = FServices.GetOpenFileName(options);
     if (fileName.isEmpty())
         return;
     TImportCounts counts;
     QString reason;
     const QString importPassword = TSettingsStore().ImportPassword();
     if (!FDatabase.Import(fileName, importPassword, counts, reason)) {
-        Services.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
+        FServices.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
         return;
     }
     // Keeps list and table in the same order, also when the list is already sorted. The e-mail
@@ -60,5 +60,5 @@ void TForm1::menuiTXTClick()
                            TemporaryPassword + importPassword};
     if (counts.NotImported > 0)
         message << NotImportedCount.arg(MaxEntries) + QString::number(counts.NotImported);
-    Services.ShowMessageCentred(Lines(message));
+    FServices.ShowMessageCentred(Lines(message));
 }

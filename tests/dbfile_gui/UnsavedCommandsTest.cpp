@@ -77,7 +77,7 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
          [&] { return AsksPasswordOf(QStringLiteral("masik.tvx")); }},
         {"a dropped file", [&] { form.WMDropFiles({Other}); },
          [&] { return AsksPasswordOf(QStringLiteral("masik.tvx")); }},
-        {"the default database", [&] { form.DefaultDatabaseItem->trigger(); },
+        {"the default database", [&] { form.FDefaultDatabaseItem->trigger(); },
          [&] { return AsksPasswordOf(QStringLiteral("alap.tvx")); }},
         {"Új adatbázis",
          [&] {
@@ -113,7 +113,7 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
         {"Esc", [&] { QTest::keyClick(&prompt, Qt::Key_Escape); }, true, false, false},
         {"close box", [&] { prompt.close(); }, false, false, false},
     };
-    ASSERT_NE(form.DefaultDatabaseItem, nullptr);
+    ASSERT_NE(form.FDefaultDatabaseItem, nullptr);
     for (const auto& command : commands) {
         for (const auto& answer : answers) {
             SCOPED_TRACE(std::string(command.What) + ", " + answer.What);

@@ -35,7 +35,7 @@ TEST_F(SettingsProgramTest, FirstStartUsesTheDefaultsAndClosingStoresAllSixValue
     EXPECT_EQ(form.StartCount, 1);
     EXPECT_EQ(form.DbOption, u"Nem"_s);
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
-    EXPECT_EQ(form.DefaultDatabaseItem, nullptr);
+    EXPECT_EQ(form.FDefaultDatabaseItem, nullptr);
     EXPECT_TRUE(services.Messages.empty());
 
     form.move(200, 210);
@@ -107,13 +107,13 @@ TEST_F(SettingsProgramTest, DefaultDatabaseItemIsMadeOnlyForAnExistingFile)
     const QString missing = dir.path() + u"/nincs.tvx"_s;
     TSettingsSandbox::Put(u"dbdefaultname"_s, missing);
     TForm1& without = Start();
-    EXPECT_EQ(without.DefaultDatabaseItem, nullptr);
+    EXPECT_EQ(without.FDefaultDatabaseItem, nullptr);
     EXPECT_EQ(without.FajlMenu->actions().at(2), without.Bezaras);
 
     const QString existing = MakeFile(dir.path() + u"/Kovács & társa.tvx"_s);
     TSettingsSandbox::Put(u"dbdefaultname"_s, existing);
     TForm1& form = Start();
-    QAction* item = form.DefaultDatabaseItem;
+    QAction* item = form.FDefaultDatabaseItem;
     ASSERT_NE(item, nullptr);
     const QList<QAction*> fileMenu = form.FajlMenu->actions();
     EXPECT_EQ(fileMenu.at(1), form.Megnyitas);
