@@ -2,7 +2,9 @@
 
 #include "store/CollatedOrder.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -44,6 +46,16 @@ TSortableComboBox::TSortableComboBox(QWidget* parent) : QComboBox(parent), FColl
     completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setMaxVisibleItems(VisibleRows);
+    completer()->popup()->setFont(font());
+}
+
+void TSortableComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    // The list that typing opens is a window of its own and would keep the application's font; it follows
+    // the box, as the drop-down does.
+    if (event->type() == QEvent::FontChange)
+        completer()->popup()->setFont(font());
 }
 
 void TSortableComboBox::SetSorted(bool sorted)

@@ -30,6 +30,9 @@ public:
     int AddItem(const QString& text);
     QStringList Items() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ReplaceItems(const QStringList& items);
 

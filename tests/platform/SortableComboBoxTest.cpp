@@ -71,6 +71,34 @@ TEST(SortableComboBox, SetItemsReplacesEverythingWithoutPerItemSignals)
     EXPECT_EQ(changed.count(), 0);
 }
 
+// The list that typing opens looks like the drop-down's own: the same type, whether the font is the
+// window's or the box's own, and after either changes.
+TEST(SortableComboBox, TypingOpensAListInTheDropDownsFont)
+{
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("Verdana"), 8));
+    auto* box = new TSortableComboBox(&window);
+    box->SetItems(Strings({"alma", "banán"}));
+    window.show();
+    const auto typedListFont = [box] {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("a"));
+        EXPECT_TRUE(box->completer()->popup()->isVisible());
+        const QFont font = box->completer()->popup()->font();
+        box->completer()->popup()->hide();
+        return font;
+    };
+    box->lineEdit()->setFocus();
+    EXPECT_EQ(typedListFont(), box->view()->font());
+    EXPECT_EQ(box->view()->font().pointSize(), 8);
+
+    window.setFont(QFont(QStringLiteral("Tahoma"), 14));
+    EXPECT_EQ(typedListFont(), box->view()->font());
+    box->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
+    EXPECT_EQ(typedListFont(), box->view()->font());
+    EXPECT_EQ(box->view()->font().pointSize(), 11);
+}
+
 TEST(SortableComboBox, TypingOpensTheListAndNeverAddsAnItem)
 {
     TSortableComboBox box;
