@@ -2,7 +2,8 @@
 
 #include <QProxyStyle>
 
-// Password fields mask every character with '*', whatever the platform style would draw.
+// The program's style over the platform's: password fields mask every character with '*', whatever the
+// platform style would draw, and menus highlight greyed items as well.
 class TPasswordStyle : public QProxyStyle
 {
 public:

@@ -101,4 +101,26 @@ TEST_F(MenuHint, ArrowKeysShowTheHintOfEachItem)
         ExpectHintBeside(pointer, hint);
     }
 }
+
+// With no database open the arrow keys stop on the greyed items too and show their hints; Enter on one
+// chooses nothing: the menu stays open and no window comes up.
+TEST_F(MenuHint, ArrowKeysShowTheHintsOfGreyedItemsThatEnterCannotChoose)
+{
+    OpenEditMenu(false);
+    ASSERT_FALSE(HasFatalFailure());
+    TXDesktop& desktop = Run->Desktop();
+    const TScreenRect main = desktop.Geometry(Run->MainWindow());
+    const QPoint pointer(main.X + 65, main.Y + 10); // where the click left it
+    for (const char* hint : {"Új bejegyzés hozzáadása az adatbázishoz", "Az aktuális bejegyzés szerkesztése"}) {
+        desktop.Key("Down");
+        ExpectHintBeside(pointer, hint);
+        ASSERT_FALSE(HasFatalFailure());
+        desktop.Key("Return");
+    }
+    // The second hint came after the first Return was handled; the last one is given time to act.
+    ASSERT_TRUE(desktop.Settle(Run->MainWindow()));
+    EXPECT_EQ(desktop.OpenMenu(), Menu) << "Enter closed the menu";
+    EXPECT_EQ(desktop.WindowsOf(Run->Pid()), QList<Window>{Run->MainWindow()}) << "Enter opened a window";
+    desktop.Key("Escape");
+}
 } // namespace

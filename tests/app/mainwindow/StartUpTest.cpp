@@ -14,6 +14,8 @@
 #include "dialogs/item_erase.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
+#include "platform/MenuItemHint.h"
+#include "platform/PasswordStyle.h"
 #include "platform/SortableComboBox.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,38 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsKeysHintsAndFollowTheDatabaseSt
     ASSERT_GE(fileItems.size(), 3);
     EXPECT_EQ(fileItems[1], form.Megnyitas);
     EXPECT_EQ(fileItems[2], form.Bezaras);
+}
+
+// With no database open the arrow keys stop on the greyed entry commands too, under the program's style, and
+// their hints show; Enter on one does nothing.
+TEST_F(MainWindowTest, ArrowKeysHighlightGreyedItemsAndShowTheirHintsButEnterDoesNothing)
+{
+    TPasswordStyle style; // the program's style, here for this menu only
+    QMenu* menu = form.SzerkesztesMenu;
+    menu->setStyle(&style);
+    const auto restore = qScopeGuard([menu] { menu->setStyle(nullptr); });
+    auto* hint = form.findChild<TMenuItemHint*>();
+    ASSERT_NE(hint, nullptr);
+    QSignalSpy adds(form.BejegyzesHozzadasa, &QAction::triggered);
+    form.show();
+    QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+
+    for (QAction* item : {form.BejegyzesHozzadasa, form.BejegyzesSzerkesztese}) {
+        SCOPED_TRACE(item->text().toStdString());
+        QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), item);
+        EXPECT_FALSE(item->isEnabled());
+        QMetaObject::invokeMethod(hint->findChild<QTimer*>(QStringLiteral("showTimer")), "timeout");
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->Caption(), item->statusTip());
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_TRUE(menu->isVisible());
+    }
+    EXPECT_EQ(adds.count(), 0);
+    EXPECT_TRUE(services.Messages.empty()); // not even "no database open"
+    EXPECT_FALSE(windows->ItemEdit->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 TEST_F(MainWindowTest, EnabledMenuKeysWinOverTheNameListEditKeys)
