@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
 
 TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
 {
@@ -245,6 +247,7 @@ TEST_F(MainWindowTest, AllWindowsAreCreatedHiddenAndStayUsableWhileTheMainWindow
 }
 
 namespace {
+// Files as a file manager offers them: their addresses, and their paths as text.
 QMimeData* FileDrop(const QStringList& paths)
 {
     auto* data = new QMimeData;
@@ -252,16 +255,20 @@ QMimeData* FileDrop(const QStringList& paths)
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data->setUrls(urls);
+    data->setText(paths.join(QLatin1Char('\n')));
     return data;
 }
 
+// Drags `data` over the middle of `target` and drops it there, delivered to the window as the window system
+// delivers a file manager's drop: Qt itself picks the control under the point.
 void Drop(QWidget* target, const QMimeData* data)
 {
-    const QPointF point(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    QWidget* window = target->window();
+    const QPoint point = target->mapTo(window, target->rect().center());
+    ASSERT_EQ(window->childAt(point), target) << "another control covers the middle";
+    QWindow* handle = window->windowHandle();
+    QWindowSystemInterface::handleDrag(handle, data, point, Qt::CopyAction, Qt::LeftButton, Qt::NoModifier);
+    QWindowSystemInterface::handleDrop(handle, data, point, Qt::CopyAction, Qt::LeftButton, Qt::NoModifier);
 }
 } // namespace
 
@@ -271,18 +278,42 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
         QStringLiteral("/tmp/") + QString(300, QLatin1Char('h')) + QStringLiteral("/adatbázis.tvx");
     const std::unique_ptr<QMimeData> data(FileDrop({QStringLiteral("/tmp/első.tvx"), longPath}));
     form.show();
-    for (QWidget* target : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
-        form.Database().State().DbFileName.clear();
-        Drop(target, data.get());
-        EXPECT_EQ(form.Database().State().DbFileName, longPath);
-    }
+    Drop(form.ComboBox1->lineEdit(), data.get());
+    EXPECT_EQ(form.Database().State().DbFileName, longPath);
     EXPECT_TRUE(form.ComboBox1->currentText().isEmpty()); // not pasted into the name list
 
     const std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText(QStringLiteral("/tmp/szöveg.tvx"));
-    form.Database().State().DbFileName.clear();
-    Drop(&form, text.get());
-    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
+    for (QWidget* target : {static_cast<QWidget*>(form.LabelPage), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
+        form.Database().State().DbFileName.clear();
+        Drop(target, text.get());
+        EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
+    }
+}
+
+// Wherever on the window a file is dropped, the read-only fields (which refuse a drag of their own) and
+// the labels included, it is opened.
+TEST_F(MainWindowTest, FileDroppedOnAnyFieldOrLabelIsOpened)
+{
+    const QString path = QStringLiteral("/tmp/ejtett.tvx");
+    const std::unique_ptr<QMimeData> data(FileDrop({path}));
+    form.show();
+    form.LabelPWhint->show(); // as after a copy
+    std::vector<QWidget*> targets = {form.ComboBox1->lineEdit(), form.LabelComboBox1, form.LabelPWhint,
+                                     form.LabelBottomVersion,    form.LabelPage,      form.ImageEye,
+                                     form.ImageClipboard};
+    for (TLabeledEdit* field : {form.LabeledEditURL, form.LabeledEditName, form.LabeledEditPass, form.LabeledEditEmail,
+                                form.LabeledEditComment}) {
+        targets.push_back(field);
+        targets.push_back(field->EditLabel());
+    }
+    for (QWidget* target : targets) {
+        const auto* label = qobject_cast<QLabel*>(target);
+        SCOPED_TRACE((target->objectName().isEmpty() && label ? label->text() : target->objectName()).toStdString());
+        form.Database().State().DbFileName.clear();
+        Drop(target, data.get());
+        EXPECT_EQ(form.Database().State().DbFileName, path);
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
