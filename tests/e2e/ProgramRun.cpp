@@ -61,6 +61,12 @@ QProcessEnvironment TProgramHome::Environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("run")));
     environment.insert(QStringLiteral("PATH"),
                        File(QStringLiteral("bin")) + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    for (const auto& [name, value] : FSession) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
     return environment;
 }
 
