@@ -22,6 +22,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
             qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev \
+            libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin \
             desktop-file-utils libxml2-utils appstream man-db groff-base
 
 # A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a
