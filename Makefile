@@ -23,6 +23,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
             qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev \
+            libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin \
             weston xwayland qt6-wayland \
             desktop-file-utils libxml2-utils appstream man-db groff-base
 
