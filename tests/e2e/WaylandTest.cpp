@@ -88,8 +88,8 @@ TEST_F(WaylandDesktop, WithXWaylandTheProgramRunsOnXAndItsPromptOpensTheDatabase
     PrintPlace("password prompt", desktop.Geometry(prompt));
 
     OpenThroughPrompt(run.Pid(), QStringLiteral("jelszavak.tvx"));
-    EXPECT_FALSE(desktop.IsMapped(prompt));
-    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("jelszavak.bak"))));
+    EXPECT_TRUE(WaitUntil([&] { return !desktop.IsMapped(prompt); }));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Home.File(QStringLiteral("jelszavak.bak"))); }));
 }
 
 TEST_F(WaylandDesktop, WithoutXTheProgramRunsNativelyAndItsPromptOpensTheDatabase)
@@ -102,7 +102,7 @@ TEST_F(WaylandDesktop, WithoutXTheProgramRunsNativelyAndItsPromptOpensTheDatabas
     TProgramRun run(Home, {Db});
 
     OpenThroughPrompt(run.Pid(), QStringLiteral("jelszavak.tvx"));
-    EXPECT_TRUE(QFile::exists(Home.File(QStringLiteral("jelszavak.bak"))));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Home.File(QStringLiteral("jelszavak.bak"))); }));
     EXPECT_TRUE(run.Running());
     EXPECT_TRUE(run.Desktop().WindowsOf(run.Pid()).isEmpty()) << "a window of the program on X";
 }
