@@ -15,13 +15,16 @@ ARGS      ?=
 CTEST_ARGS ?=
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian 12 packages the build, the tests and the benchmarks need; the last line checks the desktop
-# files, the AppStream metadata and the manual pages.
+# Debian 12 packages the build, the tests and the benchmarks need; the last but one line is the Wayland
+# desktop of the end-to-end tests (weston with its X server, and Qt's Wayland plugin); the last line checks
+# the desktop files, the AppStream metadata and the manual pages.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
             qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev \
+            libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin \
+            weston xwayland qt6-wayland \
             desktop-file-utils libxml2-utils appstream man-db groff-base
 
 # A compiler cache, shared by every build folder and clone: paths are taken relative to the source tree, so a

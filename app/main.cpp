@@ -2,6 +2,7 @@
 #include "app/ApplicationWindows.h"
 #include "app/CommandLine.h"
 #include "app/QtTranslation.h"
+#include "app/SessionPlatform.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -19,7 +20,10 @@ int main(int argc, char* argv[])
     DisableCoreDumps();
     if (const std::optional<int> answered = AnswerTerminalOptions(argc, argv, std::cout))
         return *answered; // --help or --version: answered before a display or a running copy is touched
+    const bool platformChosen = ChooseSessionPlatform();
     TErrorBoxApplication app(argc, argv);
+    if (platformChosen)
+        ForgetSessionPlatform();
     TSingleInstance instance;
     if (instance.AskRunningToRaise())
         return 0; // the running program comes forward; this start ends, whatever its arguments
@@ -37,6 +41,7 @@ int main(int argc, char* argv[])
 
     TApplicationWindows windows(services, QCoreApplication::arguments().mid(1));
     TForm1& form1 = *windows.Form1;
+    services.SetMainWindow(&form1);
     // Brought forward only: a minimised window stays minimised.
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form1, [&form1] {
         form1.raise();

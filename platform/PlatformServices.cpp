@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -26,11 +27,25 @@ QString DisplayText(QString text)
     return text;
 }
 
-// Not a child of the main window: it may be disabled while the message is shown.
-void RunMessageBox(const QString& text, const QPoint* topLeft)
+// Keeps `box` above the program's dialog that is up, else above the main window, so that a Wayland
+// compositor too stacks it there and gives it the focus. Not a child: its owner may be blocked meanwhile.
+void KeepAboveProgram(QWidget& box, QWidget* mainWindow)
+{
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr)
+        owner = mainWindow;
+    if (owner == nullptr)
+        return;
+    owner->winId(); // both need their native windows for the link
+    box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void RunMessageBox(const QString& text, const QPoint* topLeft, QWidget* mainWindow)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    KeepAboveProgram(box, mainWindow);
     if (topLeft != nullptr) {
         box.move(*topLeft);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -56,9 +71,10 @@ QFileDialog* MakeFileDialog(const TFileDialogOptions& options, QFileDialog::Acce
     return dialog;
 }
 
-QString RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
+QString RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode, QWidget* mainWindow)
 {
     std::unique_ptr<QFileDialog> dialog(MakeFileDialog(options, mode));
+    KeepAboveProgram(*dialog, mainWindow);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog->selectedFiles().constFirst());
@@ -67,12 +83,12 @@ QString RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode
 
 void TDesktopServices::ShowMessage(const QString& text, const QPoint& topLeft)
 {
-    RunMessageBox(text, &topLeft);
+    RunMessageBox(text, &topLeft, FMainWindow);
 }
 
 void TDesktopServices::ShowMessageCentred(const QString& text)
 {
-    RunMessageBox(text, nullptr);
+    RunMessageBox(text, nullptr, FMainWindow);
 }
 
 bool TDesktopServices::AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft)
@@ -83,6 +99,7 @@ bool TDesktopServices::AskQuestion(const QString& text, const QString& yes, cons
     QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
     box.setDefaultButton(noButton);
     box.setEscapeButton(noButton);
+    KeepAboveProgram(box, FMainWindow);
     box.move(topLeft);
     box.exec();
     return box.clickedButton() == yesButton;
@@ -90,7 +107,7 @@ bool TDesktopServices::AskQuestion(const QString& text, const QString& yes, cons
 
 QString TDesktopServices::GetOpenFileName(const TFileDialogOptions& options)
 {
-    return RunFileDialog(options, QFileDialog::AcceptOpen);
+    return RunFileDialog(options, QFileDialog::AcceptOpen, FMainWindow);
 }
 
 QString TDesktopServices::GetSaveFileName(const TFileDialogOptions& options)
@@ -111,7 +128,7 @@ QString TDesktopServices::GetSaveFileName(const TFileDialogOptions& options)
 
 QString TDesktopServices::RunSaveDialog(const TFileDialogOptions& options)
 {
-    return RunFileDialog(options, QFileDialog::AcceptSave);
+    return RunFileDialog(options, QFileDialog::AcceptSave, FMainWindow);
 }
 
 bool TDesktopServices::ConfirmOverwrite(const QString& path)
@@ -119,8 +136,11 @@ bool TDesktopServices::ConfirmOverwrite(const QString& path)
     // Qt's own question, in the language of Qt's translation.
     const QString question =
         QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
-    return QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), question,
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), question,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    KeepAboveProgram(box, FMainWindow);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TDesktopServices::OpenUrl(const QString& address)

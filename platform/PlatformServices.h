@@ -39,10 +39,14 @@ public:
     virtual void OpenUrl(const QString& address) = 0;
 };
 
+class QWidget;
+
 // The real desktop: QMessageBox, QFileDialog, and the system's opener for addresses.
 class TDesktopServices : public TPlatformServices
 {
 public:
+    // The window the boxes and file dialogs are kept above when no dialog of the program is up.
+    void SetMainWindow(QWidget* mainWindow) { FMainWindow = mainWindow; }
     void ShowMessage(const QString& text, const QPoint& topLeft) override;
     void ShowMessageCentred(const QString& text) override;
     bool AskQuestion(const QString& text, const QString& yes, const QString& no, const QPoint& topLeft) override;
@@ -58,6 +62,9 @@ protected:
     // cancelled), and the question whether an existing file may be replaced.
     virtual QString RunSaveDialog(const TFileDialogOptions& options);
     virtual bool ConfirmOverwrite(const QString& path);
+
+private:
+    QWidget* FMainWindow = nullptr;
 };
 
 // `path` as it is written: with "." and `defaultSuffix` appended when its file name has no dot.

@@ -1,4 +1,6 @@
-// Entry of an end-to-end test program: one X desktop for all its tests, ended after the last one.
+// Entry of an end-to-end test program: one X desktop and one pair of accessibility buses for all its tests,
+// ended after the last one.
+#include "AtSpi.h"
 #include "XDesktop.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,11 @@ namespace {
 class TDesktopEnvironment : public testing::Environment
 {
 public:
-    void TearDown() override { TXDesktop::Shutdown(); }
+    void TearDown() override
+    {
+        TAtSpi::Shutdown();
+        TXDesktop::Shutdown();
+    }
 };
 } // namespace
 

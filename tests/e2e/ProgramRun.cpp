@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "AtSpi.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPoint>
@@ -54,6 +56,11 @@ QProcessEnvironment TProgramHome::Environment() const
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(TXDesktop::Get().DisplayName()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The test's own session bus only, never the user's: the program finds the accessibility bus through it,
+    // as on a desktop (Qt 6.4 connects to an AT_SPI_BUS_ADDRESS but never registers there).
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(TAtSpi::Get().SessionBus()));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("HOME"), File(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), File(QStringLiteral("home/.config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), File(QStringLiteral("home/.cache")));
@@ -61,6 +68,12 @@ QProcessEnvironment TProgramHome::Environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("run")));
     environment.insert(QStringLiteral("PATH"),
                        File(QStringLiteral("bin")) + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    for (const auto& [name, value] : FSession) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
     return environment;
 }
 

@@ -141,6 +141,18 @@ TXDesktop& TXDesktop::Get()
     return *TheDesktop;
 }
 
+bool TXDesktop::Attach(const QByteArray& displayName)
+{
+    TheDesktop.reset(new TXDesktop);
+    TheDesktop->FDisplayName = displayName;
+    TheDesktop->FListsClients = false;
+    if (!TheDesktop->Connect()) {
+        TheDesktop.reset();
+        return false;
+    }
+    return true;
+}
+
 void TXDesktop::Shutdown()
 {
     TheDesktop.reset();
@@ -172,15 +184,19 @@ bool TXDesktop::Start()
     if (number.isEmpty())
         return false;
     FDisplayName = ":" + number;
-    FDisplay = XOpenDisplay(FDisplayName.constData());
-    if (!FDisplay)
-        return false;
-    XSetErrorHandler(IgnoreXErrors);
-
     // The window manager keeps its own files in a throw-away home.
     FWindowManager.Start({"openbox", "--sm-disable"},
                          {"DISPLAY=" + FDisplayName, "HOME=" + FHome, "XDG_CONFIG_HOME=" + FHome + "/config",
                           "XDG_CACHE_HOME=" + FHome + "/cache", "XDG_DATA_HOME=" + FHome + "/data"});
+    return Connect();
+}
+
+bool TXDesktop::Connect()
+{
+    FDisplay = XOpenDisplay(FDisplayName.constData());
+    if (!FDisplay)
+        return false;
+    XSetErrorHandler(IgnoreXErrors);
     const Window root = DefaultRootWindow(FDisplay);
     const bool managed =
         WaitUntil([&] { return !Property(root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).isEmpty(); });
@@ -231,7 +247,37 @@ QList<Window> TXDesktop::WindowList(const char* property)
 
 QList<Window> TXDesktop::Stacking()
 {
-    return WindowList("_NET_CLIENT_LIST_STACKING");
+    return FListsClients ? WindowList("_NET_CLIENT_LIST_STACKING") : ClientsInTree();
+}
+
+QList<Window> TXDesktop::Children(Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count))
+        return {};
+    const QList<Window> list(children, children + count); // bottom to top
+    if (children)
+        XFree(children);
+    return list;
+}
+
+QList<Window> TXDesktop::ClientsInTree()
+{
+    XSync(FDisplay, False);
+    QList<Window> clients;
+    for (Window top : Children(DefaultRootWindow(FDisplay))) {
+        if (PidOf(top) != 0) {
+            clients.append(top);
+            continue;
+        }
+        for (Window inner : Children(top)) { // a window manager's frame
+            if (PidOf(inner) != 0)
+                clients.append(inner);
+        }
+    }
+    return clients;
 }
 
 QList<Window> TXDesktop::WindowsOf(int pid)

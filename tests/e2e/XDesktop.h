@@ -56,7 +56,10 @@ class TXDesktop
 public:
     // Starts the server and the window manager once; later calls return the same desktop.
     static TXDesktop& Get();
-    // Ends both; the test program's environment calls it after the last test.
+    // Makes the desktop the running X server at `displayName` with the window manager it has (XWayland under a
+    // Wayland compositor); Get() returns it from then on. False when the server cannot be reached.
+    static bool Attach(const QByteArray& displayName);
+    // Ends both (an attached server is only let go); the test program's environment calls it after the last test.
     static void Shutdown();
 
     ~TXDesktop();
@@ -67,7 +70,8 @@ public:
     // --- windows -------------------------------------------------------------------------------------
     // The managed windows of process `pid`, bottom to top as the window manager stacks them.
     QList<Window> WindowsOf(int pid);
-    // The managed windows of every process, bottom to top.
+    // The managed windows of every process, bottom to top. Under a window manager that lists no clients
+    // (XWayland's), the windows of a process found in the window tree, frames looked into.
     QList<Window> Stacking();
     // _NET_WM_NAME, the UTF-8 title (Qt writes accented titles differently into WM_NAME).
     QString Title(Window window);
@@ -137,6 +141,11 @@ public:
 private:
     TXDesktop() = default;
     bool Start();
+    // Opens the connection to the server at FDisplayName and makes our own helper windows.
+    bool Connect();
+    // Stacking() read from the window tree: top-level windows with a process id, or their children that have one.
+    QList<Window> ClientsInTree();
+    QList<Window> Children(Window window);
     QByteArray Convert(Atom target);
     Atom Intern(const char* name);
     QByteArray Property(Window window, Atom property, Atom type);
@@ -158,6 +167,7 @@ private:
     QByteArray FDisplayName;
     QByteArray FHome;
     Display* FDisplay = nullptr;
-    Window FHelper = 0;     // our own unmapped window: clipboard requests, pings
-    Window FDragSource = 0; // our own unmapped window that drags files
+    bool FListsClients = true; // the window manager publishes _NET_CLIENT_LIST_STACKING
+    Window FHelper = 0;        // our own unmapped window: clipboard requests, pings
+    Window FDragSource = 0;    // our own unmapped window that drags files
 };

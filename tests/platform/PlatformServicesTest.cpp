@@ -2,6 +2,8 @@
 // addresses handed to the system's opener exactly as built.
 #include "platform/PlatformServices.h"
 
+#include "platform/OwnedDialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -29,14 +32,17 @@ TEST(QtFileFilter, TurnsTheProgramsFilterIntoQtsAndNamesEachPatternOnce)
         EXPECT_EQ(QtFileFilter(QString::fromUtf8(filter)), QString::fromUtf8(expected)) << filter;
 }
 
-// Answers the next modal message box, once it is up, with `answer`.
-class TBoxAnswer
+// Answers the next modal window of type TBox, once it is up, with `answer`; `other`, a window that is up
+// already, is left alone.
+template <typename TBox> class TModalAnswer
 {
 public:
-    explicit TBoxAnswer(std::function<void(QMessageBox&)> answer) : FAnswer(std::move(answer))
+    explicit TModalAnswer(std::function<void(TBox&)> answer, const QWidget* other = nullptr)
+        : FAnswer(std::move(answer))
     {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, other] {
+            auto* box = qobject_cast<TBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box != other) {
                 FTimer.stop();
                 FAnswer(*box);
             }
@@ -45,9 +51,10 @@ public:
     }
 
 private:
-    std::function<void(QMessageBox&)> FAnswer;
+    std::function<void(TBox&)> FAnswer;
     QTimer FTimer;
 };
+using TBoxAnswer = TModalAnswer<QMessageBox>;
 
 // The desktop seam with its dialog and its question answered from queues.
 class TScriptedDesktop : public TDesktopServices
@@ -185,6 +192,55 @@ TEST(DesktopQuestion, PlacedWithItsTextsAndOnlyTheFirstButtonSaysYes)
         EXPECT_EQ(text, QStringLiteral("Első sor\nMásodik sor"));
         EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Felülírás"), QStringLiteral("&Mégse")}));
         EXPECT_EQ(at, topLeft);
+    }
+}
+
+// Every box and file dialog stays above the program, as its dialogs do: above the dialog that is up, else
+// above the main window, so that a compositor that places windows itself (Wayland) stacks and focuses it.
+TEST(DesktopBoxes, StayAboveTheDialogThatIsUpElseAboveTheMainWindow)
+{
+    struct TDesktop : TDesktopServices
+    {
+        using TDesktopServices::ConfirmOverwrite;
+    };
+    QTemporaryDir dir;
+    TFileDialogOptions options;
+    options.Directory = dir.path();
+    const struct
+    {
+        const char* What;
+        std::function<void(TDesktop&)> Show;
+    } shows[] = {
+        {"message", [](TDesktop& d) { d.ShowMessage(QStringLiteral("Üzenet"), QPoint(40, 40)); }},
+        {"centred message", [](TDesktop& d) { d.ShowMessageCentred(QStringLiteral("Üzenet")); }},
+        {"question",
+         [](TDesktop& d) {
+             d.AskQuestion(QStringLiteral("Kérdés"), QStringLiteral("&Igen"), QStringLiteral("&Nem"), {});
+         }},
+        {"overwrite question", [&](TDesktop& d) { d.ConfirmOverwrite(dir.filePath(QStringLiteral("a.tvx"))); }},
+        {"open dialog", [&](TDesktop& d) { d.GetOpenFileName(options); }},
+        {"save dialog", [&](TDesktop& d) { d.GetSaveFileName(options); }},
+    };
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog dialog;
+    KeepAboveOwner(dialog, mainWindow);
+    TDesktop desktop;
+    desktop.SetMainWindow(&mainWindow);
+    for (const bool dialogUp : {false, true}) {
+        dialog.setVisible(dialogUp);
+        for (const auto& show : shows) {
+            SCOPED_TRACE(std::string(show.What) + (dialogUp ? ", a dialog up" : ""));
+            const QWindow* above = nullptr;
+            const TModalAnswer<QDialog> answer(
+                [&](QDialog& box) {
+                    above = box.windowHandle()->transientParent();
+                    box.reject();
+                },
+                &dialog);
+            show.Show(desktop);
+            EXPECT_EQ(above, dialogUp ? dialog.windowHandle() : mainWindow.windowHandle());
+        }
     }
 }
 
