@@ -4,6 +4,7 @@
 
 #include "ProgramRun.h"
 
+#include <QFileInfo>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,15 @@ enum class TMenu
     Szerkesztes = 1,
     Sugo = 2
 };
+
+// The program of `home` runs in a Hungarian session, in the locale the test set-up makes in the build folder;
+// false when that is missing.
+inline bool UseHungarianLocale(TProgramHome& home)
+{
+    home.SetEnvironment(QStringLiteral("LOCPATH"), QStringLiteral(TITOKVAR_LOCALE_DIR));
+    home.SetEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("hu_HU.UTF-8"));
+    return QFileInfo::exists(QStringLiteral(TITOKVAR_LOCALE_DIR "/hu_HU.UTF-8"));
+}
 
 // Types the password into the prompt that is up and presses Enter; true once the prompt has gone.
 inline bool EnterPassword(TProgramRun& run, const QString& password)

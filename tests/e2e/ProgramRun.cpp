@@ -61,6 +61,7 @@ QProcessEnvironment TProgramHome::Environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("run")));
     environment.insert(QStringLiteral("PATH"),
                        File(QStringLiteral("bin")) + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    environment.insert(FEnvironment);
     return environment;
 }
 

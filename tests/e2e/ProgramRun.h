@@ -33,9 +33,12 @@ public:
     // The arguments the stand-in opener got, one start a line.
     QString OpenerLog() const;
     QProcessEnvironment Environment() const;
+    // A variable the program starts with besides the home's own (a locale, say).
+    void SetEnvironment(const QString& name, const QString& value) { FEnvironment.insert(name, value); }
 
 private:
     QTemporaryDir FDir;
+    QProcessEnvironment FEnvironment;
 };
 
 class TProgramRun
