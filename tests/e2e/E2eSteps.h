@@ -105,13 +105,13 @@ inline void SearchAndChoose(TProgramRun& run, const QString& term)
             const TScreenRect search = d.Geometry(d.ActiveWindow());
             // The result list's first row, below its column titles.
             const TScreenRect firstRow{search.X + 10, search.Y + 100, 100, 12};
-            const QByteArray emptyList = d.Pixels(firstRow);
+            const QByteArray emptyList = WaitForSteady([&] { return d.Pixels(firstRow); }).value_or(QByteArray());
             d.Type(term);
             d.Key("Return");
             ASSERT_TRUE(WaitUntil([&] { return d.Pixels(firstRow) != emptyList; })) << "no hit listed";
             const QPoint area = run.OnMainArea(0, 0);
             const TScreenRect shown{area.x(), area.y(), 316, 354};
-            const QByteArray before = d.Pixels(shown);
+            const QByteArray before = WaitForSteady([&] { return d.Pixels(shown); }).value_or(QByteArray());
             d.Click(firstRow.X + 40, firstRow.Y + firstRow.Height / 2);
             ASSERT_TRUE(WaitUntil([&] { return d.Pixels(shown) != before; })) << "the main window shows no other entry";
             d.KeyDown("Escape", true); // held until the main window has the focus again, as a person's key is
