@@ -22,7 +22,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev time \
             fonts-dejavu-core fonts-liberation2 ccache \
-            qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev \
+            qt6-base-private-dev xvfb openbox libx11-dev libxtst-dev locales \
             libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin \
             weston xwayland qt6-wayland \
             desktop-file-utils libxml2-utils appstream man-db groff-base
@@ -64,10 +64,10 @@ run: build
 
 # The unit and window tests first, then the end-to-end tests on a real X server (label e2e). These drive
 # a real window manager, whose focus hand-over can lag on a machine under heavy load: a failed one is run
-# once more before it counts.
+# once more before it counts, and named at the end (and in $(BUILD)/e2e-first-try-failures.log) all the same.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e $(CTEST_ARGS)
-	cd $(BUILD) && ctest --output-on-failure -L e2e --repeat until-pass:2 $(CTEST_ARGS)
+	tests/e2e/second-try.sh $(BUILD) $(CTEST_ARGS)
 
 # Builds only the benchmark programs, runs them (a few minutes) and writes bench/results.json.
 bench: configure

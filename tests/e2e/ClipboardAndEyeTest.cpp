@@ -38,8 +38,8 @@ TEST_F(ShownEntry, EyeRevealsThePasswordOnlyWhileHeld)
     TXDesktop& desktop = Desktop();
     const QPoint eye = Run->OnMainArea(EyePicture.x(), EyePicture.y());
     desktop.MovePointer(eye.x(), eye.y());
-    ASSERT_TRUE(desktop.Settle(Run->MainWindow()));
-    const QByteArray masked = FieldPixels();
+    const QByteArray masked = WaitForSteady([&] { return FieldPixels(); }).value_or(QByteArray());
+    ASSERT_FALSE(masked.isEmpty()) << "the password field never stopped changing";
 
     desktop.Button(1, true);
     ASSERT_TRUE(WaitUntil([&] { return FieldPixels() != masked; })) << "holding the eye shows nothing";
@@ -57,7 +57,8 @@ TEST_F(ShownEntry, CopyIsMarkedSecretAndTheClipboardIsEmptyAfterExit)
     const QPoint picture = Run->OnMainArea(ClipboardPicture.x(), ClipboardPicture.y());
     desktop.Click(picture.x(), picture.y());
     ASSERT_TRUE(WaitUntil([&] { return desktop.ClipboardText() == "jelszo-alfa"; }));
-    EXPECT_TRUE(desktop.ClipboardTargets().contains("x-kde-passwordManagerHint"));
+    // Clipboard managers keep no history of data marked "secret".
+    EXPECT_EQ(desktop.ClipboardData("x-kde-passwordManagerHint"), "secret");
 
     // Something else copied later is emptied at exit too.
     desktop.TakeClipboard();

@@ -4,6 +4,7 @@
 
 #include "ProgramRun.h"
 
+#include <QFileInfo>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,15 @@ enum class TMenu
     Szerkesztes = 1,
     Sugo = 2
 };
+
+// The program of `home` runs in a Hungarian session, in the locale the test set-up makes in the build folder;
+// false when that is missing.
+inline bool UseHungarianLocale(TProgramHome& home)
+{
+    home.SetSession({{QStringLiteral("LOCPATH"), QStringLiteral(TITOKVAR_LOCALE_DIR)},
+                     {QStringLiteral("LC_ALL"), QStringLiteral("hu_HU.UTF-8")}});
+    return QFileInfo::exists(QStringLiteral(TITOKVAR_LOCALE_DIR "/hu_HU.UTF-8"));
+}
 
 // Types the password into the prompt that is up and presses Enter; true once the prompt has gone.
 inline bool EnterPassword(TProgramRun& run, const QString& password)
@@ -95,13 +105,13 @@ inline void SearchAndChoose(TProgramRun& run, const QString& term)
             const TScreenRect search = d.Geometry(d.ActiveWindow());
             // The result list's first row, below its column titles.
             const TScreenRect firstRow{search.X + 10, search.Y + 100, 100, 12};
-            const QByteArray emptyList = d.Pixels(firstRow);
+            const QByteArray emptyList = WaitForSteady([&] { return d.Pixels(firstRow); }).value_or(QByteArray());
             d.Type(term);
             d.Key("Return");
             ASSERT_TRUE(WaitUntil([&] { return d.Pixels(firstRow) != emptyList; })) << "no hit listed";
             const QPoint area = run.OnMainArea(0, 0);
             const TScreenRect shown{area.x(), area.y(), 316, 354};
-            const QByteArray before = d.Pixels(shown);
+            const QByteArray before = WaitForSteady([&] { return d.Pixels(shown); }).value_or(QByteArray());
             d.Click(firstRow.X + 40, firstRow.Y + firstRow.Height / 2);
             ASSERT_TRUE(WaitUntil([&] { return d.Pixels(shown) != before; })) << "the main window shows no other entry";
             d.KeyDown("Escape", true); // held until the main window has the focus again, as a person's key is

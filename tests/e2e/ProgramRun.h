@@ -32,9 +32,9 @@ public:
     void WriteSettings(const QList<std::pair<QString, QString>>& values);
     // The arguments the stand-in opener got, one start a line.
     QString OpenerLog() const;
-    // Session variables the program starts with over the test desktop's (DISPLAY, QT_QPA_PLATFORM ...): a
-    // Wayland session's, say. An empty value unsets the variable.
-    void SetSession(const QList<std::pair<QString, QString>>& variables) { FSession = variables; }
+    // Variables the program starts with over the test desktop's and the home's own (DISPLAY, QT_QPA_PLATFORM
+    // ...): a Wayland session's or a locale, say. An empty value unsets the variable.
+    void SetSession(const QList<std::pair<QString, QString>>& variables) { FSession += variables; }
     QProcessEnvironment Environment() const;
 
 private:

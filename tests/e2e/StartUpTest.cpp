@@ -1,5 +1,6 @@
 // Opening a database at start: the password prompt comes up above the main window with the keyboard focus,
-// whether the file came from the command line or from the default-database setting.
+// whether the file came from the command line or from the default-database setting, and only at the main
+// window's first showing (not again when it is restored from the task bar).
 #include "ProgramRun.h"
 #include "TestDatabase.h"
 
@@ -49,7 +50,15 @@ TEST_P(StartUpOpen, PromptComesUpAboveTheMainWindowWithTheFocus)
     desktop.Key("Return");
     EXPECT_TRUE(WaitUntil([&] { return !desktop.IsMapped(prompt); }));
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(home.File(QStringLiteral("jelszavak.bak"))); }));
-    EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
+    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; }));
+
+    // Minimised and restored, the main window shows again: no second prompt.
+    desktop.Minimise(main);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.IsMinimised(main) && !desktop.IsMapped(main); }));
+    desktop.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == main; })) << "not restored";
+    ASSERT_TRUE(desktop.Settle(main));
+    EXPECT_EQ(desktop.WindowsOf(run.Pid()), QList<Window>{main}) << "another window came up on the restore";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, StartUpOpen,

@@ -16,6 +16,7 @@ void MoveInNameList(TProgramRun& run, const QList<const char*>& keys)
 TEST(UserRun, NewDatabaseAddEditSearchDeleteSaveAndReopen)
 {
     TProgramHome home;
+    ASSERT_TRUE(UseHungarianLocale(home)); // the list sorts as it does for the program's own users
     const QString db = home.File(QStringLiteral("uj.tvx"));
     {
         TProgramRun run(home);

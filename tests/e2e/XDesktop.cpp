@@ -14,12 +14,14 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,26 +36,6 @@ constexpr long XdndVersion = 5;
 std::unique_ptr<TXDesktop> TheDesktop;
 std::unique_ptr<QTemporaryDir> DesktopHome;
 
-// Reads the display number Xvfb writes to -displayfd once it accepts connections.
-QByteArray ReadDisplayNumber(int fd)
-{
-    QByteArray number;
-    QElapsedTimer timer;
-    timer.start();
-    char c = 0;
-    while (timer.elapsed() < WaitLimitMs) {
-        const ssize_t n = read(fd, &c, 1);
-        if (n == 1) {
-            if (c == '\n')
-                return number;
-            number.append(c);
-        } else if (n == 0) {
-            break;
-        }
-    }
-    return {};
-}
-
 int IgnoreXErrors(Display*, XErrorEvent*)
 {
     return 0; // a window may go away between listing it and asking about it
@@ -63,6 +45,31 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 void EndWithParent()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+QByteArray ReadDisplayNumber(int fd, int limitMs)
+{
+    QByteArray number;
+    QElapsedTimer timer;
+    timer.start();
+    // A read waits only once poll has said a byte is there: a server that hangs before writing cannot hold
+    // the test past the limit.
+    for (qint64 left = limitMs; left > 0; left = limitMs - timer.elapsed()) {
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        char c = 0;
+        const ssize_t n = read(fd, &c, 1);
+        if (n <= 0)
+            break; // closed (the server ended) or failed
+        if (c == '\n')
+            return number;
+        number.append(c);
+    }
+    return {};
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int limitMs)
@@ -703,6 +710,11 @@ QList<QByteArray> TXDesktop::ClipboardTargets()
 QByteArray TXDesktop::ClipboardText()
 {
     return Convert(Intern("UTF8_STRING"));
+}
+
+QByteArray TXDesktop::ClipboardData(const char* target)
+{
+    return Convert(Intern(target));
 }
 
 void TXDesktop::TakeClipboard()

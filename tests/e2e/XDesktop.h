@@ -5,10 +5,13 @@
 // the clipboard and its targets, the pixels of a window.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QThread>
 
 #include <functional>
+#include <optional>
 
 // Xlib's own types, without its header: its macros (Status, Bool, None ...) clash with Qt's.
 typedef struct _XDisplay Display;
@@ -22,6 +25,32 @@ constexpr int SettleMs = 1500;
 
 // Polls `condition` until it holds or `limitMs` passes; true when it held.
 bool WaitUntil(const std::function<bool()>& condition, int limitMs = WaitLimitMs);
+
+// A picture (or anything read off the screen) counts as steady once this many reads in a row, this far apart,
+// gave the same: a repaint or a focus hand-over still under way shows up between two of them.
+constexpr int SteadyReads = 5;
+constexpr int SteadyPollMs = 100;
+
+// What `read` gives once it has stopped changing; nothing when it still changed after `limitMs`.
+template <typename TRead> auto WaitForSteady(TRead read, int limitMs = WaitLimitMs) -> std::optional<decltype(read())>
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto last = read();
+    for (int same = 1; same < SteadyReads;) {
+        if (timer.elapsed() > limitMs)
+            return std::nullopt;
+        QThread::msleep(SteadyPollMs);
+        auto now = read();
+        same = now == last ? same + 1 : 1;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// The display number Xvfb writes to its -displayfd descriptor `fd` once it accepts connections; empty when
+// none came within `limitMs` or the descriptor was closed first.
+QByteArray ReadDisplayNumber(int fd, int limitMs = WaitLimitMs);
 
 // In a child process just started: it ends when the test program does, even one killed at a time limit, so
 // no server, window manager or program outlives a test.
@@ -129,6 +158,8 @@ public:
     QList<QByteArray> ClipboardTargets();
     // The clipboard as UTF-8 text.
     QByteArray ClipboardText();
+    // The clipboard's data of one target (a MIME type such as "x-kde-passwordManagerHint").
+    QByteArray ClipboardData(const char* target);
     // Makes the desktop's own helper window the clipboard's owner, as another program copying would.
     void TakeClipboard();
 
