@@ -47,6 +47,7 @@ void TOptions::SetupControls()
     RadioButtonIgen->setText(IgenText);
     RadioButtonNem->setText(NemText);
     RadioButtonDefault->setText(DefaultText);
+    EditdbName->setAccessibleName(DefaultText); // the default database's name, below its choice
     ButtonTalloz->setText(TallozText);
     ButtonOK->setText(OKText);
     ButtonMegse->setText(MegseText);

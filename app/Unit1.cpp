@@ -10,6 +10,7 @@
 #include "platform/SortableComboBox.h"
 #include "store/AsciiCase.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +114,9 @@ void TForm1::FormCreate()
     setAcceptDrops(true);
     ComboBox1->installEventFilter(this); // the list holds the focus for its edit area
     ComboBox1->lineEdit()->installEventFilter(this);
+    // The label above names the list for a screen reader (its buddy), and its edit area and drop-down too.
+    ComboBox1->lineEdit()->setAccessibleName(LabelComboBox1->text());
+    ComboBox1->view()->setAccessibleName(LabelComboBox1->text());
 
     miHint = new TMenuItemHint(this);
     InstallMenuHints(menuBar(), miHint);

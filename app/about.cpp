@@ -52,6 +52,7 @@ TAboutBox::TAboutBox(int startCount, TPlatformServices& services)
     LabelHonlap->setText(HonlapText);
     LabelWebPage->setText(AppInfo::HomePageHost());
     ProgramIcon->setToolTip(ProgramIconHint);
+    ProgramIcon->setAccessibleName(ProgramIconHint); // a screen reader names the picture by its hint
     OKButton->setText(OKText);
     LabelWebPageMouseLeave();
     LoadProgramIcon();

@@ -56,6 +56,7 @@ void TSearch::SetupResultList()
 {
     FResults = new TSearchResultModel(FDatabase.Entries(), this);
     ListView1->setModel(FResults);
+    ListView1->setAccessibleName(ListView1->toolTip()); // no label names the hit list for a screen reader: its hint
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -41,6 +41,13 @@ TClickableImage::TClickableImage(QWidget* parent) : TPicture(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+bool TClickableImage::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return TPicture::event(event);
+}
+
 void TClickableImage::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -25,7 +25,8 @@ private:
     QString FGreyed;
 };
 
-// A picture the user presses and clicks, with a hand cursor. A disabled one sends nothing.
+// A picture the user presses and clicks, with a hand cursor. A disabled one sends nothing. A screen reader
+// names it by its hint, which says what it does.
 class TClickableImage : public TPicture
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ signals:
     void Clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

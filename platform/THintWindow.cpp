@@ -1,5 +1,7 @@
 #include "platform/THintWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOption>
@@ -20,6 +22,26 @@ QRect KeptOnScreen(QRect rect, const QRect& screen)
     rect.moveTop(std::max(std::min(rect.top(), screen.bottom() + 1 - rect.height()), screen.top()));
     return rect;
 }
+
+// What a screen reader gets: a tool tip that says the hint's text.
+class THintAccessible : public QAccessibleWidget
+{
+public:
+    explicit THintAccessible(THintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const THintWindow*>(widget())->Caption();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* HintAccessible(const QString& /*className*/, QObject* object)
+{
+    auto* hint = qobject_cast<THintWindow*>(object);
+    return hint != nullptr ? new THintAccessible(hint) : nullptr;
+}
 } // namespace
 
 THintWindow::THintWindow(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -29,12 +51,19 @@ THintWindow::THintWindow(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::Fram
     setFocusPolicy(Qt::NoFocus);
     setFont(QToolTip::font());
     setPalette(QToolTip::palette());
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(HintAccessible);
+        return true;
+    }();
 }
 
 void THintWindow::ActivateHint(const QRect& rect, const QString& hint)
 {
-    FCaption = hint;
-    setWindowTitle(hint); // the window names its text for assistive tools and the desktop
+    if (FCaption != hint) {
+        FCaption = hint;
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     QRect placed = rect;
     const QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
     if (screen == nullptr)

@@ -1,5 +1,6 @@
 // Menu hints: an item highlighted with the pointer or the arrow keys, enabled or not, shows its hint in a
 // small window beside the pointer after a short pause; the window goes again by itself.
+#include "AtSpi.h"
 #include "E2eSteps.h"
 #include "TestDatabase.h"
 
@@ -47,16 +48,28 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return (Menu = desktop.OpenMenu()) != 0; }));
     }
 
+    // The hint as a screen reader gets it: the program's tool tip on the screen.
+    QString HintRead()
+    {
+        for (const TAccessible& window : TAtSpi::Get().Windows(Run->Pid())) {
+            if (window.Role() == QStringLiteral("tool tip"))
+                return window.Name();
+        }
+        return {};
+    }
+
     // Waits for the hint window to show `hint` beside `pointer` (right of and below it), then to go.
     void ExpectHintBeside(const QPoint& pointer, const char* hint)
     {
         TXDesktop& desktop = Run->Desktop();
         Window shown = 0;
+        QString read;
         ASSERT_TRUE(WaitUntil([&] {
             shown = desktop.OpenHint();
-            return shown != 0 && desktop.Title(shown) == QString::fromUtf8(hint);
+            read = HintRead();
+            return shown != 0 && read == QString::fromUtf8(hint);
         })) << "no hint \""
-            << hint << "\"" << (shown ? " but \"" + desktop.Title(shown).toStdString() + '"' : "");
+            << hint << "\"" << (shown ? " but \"" + read.toStdString() + '"' : "");
         const QRect placed = ToRect(desktop.Geometry(shown));
         EXPECT_TRUE(QRect(pointer, QSize(40, 40)).contains(placed.topLeft())) << "the hint is not beside the pointer";
         EXPECT_GT(placed.width(), 50);

@@ -2,6 +2,7 @@
 // timers fired by hand (a stopped timer never fires).
 #include "platform/MenuItemHint.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCursor>
 #include <QFontMetrics>
@@ -70,10 +71,12 @@ protected:
             QMetaObject::invokeMethod(timer, "timeout");
     }
 
-    // The hint window also bears its text as its title, where assistive tools read it.
-    bool Shows(const QString& text) const
+    // A screen reader gets the text too, from a tool tip.
+    bool Shows(const QString& text)
     {
-        return Hint.isVisible() && Hint.Caption() == text && Hint.windowTitle() == text;
+        const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&Hint);
+        return Hint.isVisible() && Hint.Caption() == text && read != nullptr && read->role() == QAccessible::ToolTip &&
+               read->text(QAccessible::Name) == text;
     }
 
     QMenuBar Bar;
