@@ -136,10 +136,12 @@ void TForm1::FormCreate()
     TimerMain->start();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+// The first showing opens a database once the main window itself has been handed to the desktop: a prompt
+// shown from the show event would come up before its owner, and the window manager could not keep it above.
+void TForm1::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!FShown) {
+    QMainWindow::setVisible(visible);
+    if (visible && !FShown) {
         FShown = true;
         FormShow();
     }

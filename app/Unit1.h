@@ -29,6 +29,8 @@ public:
     // `commandLine`: the program's arguments without the program name.
     TForm1(TPlatformServices& services, TApplicationWindows& windows, const QStringList& commandLine = {});
     ~TForm1() override;
+    // The first showing opens the database of the command line or the start-up choice.
+    void setVisible(bool visible) override;
 
     // The program state. The options dialog reads and sets the start-up database choice and writes it; the
     // about box shows the start count.
@@ -93,7 +95,6 @@ public:
     void NevjegyClick();
 
 private:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -92,12 +92,9 @@ TEST_P(DialogOverMainWindow, IsOnTopWithTheFocusAndTheMainWindowTakesNoCloseNorG
     desktop.MovePointer(1270, 1010);
     const Window focused = WaitForSteady([&] { return desktop.ActiveWindow(); }).value_or(0);
     ASSERT_TRUE(focused == dialog || focused == main) << "the focus went to neither window";
-    // Known fault, shown by DialogOverMainWindowKnownFault below: the prompt at start goes under the main window.
-    if (c.Open) {
-        EXPECT_TRUE(desktop.IsAbove(dialog, main))
-            << "the click raised the main window above the dialog; the focus is on the "
-            << (focused == main ? "main window" : "dialog");
-    }
+    EXPECT_TRUE(desktop.IsAbove(dialog, main))
+        << "the click raised the main window above the dialog; the focus is on the "
+        << (focused == main ? "main window" : "dialog");
     // Unfocused, the dialog shows no blinking text cursor.
     const QByteArray dialogBefore = focused == main ? SteadyPicture(desktop, dialog) : QByteArray();
     desktop.Key("F4", {"Alt"});
@@ -140,23 +137,4 @@ INSTANTIATE_TEST_SUITE_P(
         TDialogCase{"About", "Névjegy - Titokvar 3+", [](TProgramRun& r) { PickMenuItem(r, TMenu::Sugo, 1); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// Known fault: the prompt at start is shown while the main window is not yet managed (from its first showing),
-// so the window manager never links the two, and a click on the main window raises it above the prompt and
-// gives it the focus. Disabled until the program shows the prompt after the main window is on the screen.
-TEST(DialogOverMainWindowKnownFault, DISABLED_PasswordPromptAtStartStaysAboveAClickedMainWindow)
-{
-    TProgramHome home;
-    const QString db = home.File(QStringLiteral("jelszavak.tvx"));
-    ASSERT_TRUE(WriteTestDatabase(db, {TestEntry("alfa", "jelszo1")}));
-    TProgramRun run(home, {db});
-    TXDesktop& desktop = run.Desktop();
-    const Window main = run.MainWindow();
-    const Window prompt = run.WaitForWindow(Seen::PasswordPrompt);
-    ASSERT_NE(prompt, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == prompt; }));
-    const QRect mainArea = ToRect(desktop.Geometry(main));
-    desktop.Click(mainArea.right() - 4, mainArea.bottom() - 4);
-    EXPECT_EQ(WaitForSteady([&] { return desktop.ActiveWindow(); }).value_or(0), prompt);
-    EXPECT_TRUE(desktop.IsAbove(prompt, main));
-}
 } // namespace

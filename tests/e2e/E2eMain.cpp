@@ -22,6 +22,10 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Nothing the tests start (servers, window managers, compositors, the program) reaches the user's own
+    // session or accessibility bus; the accessibility side sets up buses of its own.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("AT_SPI_BUS_ADDRESS");
     QCoreApplication app(argc, argv);
     testing::AddGlobalTestEnvironment(new TDesktopEnvironment);
     return RUN_ALL_TESTS();
