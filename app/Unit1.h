@@ -157,7 +157,7 @@ private:
 
     TApplicationWindows& FWindows;
     TMenuItemHint* miHint = nullptr;
-    // The suggestion menu of the dialogs' e-mail fields; its Tag says which field a chosen address fills.
+    // The suggestion menu of the dialogs' e-mail fields; it keeps which field a chosen address fills.
     std::unique_ptr<TPopupMenuMail> PopupMenuMail;
     TDatabase FDatabase;
     QStringList FCommandLine;

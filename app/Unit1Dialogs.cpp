@@ -18,20 +18,17 @@
 namespace {
 constexpr int MessageTop = 100; // every message of these commands is 100 pixels below the window's top
 
-QLineEdit* MailTargetField(const TApplicationWindows& windows, int code)
+QLineEdit* MailTargetField(const TApplicationWindows& windows, TMailTarget target)
 {
-    switch (code) {
-    case MailTarget::ItemAddName:
-        return windows.ItemAdd->LabeledEditName;
-    case MailTarget::ItemAddEmail:
+    switch (target) {
+    case TMailTarget::ItemAddEmail:
         return windows.ItemAdd->LabeledEditEmail;
-    case MailTarget::ItemEditName:
-        return windows.ItemEdit->LabeledEditName;
-    case MailTarget::ItemEditEmail:
+    case TMailTarget::ItemEditEmail:
         return windows.ItemEdit->LabeledEditEmail;
-    default:
-        return nullptr;
+    case TMailTarget::None:
+        break;
     }
+    return nullptr;
 }
 } // namespace
 
@@ -96,11 +93,10 @@ void TForm1::BuildMailMenu()
 
 void TForm1::MailInsert(QAction* sender)
 {
-    QLineEdit* field = MailTargetField(FWindows, PopupMenuMail->Tag);
+    QLineEdit* field = MailTargetField(FWindows, PopupMenuMail->TakeTarget());
     const int index = sender->data().toInt();
     // A copy of its own: the menu wipes its copies of passwords when it is rebuilt, which the OK that stores
     // this field does.
     if (field != nullptr && index >= 0 && index < PopupMenuMail->Addresses().size())
         field->setText(OwnCopy(PopupMenuMail->Addresses()[index]));
-    PopupMenuMail->Tag = MailTarget::None;
 }

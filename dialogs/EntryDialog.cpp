@@ -18,11 +18,6 @@ const QString SeparatorRefused = QStringLiteral("A » jel nem használható");
 const QString LineBreakRefused = QStringLiteral("A sortörés nem használható");
 const QColor ErrorColour(Qt::red);
 
-int TagOf(const QWidget* field)
-{
-    return field->property("tag").toInt();
-}
-
 // What the file cannot keep in a field: the separator, or a line break that came in with pasted text.
 QString UnstorableText(const QString& text)
 {
@@ -66,8 +61,9 @@ template <class TLayout> void TEntryFields<TLayout>::ShowEntry(const TEntry& ent
 }
 
 template <class TLayout>
-TEntryDialog<TLayout>::TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
-    : TEntryFields<TLayout>(database, host, caption)
+TEntryDialog<TLayout>::TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption,
+                                    TMailTarget mailTarget)
+    : TEntryFields<TLayout>(database, host, caption), FMailTarget(mailTarget)
 {
     LabelInputError = new QLabel(this->GroupBox1);
     QPalette palette = LabelInputError->palette();
@@ -84,10 +80,8 @@ TEntryDialog<TLayout>::TEntryDialog(TDatabase& database, TMainWindowHost& host, 
     this->LabeledEditEmail->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(this->LabeledEditEmail, &QWidget::customContextMenuRequested, this,
                      [this](const QPoint& position) {
-                         LabeledEditEmailContextPopup();
-                         this->FHost.MailMenu().PopupAt(this->LabeledEditEmail->mapToGlobal(position));
+                         this->FHost.MailMenu().PopupAt(this->LabeledEditEmail->mapToGlobal(position), FMailTarget);
                      });
-    QObject::connect(this->LabeledEditName, &QLineEdit::textChanged, this, &TEntryDialog::LabeledEditNameChange);
     for (TLabeledEdit* field : Fields())
         QObject::connect(field, &QLineEdit::textChanged, LabelInputError, &QWidget::hide);
 }
@@ -127,16 +121,6 @@ template <class TLayout> bool TEntryDialog<TLayout>::RefuseUnstorable()
         return true;
     }
     return false;
-}
-
-template <class TLayout> void TEntryDialog<TLayout>::LabeledEditNameChange()
-{
-    this->FHost.MailMenu().Tag = TagOf(this->LabeledEditName);
-}
-
-template <class TLayout> void TEntryDialog<TLayout>::LabeledEditEmailContextPopup()
-{
-    this->FHost.MailMenu().Tag = TagOf(this->LabeledEditEmail);
 }
 
 template <class TLayout> TEntry TEntryDialog<TLayout>::FieldsEntry() const

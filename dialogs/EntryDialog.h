@@ -5,6 +5,7 @@
 
 class QLabel;
 class TLabeledEdit;
+enum class TMailTarget; // dialogs/MailMenu.h
 
 // The part of the add, edit and delete dialogs that needs none of their controls: one meta-object for the
 // three (a class template cannot have its own), OK's handler and Mégse's.
@@ -43,12 +44,10 @@ public:
     QLabel* LabelInputError = nullptr;
 
     void OKBtnClick() override;
-    // Set the suggestion menu's target code to the field's tag.
-    void LabeledEditNameChange();
-    void LabeledEditEmailContextPopup();
 
 protected:
-    TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption);
+    // `mailTarget` names this dialog's e-mail field to the suggestion menu.
+    TEntryDialog(TDatabase& database, TMainWindowHost& host, const QString& caption, TMailTarget mailTarget);
 
     void ShowEntry(const TEntry& entry) override;
 
@@ -67,4 +66,6 @@ private:
     // holding one is refused, named in the dialog over the field, which takes the focus.
     bool RefuseUnstorable();
     QList<TLabeledEdit*> Fields() const;
+
+    const TMailTarget FMailTarget;
 };

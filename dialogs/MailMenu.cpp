@@ -8,6 +8,8 @@
 #include <QCollator>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 const QString MailPicture = QStringLiteral(":/images/4-email__16px.svg");
 
@@ -129,10 +131,16 @@ const QStringList& TPopupMenuMail::Addresses() const
     return FAddresses;
 }
 
-void TPopupMenuMail::PopupAt(const QPoint& globalPos)
+void TPopupMenuMail::PopupAt(const QPoint& globalPos, TMailTarget target)
 {
+    FTarget = target;
     if (!Addresses().isEmpty())
         popup(globalPos);
+}
+
+TMailTarget TPopupMenuMail::TakeTarget()
+{
+    return std::exchange(FTarget, TMailTarget::None);
 }
 
 void TPopupMenuMail::BuildItems()

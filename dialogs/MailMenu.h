@@ -16,14 +16,13 @@ bool LooksLikeEmail(const QString& text);
 // `collator`; of texts the collator finds equal only the first met is kept.
 QStringList MailAddresses(const QStringList& fields, const QCollator& collator);
 
-// Which field a chosen address goes into; the codes equal the receiving fields' tags.
-namespace MailTarget {
-inline constexpr int None = 0;
-inline constexpr int ItemAddName = 11;
-inline constexpr int ItemAddEmail = 22;
-inline constexpr int ItemEditName = 111;
-inline constexpr int ItemEditEmail = 222;
-} // namespace MailTarget
+// Which field a chosen address goes into: the e-mail field the menu was opened from.
+enum class TMailTarget
+{
+    None,
+    ItemAddEmail,
+    ItemEditEmail
+};
 
 // The e-mail suggestion menu: one item per known address, captioned with it, its index as data. The
 // address list is replaced eagerly; the items are made only when the menu is about to show, so a
@@ -40,16 +39,17 @@ public:
     TPopupMenuMail();
     ~TPopupMenuMail() override;
 
-    // The target code: the field the next chosen address goes into; MailTarget::None for none.
-    int Tag = MailTarget::None;
-
     // The addresses of `table` as it is now, found when they are first needed: the table's texts are kept
     // (shared, not copied, but for the passwords), the search and the sort wait. A re-sort after every
     // change then costs no address work while nobody opens the menu.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
     const QStringList& Addresses() const;
-    // Opens the menu at a screen position; with no address known nothing opens.
-    void PopupAt(const QPoint& globalPos);
+    // Opens the menu at a screen position for the field `target`; with no address known nothing opens.
+    void PopupAt(const QPoint& globalPos, TMailTarget target);
+    // The field the next chosen address goes into.
+    TMailTarget Target() const { return FTarget; }
+    // The target, which is then forgotten: a chosen address is put in once.
+    TMailTarget TakeTarget();
 
 private:
     void BuildItems();
@@ -60,6 +60,7 @@ private:
     mutable QStringList FPendingFields; // the texts the addresses are still to be found in
     QStringList FPasswordCopies;        // the menu's own copies of the passwords that look like addresses
     std::unique_ptr<QCollator> FCollator;
+    TMailTarget FTarget = TMailTarget::None;
     mutable bool FAddressesPending = false;
     bool FItemsStale = true;
 };

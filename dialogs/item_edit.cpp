@@ -1,6 +1,7 @@
 #include "dialogs/item_edit.h"
 
 #include "database/Database.h"
+#include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -14,7 +15,7 @@ constexpr int DialogTop = 30;
 } // namespace
 
 TItemEdit::TItemEdit(TDatabase& database, TMainWindowHost& host)
-    : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"))
+    : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"), TMailTarget::ItemEditEmail)
 {
 }
 

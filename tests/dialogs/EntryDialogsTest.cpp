@@ -79,10 +79,6 @@ TEST_F(DialogsTest, DialogsOpenAtTheirPlacesWithTheDatabaseNameAndTheirSizes)
     }
     EXPECT_TRUE(add.LabeledEditPageName->font().bold()); // the add dialog types in bold, the edit dialog not
     EXPECT_FALSE(edit.LabeledEditPageName->font().bold());
-    EXPECT_EQ(add.LabeledEditName->property("tag").toInt(), 11);
-    EXPECT_EQ(add.LabeledEditEmail->property("tag").toInt(), 22);
-    EXPECT_EQ(edit.LabeledEditName->property("tag").toInt(), 111);
-    EXPECT_EQ(edit.LabeledEditEmail->property("tag").toInt(), 222);
 }
 
 TEST_F(DialogsTest, TheEyeTogglesTheMaskAndKeepsItsStateBetweenOpenings)

@@ -83,25 +83,25 @@ TEST_F(DialogsTest, AChosenAddressReplacesTheEmailFieldItWasOpenedFrom)
         std::function<void()> command;
         QDialog* dialog;
         TLabeledEdit* email;
-        int target;
+        TMailTarget target;
     };
     const Case cases[] = {
-        {[&] { form.BejegyzesHozzadasaClick(); }, &add, add.LabeledEditEmail, 22},
-        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, edit.LabeledEditEmail, 222},
+        {[&] { form.BejegyzesHozzadasaClick(); }, &add, add.LabeledEditEmail, TMailTarget::ItemAddEmail},
+        {[&] { form.BejegyzesSzerkeszteseClick(); }, &edit, edit.LabeledEditEmail, TMailTarget::ItemEditEmail},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
         c.command();
         c.email->setText(QStringLiteral("régi szöveg"));
         RightClick(c.email);
         ASSERT_TRUE(form.MailMenu().isVisible());
-        EXPECT_EQ(form.MailMenu().Tag, c.target);
+        EXPECT_EQ(form.MailMenu().Target(), c.target);
         EXPECT_EQ(form.MailMenu().actions().size(), 4);
 
         ChooseItem(&form.MailMenu(), QStringLiteral("cecil@x.hu"));
         EXPECT_FALSE(form.MailMenu().isVisible());
         EXPECT_EQ(c.email->text(), QStringLiteral("cecil@x.hu"));
-        EXPECT_EQ(form.MailMenu().Tag, MailTarget::None);
+        EXPECT_EQ(form.MailMenu().Target(), TMailTarget::None);
         c.dialog->close();
     }
 }
@@ -114,27 +114,25 @@ TEST_F(DialogsTest, MailInsertFillsTheFieldOfTheTargetCode)
     second.setData(1); // "bela@x.hu"
     struct Case
     {
-        int code;
+        TMailTarget target;
         QLineEdit* field;
     };
     const Case cases[] = {
-        {11, add.LabeledEditName},
-        {22, add.LabeledEditEmail},
-        {111, edit.LabeledEditName},
-        {222, edit.LabeledEditEmail},
-        {0, nullptr},
-        {12, nullptr},
+        {TMailTarget::ItemAddEmail, add.LabeledEditEmail},
+        {TMailTarget::ItemEditEmail, edit.LabeledEditEmail},
+        {TMailTarget::None, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(static_cast<int>(c.target));
         QLineEdit* fields[] = {add.LabeledEditName, add.LabeledEditEmail, edit.LabeledEditName, edit.LabeledEditEmail};
         for (QLineEdit* field : fields)
             field->setText(QStringLiteral("előtte"));
-        form.MailMenu().Tag = c.code;
+        form.MailMenu().PopupAt(QPoint(), c.target);
+        form.MailMenu().close();
         form.MailInsert(&second);
         for (QLineEdit* field : fields)
             EXPECT_EQ(field->text(), field == c.field ? QStringLiteral("bela@x.hu") : QStringLiteral("előtte"));
-        EXPECT_EQ(form.MailMenu().Tag, MailTarget::None);
+        EXPECT_EQ(form.MailMenu().Target(), TMailTarget::None);
     }
 }
 
@@ -143,7 +141,7 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     OpenWith(EntriesWithAddresses());
     form.BejegyzesHozzadasaClick();
     QTest::keyClicks(add.LabeledEditName, QStringLiteral("x"));
-    EXPECT_EQ(form.MailMenu().Tag, 11);                                          // set on every change of the user name
+    EXPECT_EQ(form.MailMenu().Target(), TMailTarget::None);                      // only the e-mail field aims the menu
     EXPECT_EQ(add.LabeledEditName->contextMenuPolicy(), Qt::DefaultContextMenu); // its own edit menu stays
     EXPECT_EQ(add.LabeledEditEmail->contextMenuPolicy(), Qt::CustomContextMenu);
     add.close();
