@@ -18,11 +18,6 @@ const QString TallozText = QStringLiteral("Tallóz");
 const QString OKText = QStringLiteral("OK");
 const QString MegseText = QStringLiteral("Mégse");
 
-// The stored choices.
-const QString OptionIgen = QStringLiteral("Igen");
-const QString OptionNem = QStringLiteral("Nem");
-const QString OptionDefault = QStringLiteral("Default");
-
 constexpr int ClientWidth = 321;
 constexpr int ClientHeight = 158;
 const QPoint OffsetFromMainWindow(10, 50);
@@ -59,18 +54,18 @@ void TOptions::ShowOptions()
     ButtonTalloz->setEnabled(false);
     move(FForm1.pos() + OffsetFromMainWindow);
     show();
-    if (FForm1.DbOption == OptionDefault) {
+    if (FForm1.DbOption.Choice() == TStartChoice::Default) {
         if (!FForm1.DbDefaultName.isEmpty()) {
             CheckFromCode(RadioButtonDefault);
             EditdbName->setText(QFileInfo(FForm1.DbDefaultName).fileName());
             ButtonTalloz->setEnabled(true);
         } else {
-            FForm1.DbOption = OptionNem; // no default database to open: stored at the next write
+            FForm1.DbOption = TStartChoice::Nem; // no default database to open: stored at the next write
         }
     }
-    if (FForm1.DbOption == OptionIgen)
+    if (FForm1.DbOption.Choice() == TStartChoice::Igen)
         CheckFromCode(RadioButtonIgen);
-    if (FForm1.DbOption == OptionNem)
+    if (FForm1.DbOption.Choice() == TStartChoice::Nem)
         CheckFromCode(RadioButtonNem);
 }
 
@@ -115,11 +110,11 @@ void TOptions::ButtonTallozClick()
 void TOptions::ButtonOKClick()
 {
     if (RadioButtonIgen->isChecked())
-        FForm1.DbOption = OptionIgen;
+        FForm1.DbOption = TStartChoice::Igen;
     else if (RadioButtonNem->isChecked())
-        FForm1.DbOption = OptionNem;
+        FForm1.DbOption = TStartChoice::Nem;
     else if (RadioButtonDefault->isChecked())
-        FForm1.DbOption = OptionDefault;
+        FForm1.DbOption = TStartChoice::Default;
     FForm1.WriteSettings();
     close();
 }

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/PlatformServices.h"
+#include "settings/Settings.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -36,7 +37,7 @@ public:
     // about box shows the start count.
     TDatabase& Database() { return FDatabase; }
     int StartCount = 0;
-    QString DbOption;
+    TDbOption DbOption;
     QString DbDefaultName;
     TPlatformServices& FServices;
     void WriteSettings();

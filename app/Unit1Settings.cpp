@@ -42,7 +42,7 @@ void TForm1::ReadSettings()
          PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
     FDatabase.SetFileName(stored.DbBase);
     StartCount = CountedStart(stored.Start);
-    DbOption = stored.DbOption.isEmpty() ? QStringLiteral("Nem") : stored.DbOption;
+    DbOption = TDbOption::FromStored(stored.DbOption);
     DbDefaultName = stored.DbDefaultName;
     if (!DbDefaultName.isEmpty() && QFileInfo(DbDefaultName).isFile())
         AddDefaultDatabaseItem();
@@ -65,7 +65,7 @@ void TForm1::WriteSettings()
     values.WindowTop = QString::number(pos().y());
     values.DbBase = FDatabase.FileName();
     values.Start = QString::number(StartCount);
-    values.DbOption = DbOption;
+    values.DbOption = DbOption.Stored();
     values.DbDefaultName = DbDefaultName;
     TSettingsStore store;
     QString reason;
@@ -89,11 +89,11 @@ void TForm1::DEFAULT_DB_OPEN()
 // skipping one that was moved or deleted since.
 void TForm1::OpenStartDatabase()
 {
-    if (DbOption == QStringLiteral("Default") && !DbDefaultName.isEmpty()) {
+    if (DbOption.Choice() == TStartChoice::Default && !DbDefaultName.isEmpty()) {
         OpenDatabaseFile(DbDefaultName);
         return;
     }
     const QString last = FDatabase.FileName();
-    if (DbOption == QStringLiteral("Igen") && !last.isEmpty() && QFileInfo(last).isFile())
+    if (DbOption.Choice() == TStartChoice::Igen && !last.isEmpty() && QFileInfo(last).isFile())
         OpenDatabaseFile(last);
 }

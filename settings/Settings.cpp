@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -13,6 +14,9 @@ const QString KeyStart = QStringLiteral("start");
 const QString KeyDbOption = QStringLiteral("dboption");
 const QString KeyDbDefaultName = QStringLiteral("dbdefaultname");
 const QString KeyImportPassword = QStringLiteral("importpassword");
+
+// The stored texts of the start-up choices, in the order of TStartChoice.
+const QString StartChoiceTexts[] = {QStringLiteral("Igen"), QStringLiteral("Nem"), QStringLiteral("Default")};
 
 QString StatusText(QSettings::Status status)
 {
@@ -62,6 +66,24 @@ QString TSettingsStore::ImportPassword() const
 {
     const QString password = Value(KeyImportPassword);
     return password.isEmpty() ? DefaultImportPassword : password;
+}
+
+TDbOption TDbOption::FromStored(const QString& text)
+{
+    if (text.isEmpty())
+        return TStartChoice::Nem;
+    for (int i = 0; i < static_cast<int>(std::size(StartChoiceTexts)); ++i) {
+        if (text == StartChoiceTexts[i])
+            return static_cast<TStartChoice>(i);
+    }
+    TDbOption unknown(TStartChoice::Unknown);
+    unknown.FUnknownText = text;
+    return unknown;
+}
+
+QString TDbOption::Stored() const
+{
+    return FChoice == TStartChoice::Unknown ? FUnknownText : StartChoiceTexts[static_cast<int>(FChoice)];
 }
 
 // Our choice: a value that is not a decimal integer counts as missing.

@@ -14,7 +14,7 @@ struct TStoredSettings
     QString WindowTop;     // "windowtop"
     QString DbBase;        // "dbase": the last database
     QString Start;         // "start": the number of program starts
-    QString DbOption;      // "dboption": "Igen", "Nem" or "Default"
+    QString DbOption;      // "dboption": "Igen", "Nem" or "Default" (see TDbOption)
     QString DbDefaultName; // "dbdefaultname": the default database
 
     bool operator==(const TStoredSettings&) const = default;
@@ -43,6 +43,33 @@ private:
     QString Value(const QString& key) const;
 
     QSettings FSettings;
+};
+
+// What a start without a file opens.
+enum class TStartChoice
+{
+    Igen,    // the last used database
+    Nem,     // nothing
+    Default, // the default database
+    Unknown  // a stored text of none of the three: opens nothing
+};
+
+// The start-up choice as the program holds it. A stored text the program does not know is kept, so that
+// writing the settings back stores it as it was.
+class TDbOption
+{
+public:
+    // Not explicit: the program sets a choice it makes as it is.
+    TDbOption(TStartChoice choice = TStartChoice::Nem) : FChoice(choice) {}
+    // The choice a stored text names, compared exactly; a missing or empty text is "Nem".
+    static TDbOption FromStored(const QString& text);
+    // The text to store for the choice.
+    QString Stored() const;
+    TStartChoice Choice() const { return FChoice; }
+
+private:
+    TStartChoice FChoice;
+    QString FUnknownText; // the stored text while the choice is Unknown
 };
 
 // The number in `text` when it is a decimal integer, otherwise `fallback`.

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form.StartCount, 1);
-    EXPECT_EQ(form.DbOption, QStringLiteral("Nem"));
+    EXPECT_EQ(form.DbOption.Stored(), QStringLiteral("Nem"));
     EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(form.Database().Entries().EntryCount, 0);
 
@@ -176,7 +176,7 @@ protected:
 
 TEST_P(CommandLineTest, DebugInAnyAsciiCaseShowsTheTextMenuAndOpensNothing)
 {
-    form.DbOption = QStringLiteral("Default");
+    form.DbOption = TStartChoice::Default;
     form.DbDefaultName = QStringLiteral("/tmp/alapértelmezett.tvx");
     form.show();
     EXPECT_TRUE(form.menuieTXT->menuAction()->isVisible());
@@ -211,7 +211,7 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
         SCOPED_TRACE(c.Arguments.join(QLatin1Char(' ')).toStdString() + " " + c.DbOption.toStdString());
         TFakeServices services;
         TApplicationWindows windows(services, c.Arguments);
-        windows.Form1->DbOption = c.DbOption;
+        windows.Form1->DbOption = TDbOption::FromStored(c.DbOption);
         windows.Form1->DbDefaultName = c.DbDefaultName;
         windows.Form1->show();
         EXPECT_EQ(windows.Form1->Database().State().DbFileName, c.Opened);

@@ -88,13 +88,13 @@ TEST_F(OptionsTest, ChecksTheCurrentChoiceWhenShown)
     for (const auto& c : cases) {
         SCOPED_TRACE((c.DbOption + u" "_s + c.DbDefaultName).toStdString());
         SetUp(); // a fresh program each time: the dialog keeps its checks between showings
-        form->DbOption = c.DbOption;
+        form->DbOption = TDbOption::FromStored(c.DbOption);
         form->DbDefaultName = c.DbDefaultName;
         Open();
         EXPECT_TRUE((options->*c.Checked)->isChecked());
         EXPECT_EQ(options->EditdbName->text(), c.Shown);
         EXPECT_EQ(options->ButtonTalloz->isEnabled(), c.Checked == &TOptions::RadioButtonDefault);
-        EXPECT_EQ(form->DbOption, c.OptionAfter);
+        EXPECT_EQ(form->DbOption.Stored(), c.OptionAfter);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
     QTest::mouseClick(options->ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(InputBlocked(*form));
-    EXPECT_EQ(form->DbOption, u"Nem"_s); // only OK changes the choice
+    EXPECT_EQ(form->DbOption.Stored(), u"Nem"_s); // only OK changes the choice
     EXPECT_EQ(form->DbDefaultName, chosen);
     EXPECT_TRUE(TSettingsSandbox::Stored(u"dbdefaultname"_s).isEmpty());
     form->close();
@@ -149,7 +149,7 @@ TEST_F(OptionsTest, OkStoresTheChoiceWithEverythingElse)
     QTest::mouseClick(options->ButtonOK, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(InputBlocked(*form));
-    EXPECT_EQ(form->DbOption, u"Default"_s);
+    EXPECT_EQ(form->DbOption.Stored(), u"Default"_s);
     const std::pair<QString, QString> expected[] = {
         {u"windowleft"_s, u"123"_s}, {u"windowtop"_s, u"134"_s},    {u"dbase"_s, u"/tmp/utolsó.tvx"_s},
         {u"start"_s, u"1"_s},        {u"dboption"_s, u"Default"_s},
@@ -175,7 +175,7 @@ TEST_F(OptionsTest, EscCancelsAndEnterConfirmsNothing)
         closeIt();
         EXPECT_FALSE(options->isVisible());
         EXPECT_FALSE(InputBlocked(*form));
-        EXPECT_EQ(form->DbOption, u"Nem"_s);
+        EXPECT_EQ(form->DbOption.Stored(), u"Nem"_s);
         EXPECT_TRUE(TSettingsSandbox::Stored(u"dboption"_s).isEmpty());
     }
 }

@@ -33,7 +33,7 @@ TEST_F(SettingsProgramTest, FirstStartUsesTheDefaultsAndClosingStoresAllSixValue
     form.show();
     EXPECT_EQ(form.pos(), QPoint(150, 150));
     EXPECT_EQ(form.StartCount, 1);
-    EXPECT_EQ(form.DbOption, u"Nem"_s);
+    EXPECT_EQ(form.DbOption.Stored(), u"Nem"_s);
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(form.FDefaultDatabaseItem, nullptr);
     EXPECT_TRUE(services.Messages.empty());
@@ -97,8 +97,23 @@ TEST_F(SettingsProgramTest, StoredValuesAreReadIntoTheProgramState)
         TSettingsSandbox::Put(u"dbase"_s, c.DbBase);
         TForm1& form = Start();
         EXPECT_EQ(form.StartCount, c.ExpectedCount);
-        EXPECT_EQ(form.DbOption, c.ExpectedOption);
+        EXPECT_EQ(form.DbOption.Stored(), c.ExpectedOption);
         EXPECT_EQ(form.Database().State().DbFileName, c.DbBase);
+    }
+}
+
+TEST_F(SettingsProgramTest, TheStartUpChoiceIsWrittenBackAsItWasStored)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"Igen"_s, u"Igen"_s},         {u"Nem"_s, u"Nem"_s},   {u"Default"_s, u"Default"_s},
+        {QString(), u"Nem"_s},          {u"igen"_s, u"igen"_s}, {u"valami más"_s, u"valami más"_s},
+        {u"Default "_s, u"Default "_s},
+    };
+    for (const auto& [stored, written] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        TSettingsSandbox::Put(u"dboption"_s, stored);
+        EXPECT_TRUE(Start().close());
+        EXPECT_EQ(TSettingsSandbox::Stored(u"dboption"_s), written);
     }
 }
 
