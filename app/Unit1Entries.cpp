@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 
 #include "app/Unit1Texts.h"
+#include "dialogs/SearchResults.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -25,7 +26,7 @@ void TForm1::ComboBox1Select()
 {
     const int index = ComboBox1->currentIndex();
     const TEntryTable& entries = FDatabase.Entries();
-    FDatabase.SetCurrentEntry(index + 1);
+    FDatabase.SetCurrentEntry(PositionFromListIndex(index));
     // Our choice for a list with items but none selected: show no entry, as for an empty list.
     if (index < 0 || index >= entries.EntryCount) {
         if (ComboBox1->count() == 0)
@@ -53,18 +54,18 @@ void TForm1::ShowEntryFields(const TEntry& entry)
     LabeledEditComment->setToolTip(entry.Comment);
 }
 
-void TForm1::ShowPosition(int index)
+void TForm1::ShowPosition(int listIndex)
 {
-    LabelPage->setText(index < 0 ? Unit1Texts::NoPosition
-                                 : QString::number(index + 1) + Unit1Texts::PositionSeparator +
-                                       QString::number(ComboBox1->count()));
+    LabelPage->setText(listIndex < 0 ? Unit1Texts::NoPosition
+                                     : QString::number(PositionFromListIndex(listIndex)) +
+                                           Unit1Texts::PositionSeparator + QString::number(ComboBox1->count()));
 }
 
 QWidget& TForm1::ShownField(TEntryField field)
 {
     QWidget* const controls[] = {ComboBox1,       LabeledEditURL,   LabeledEditName,
                                  LabeledEditPass, LabeledEditEmail, LabeledEditComment};
-    return *controls[static_cast<int>(field) - 1]; // the fields count from 1
+    return *controls[FieldIndex(field)];
 }
 
 void TForm1::SetGroupCaption(const QString& caption, bool bold)
@@ -83,9 +84,9 @@ void TForm1::SortEntries(const QString& name)
     FDatabase.MarkChanged();
     BuildMailMenu();
     const int position = FDatabase.Entries().FindName(name);
-    ComboBox1->setCurrentIndex(position - 1);
+    ComboBox1->setCurrentIndex(ListIndexFromPosition(position));
     FDatabase.SetCurrentEntry(position);
-    ShowPosition(position - 1);
+    ShowPosition(ListIndexFromPosition(position));
     ShowUnsavedCaption();
 }
 
@@ -97,7 +98,7 @@ void TForm1::ShowUnsavedCaption()
 void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
 {
     // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
-    // position i keeps showing table position i + 1.
+    // row keeps showing the table position of the same count.
     if (ComboBox1->Sorted()) {
         FDatabase.Sort(ComboBox1->Collator());
         ComboBox1->SetSortedItems(FDatabase.Entries().Names());
@@ -106,7 +107,7 @@ void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
     }
     FDatabase.SetCurrentEntry(1);
     if (FDatabase.Entries().EntryCount > 0) {
-        ComboBox1->setCurrentIndex(0);
+        ComboBox1->setCurrentIndex(ListIndexFromPosition(1));
         ComboBox1Select();
     }
     if (rebuildMailMenu)

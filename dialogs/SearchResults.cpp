@@ -52,7 +52,7 @@ const QString& FieldText(const TEntry& entry, TEntryField field)
 
 const QString& FieldLabel(TEntryField field)
 {
-    return FieldLabels[static_cast<int>(field) - 1];
+    return FieldLabels[FieldIndex(field)];
 }
 
 std::vector<TSearchHit> FindInEntries(const TEntryTable& table, const QString& term, const TSearchOptions& options)
@@ -62,8 +62,7 @@ std::vector<TSearchHit> FindInEntries(const TEntryTable& table, const QString& t
         return hits;
     const QString searched = SearchedTerm(term, options);
     for (int page = 1; page <= table.EntryCount; ++page) {
-        for (int f = 1; f <= EntryFieldCount; ++f) {
-            const auto field = static_cast<TEntryField>(f);
+        for (const TEntryField field : EntryFields) {
             if (field == TEntryField::Password && !options.Passwords)
                 continue;
             const QString& text = FieldText(table[page], field);

@@ -18,6 +18,15 @@ enum class TEntryField
     Comment
 };
 inline constexpr int EntryFieldCount = 6;
+// The six in entry order, to go through them all.
+inline constexpr TEntryField EntryFields[EntryFieldCount] = {TEntryField::Name,     TEntryField::URL,
+                                                             TEntryField::UserName, TEntryField::Password,
+                                                             TEntryField::Email,    TEntryField::Comment};
+// The field's place in entry order counted from 0, for lists kept in that order.
+constexpr int FieldIndex(TEntryField field)
+{
+    return static_cast<int>(field) - 1;
+}
 
 const QString& FieldText(const TEntry& entry, TEntryField field);
 // The field's label as the result list names it: "weboldal neve" ... "megjegyzés".

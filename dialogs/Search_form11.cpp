@@ -118,17 +118,15 @@ void TSearch::ListView1Click()
     if (selected.isEmpty())
         ListView1->selectRow(row);
     const TSearchHit& hit = FResults->Hit(row);
-    FHost.NameList().setCurrentIndex(hit.Page - 1);
+    FHost.NameList().setCurrentIndex(ListIndexFromPosition(hit.Page));
     FHost.ShowChosenEntry();
     HighlightField(&hit.Field);
 }
 
 void TSearch::HighlightField(const TEntryField* field)
 {
-    for (int f = 1; f <= EntryFieldCount; ++f) {
-        const auto shown = static_cast<TEntryField>(f);
+    for (const TEntryField shown : EntryFields)
         SetBackground(&FHost.ShownField(shown), field != nullptr && *field == shown ? FoundColour : PlainColour);
-    }
 }
 
 void TSearch::ButtonCancelClick()

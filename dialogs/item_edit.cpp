@@ -5,6 +5,7 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/Entries.h"
 
 #include <QGroupBox>
 
@@ -37,7 +38,7 @@ QString TItemEdit::InputError() const
 void TItemEdit::StoreEntry(const TEntry& entry)
 {
     FDatabase.Replace(FPosition, entry);
-    FHost.NameList().removeItem(FPosition - 1);
+    FHost.NameList().removeItem(ListIndexFromPosition(FPosition));
     FHost.NameList().AddItem(entry.Name);
     FHost.SortEntries(entry.Name);
     accept();

@@ -4,6 +4,7 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/Entries.h"
 
 namespace {
 constexpr int DialogLeft = 18;
@@ -32,7 +33,7 @@ void TItemErase::OKBtnClick()
         reject();
         return;
     }
-    FHost.NameList().removeItem(position - 1);
+    FHost.NameList().removeItem(ListIndexFromPosition(position));
     FDatabase.Remove(position); // the database counts as changed from here
     if (entries.EntryCount > 0) {
         // The entry that followed the deleted one, or the new last one.

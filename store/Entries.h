@@ -27,6 +27,17 @@ struct TEntry
 
 inline constexpr int MaxEntries = 10000;
 
+// The table counts its positions from 1, a name list showing it counts its rows from 0; these two convert
+// between them, so that nobody else adds or subtracts the one. Position 0 (none) is row -1 (none).
+constexpr int ListIndexFromPosition(int position)
+{
+    return position - 1;
+}
+constexpr int PositionFromListIndex(int listIndex)
+{
+    return listIndex + 1;
+}
+
 // The entry table: MaxEntries slots allocated once, positions 1..EntryCount in use without gaps.
 // SortBuffer is the scratch copy the re-sort works from; nobody reads it between calls.
 class TEntryTable
