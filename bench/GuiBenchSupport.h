@@ -22,6 +22,12 @@ public:
     QString GetOpenFileName(const TFileDialogOptions&) override { return {}; }
     QString GetSaveFileName(const TFileDialogOptions&) override { return {}; }
     void OpenUrl(const QString&) override {}
+    // The measured paths never replace a file another program changed; a question would be a fault.
+    bool AskQuestion(const QString& text, const QString&, const QString&, const QPoint&) override
+    {
+        LastMessage = text;
+        return false;
+    }
 
     QString LastMessage;
 };

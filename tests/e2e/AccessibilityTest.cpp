@@ -154,9 +154,12 @@ TEST(ScreenReader, ReadsAMessageLineByLineInTheBoxThatStandsWhereTheProgramPutsI
     const QString missing = home.File(MissingFile);
     TProgramRun run(home, {missing});
     TXDesktop& desktop = run.Desktop();
-    // The message comes as the main window is first shown, before it is on the screen.
-    const Window shown = run.WaitForWindow(Seen::MainTitle);
-    ASSERT_NE(shown, 0u);
+    // The message comes once the main window is first shown, above it; both bear the program's title.
+    QList<Window> windows;
+    ASSERT_TRUE(WaitUntil([&] { return (windows = desktop.WindowsOf(run.Pid())).size() == 2; }));
+    const Window main = windows.first(); // bottom to top
+    const Window shown = windows.last();
+    ASSERT_EQ(desktop.Title(shown), Seen::MainTitle);
     TAccessible box = WaitForAccessibleWindow(run.Pid(), Seen::MainTitle, QStringLiteral("alert"));
     ASSERT_TRUE(box) << "no message";
     // The program writes its line break as a carriage return.
@@ -164,17 +167,10 @@ TEST(ScreenReader, ReadsAMessageLineByLineInTheBoxThatStandsWhereTheProgramPutsI
     EXPECT_TRUE(WaitUntil([&] { return HasLabel(box, text); })) << "the message reads:\n" << Labels(box).toStdString();
     const TScreenRect boxFrame = desktop.FrameGeometry(shown);
 
-    // A screen reader's user presses OK; the main window comes.
+    // A screen reader's user presses OK; the main window stays.
     ASSERT_TRUE(box.Find(QStringLiteral("push button"), QStringLiteral("OK")).DoDefaultAction());
     EXPECT_TRUE(WaitUntil([&] { return !desktop.IsMapped(shown); }));
-    Window main = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (Window w : desktop.WindowsOf(run.Pid())) {
-            if (w != shown && desktop.IsMapped(w) && desktop.Title(w) == Seen::MainTitle)
-                main = w;
-        }
-        return main != 0;
-    }));
+    EXPECT_TRUE(desktop.IsMapped(main));
     // The message's top-left corner was at the main window's left + 10 and top + 100, both with their frames.
     const TScreenRect mainFrame = desktop.FrameGeometry(main);
     EXPECT_EQ(std::make_pair(boxFrame.X, boxFrame.Y), std::make_pair(mainFrame.X + 10, mainFrame.Y + 100))

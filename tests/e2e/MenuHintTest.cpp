@@ -48,6 +48,22 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return (Menu = desktop.OpenMenu()) != 0; }));
     }
 
+    // Down over the menu's first two items, each hint beside the pointer the click left; `enter` presses Return
+    // on each.
+    void WalkFirstItems(bool enter)
+    {
+        TXDesktop& desktop = Run->Desktop();
+        const TScreenRect main = desktop.Geometry(Run->MainWindow());
+        const QPoint pointer(main.X + 65, main.Y + 10);
+        for (const char* hint : {"Új bejegyzés hozzáadása az adatbázishoz", "Az aktuális bejegyzés szerkesztése"}) {
+            desktop.Key("Down");
+            ExpectHintBeside(pointer, hint);
+            ASSERT_FALSE(HasFatalFailure());
+            if (enter)
+                desktop.Key("Return");
+        }
+    }
+
     // The hint as a screen reader gets it: the program's tool tip on the screen.
     QString HintRead()
     {
@@ -106,13 +122,7 @@ TEST_F(MenuHint, ArrowKeysShowTheHintOfEachItem)
 {
     OpenEditMenu(true);
     ASSERT_FALSE(HasFatalFailure());
-    TXDesktop& desktop = Run->Desktop();
-    const TScreenRect main = desktop.Geometry(Run->MainWindow());
-    const QPoint pointer(main.X + 65, main.Y + 10); // where the click left it
-    for (const char* hint : {"Új bejegyzés hozzáadása az adatbázishoz", "Az aktuális bejegyzés szerkesztése"}) {
-        desktop.Key("Down");
-        ExpectHintBeside(pointer, hint);
-    }
+    WalkFirstItems(false);
 }
 
 // With no database open the arrow keys stop on the greyed items too and show their hints; Enter on one
@@ -121,15 +131,9 @@ TEST_F(MenuHint, ArrowKeysShowTheHintsOfGreyedItemsThatEnterCannotChoose)
 {
     OpenEditMenu(false);
     ASSERT_FALSE(HasFatalFailure());
+    WalkFirstItems(true);
+    ASSERT_FALSE(HasFatalFailure());
     TXDesktop& desktop = Run->Desktop();
-    const TScreenRect main = desktop.Geometry(Run->MainWindow());
-    const QPoint pointer(main.X + 65, main.Y + 10); // where the click left it
-    for (const char* hint : {"Új bejegyzés hozzáadása az adatbázishoz", "Az aktuális bejegyzés szerkesztése"}) {
-        desktop.Key("Down");
-        ExpectHintBeside(pointer, hint);
-        ASSERT_FALSE(HasFatalFailure());
-        desktop.Key("Return");
-    }
     // The second hint came after the first Return was handled; the last one is given time to act.
     ASSERT_TRUE(desktop.Settle(Run->MainWindow()));
     EXPECT_EQ(desktop.OpenMenu(), Menu) << "Enter closed the menu";

@@ -93,9 +93,12 @@ protected:
     std::unique_ptr<TProgramRun> Run;
 };
 
-TEST_F(UnsavedChanges, NothingUnsavedDropGoesStraightToThePasswordPrompt)
+TEST_F(UnsavedChanges, NothingUnsavedDropOnAFieldGoesStraightToThePasswordPrompt)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(TCommand::Drop));
+    // Dropped on the read-only address field, which takes no drop itself: the main window does.
+    const QPoint at = Run->OnMainArea(8 + 150, 8 + 100);
+    const QString failure = Desktop().DropFile(Other, at.x(), at.y());
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const Window next = WaitForNewActiveWindow(*Run, {Run->MainWindow()});
     ASSERT_NE(next, 0u);
     EXPECT_EQ(Desktop().Title(next), Seen::PasswordPrompt);
