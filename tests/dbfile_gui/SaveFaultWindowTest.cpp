@@ -8,6 +8,7 @@
 #include "dbfile/db_changed.h"
 #include "dbfile/dbpass_form.h"
 #include "platform/LabeledEdit.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/FakeServices.h"
 
 #include <QAction>
@@ -49,8 +50,9 @@ struct TProgram
                                 Qt::NoModifier);
         QTest::keyClick(Windows->dbpassform->LabeledEditPass, Qt::Key_Return);
         EXPECT_TRUE(Form.Database().State().IsOpen());
-        Form.Database().Backups().Wait(); // the ".bak" copy of the open is in the folder before anything is compared
-        Form.Database().Entries().Append(Added);
+        // The ".bak" copy of the open is in the folder before anything is compared.
+        TDatabaseTestAccess::WaitForBackups(Form.Database());
+        TDatabaseTestAccess::Entries(Form.Database()).Append(Added);
         Form.SortEntries(Added.Name);
         EXPECT_EQ(Form.Database().State().DbSaved, 0);
     }
@@ -65,7 +67,7 @@ struct TProgram
             return;
         }
         if (!saveAs.isEmpty())
-            Form.Database().State().DbFileName.clear(); // a database without a file yet: "Igen" asks where to save it
+            Form.Database().SetFileName({}); // a database without a file yet: "Igen" asks where to save it
         EXPECT_FALSE(Form.close());
         ASSERT_TRUE(Windows->dbchanged->isVisible());
         QTest::mouseClick(Windows->dbchanged->ButtonIgen, Qt::LeftButton);
@@ -109,7 +111,7 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             const QList<TEntry> changed = Records(form.Database().Entries());
             const QString target = stage.SaveAs.isEmpty() ? program.DbPath : stage.SaveAs;
 
-            form.Database().SaveHooks() = stage.Hooks;
+            TDatabaseTestAccess::SaveHooks(form.Database()) = stage.Hooks;
             program.Save(route, stage.SaveAs);
             ASSERT_EQ(program.Services.Messages.size(), 1u);
             EXPECT_TRUE(program.Services.LastMessage().contains(QDir::toNativeSeparators(target)));
@@ -121,7 +123,7 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit); // still asking
 
             // The disk works again: the same request saves everything and, on exit, ends the program.
-            form.Database().SaveHooks() = {};
+            TDatabaseTestAccess::SaveHooks(form.Database()) = {};
             const QString retry = stage.SaveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
             if (route == TRoute::Menu) {
                 program.Save(route, retry);

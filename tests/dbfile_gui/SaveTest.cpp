@@ -1,4 +1,5 @@
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
 
 #include "dbfile/db_changed.h"
@@ -96,7 +97,7 @@ TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
         SCOPED_TRACE(c.What);
         const QByteArray original = ReadBytes(DbPath);
         MarkUnsaved();
-        form.Database().SaveHooks() = c.Hooks;
+        TDatabaseTestAccess::SaveHooks(form.Database()) = c.Hooks;
         const std::size_t before = services.Messages.size();
         if (c.SaveAsTarget.isEmpty()) {
             form.Mentes->trigger();
@@ -116,7 +117,7 @@ TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
         EXPECT_TRUE(CaptionBold());
         EXPECT_FALSE(InputBlocked(form));
 
-        form.Database().SaveHooks() = {}; // the user tries again
+        TDatabaseTestAccess::SaveHooks(form.Database()) = {}; // the user tries again
         form.Mentes->trigger();
         EXPECT_EQ(form.Database().State().DbSaved, 1);
         EXPECT_EQ(ReadDatabase(DbPath, Password), Shown());
@@ -135,7 +136,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
     const QString newFile = Path(QStringLiteral("uj.tvx"));
     const auto withoutName = [&](const std::function<void()>& answer) {
         return [&, answer] {
-            form.Database().State().DbFileName.clear(); // a new database whose first save was abandoned
+            form.Database().SetFileName({}); // a new database whose first save was abandoned
             answer();
         };
     };
@@ -166,7 +167,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
         WriteDatabase(DbPath, Password, ThreeEntries);
         form.show();
         Open(DbPath, Password);
-        form.Database().Entries().Remove(3); // an entry was deleted
+        TDatabaseTestAccess::Entries(form.Database()).Remove(3); // an entry was deleted
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
         const QByteArray before = ReadBytes(DbPath);
@@ -279,7 +280,7 @@ TEST_F(DbSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         form.BezarasClick();
         WriteDatabase(DbPath, Password, ThreeEntries);
         Open(DbPath, Password);
-        form.Database().Entries().Remove(3);
+        TDatabaseTestAccess::Entries(form.Database()).Remove(3);
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
         c.Meanwhile();

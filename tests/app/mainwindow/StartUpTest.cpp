@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
     const std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText(QStringLiteral("/tmp/szöveg.tvx"));
     for (QWidget* target : {static_cast<QWidget*>(form.LabelPage), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
-        form.Database().State().DbFileName.clear();
+        form.Database().SetFileName({});
         Drop(target, text.get());
         EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     }
@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, FileDroppedOnAnyFieldOrLabelIsOpened)
     for (QWidget* target : targets) {
         const auto* label = qobject_cast<QLabel*>(target);
         SCOPED_TRACE((target->objectName().isEmpty() && label ? label->text() : target->objectName()).toStdString());
-        form.Database().State().DbFileName.clear();
+        form.Database().SetFileName({});
         Drop(target, data.get());
         EXPECT_EQ(form.Database().State().DbFileName, path);
     }
