@@ -11,12 +11,6 @@
 namespace {
 using F = TEntryField;
 
-TEntry Entry(const char* name, const char* url = "", const char* password = "", const char* comment = "")
-{
-    return {QString::fromUtf8(name),   QString::fromUtf8(url), {}, QString::fromUtf8(password), {},
-            QString::fromUtf8(comment)};
-}
-
 QString Cell(const QAbstractItemModel* model, int row, int column)
 {
     return model->index(row, column).data().toString();
@@ -43,7 +37,11 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
     const TSearchOptions whole{true, false, false};
     const TSearchOptions passwords{false, false, true};
     const Case cases[] = {
-        {"overlapping", {Entry("x", "", "", "aaaa")}, "aa", plain, {{1, F::Comment}, {1, F::Comment}, {1, F::Comment}}},
+        {"overlapping",
+         {Entry("x", "", "", "", "", "aaaa")},
+         "aa",
+         plain,
+         {{1, F::Comment}, {1, F::Comment}, {1, F::Comment}}},
         {"ASCII case folded", {Entry("ABC"), Entry("xAbCx"), Entry("abd")}, "abc", plain, {{1, F::Name}, {2, F::Name}}},
         {"case kept", {Entry("ABC"), Entry("xabcx")}, "abc", exactCase, {{2, F::Name}}},
         {"accented small letter", {Entry("ÉLET")}, "é", plain, {}},
@@ -54,11 +52,11 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
          {{1, F::Name}, {2, F::Name}}},
         {"whole field", {Entry("ABC"), Entry("abcd")}, "abc", whole, {{1, F::Name}}},
         {"whole field, case kept", {Entry("ABC"), Entry("abc")}, "abc", {true, true, false}, {{2, F::Name}}},
-        {"password skipped", {Entry("x", "", "titok")}, "titok", plain, {}},
-        {"password searched", {Entry("x", "", "titok")}, "TITOK", passwords, {{1, F::Password}}},
+        {"password skipped", {Entry("x", "", "", "titok")}, "titok", plain, {}},
+        {"password searched", {Entry("x", "", "", "titok")}, "TITOK", passwords, {{1, F::Password}}},
         {"name and URL", {Entry("alma", "alma.hu")}, "alma", plain, {{1, F::Name}, {1, F::URL}}},
         {"order",
-         {Entry("aXa", "", "a", "a"), Entry("", "a")},
+         {Entry("aXa", "", "", "a", "", "a"), Entry("", "a")},
          "a",
          plain,
          {{1, F::Name}, {1, F::Name}, {1, F::Comment}, {2, F::URL}}},
@@ -79,8 +77,9 @@ class SearchWindowTest : public DialogsTest
 protected:
     void SetUp() override
     {
-        OpenWith({Entry("alma", "alma.hu", "almás titok", "piros"), Entry("Körte", "korte.hu", "titok", "sárga"),
-                  Entry("szilva", "szilva.hu", "", "ALMA is")});
+        OpenWith({Entry("alma", "alma.hu", "", "almás titok", "", "piros"),
+                  Entry("Körte", "korte.hu", "", "titok", "", "sárga"),
+                  Entry("szilva", "szilva.hu", "", "", "", "ALMA is")});
     }
 
     void Search(const QString& term)
