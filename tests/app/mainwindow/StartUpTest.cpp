@@ -219,7 +219,9 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
     }
 }
 
-TEST_F(MainWindowTest, AllWindowsAreCreatedHiddenAndStayUsableWhileTheMainWindowIsDisabled)
+// The dialogs are windows of their own, not children of the main window: a disabled main window leaves
+// them usable, and the desktop still keeps each one over the main window.
+TEST_F(MainWindowTest, AllDialogsAreCreatedHiddenAsWindowsOfTheirOwnOverTheMainWindow)
 {
     const std::pair<QWidget*, const char*> dialogs[] = {
         {windows->dbpassform.get(), "Adatbázis jelszó"},
