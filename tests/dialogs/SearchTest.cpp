@@ -3,6 +3,7 @@
 
 #include "dialogs/SearchResults.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -70,6 +71,34 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
             table.Append(entry);
         EXPECT_EQ(FindInEntries(table, QString::fromUtf8(c.term), c.options), c.hits);
     }
+}
+
+namespace {
+QStringList ModelComplaints;
+
+void KeepComplaint(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ModelComplaints << message;
+}
+} // namespace
+
+TEST(SearchResultModel, KeepsTheItemModelRulesThroughEveryNewSearch)
+{
+    TEntryTable table;
+    for (const TEntry& entry : {Entry("alma", "alma.hu", "", "titok"), Entry("körte", "", "", "", "", "alma")})
+        ASSERT_TRUE(table.Append(entry));
+    TSearchResultModel model(table);
+    ModelComplaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepComplaint);
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.SetHits({{1, F::Name}, {1, F::URL}, {1, F::Password}, {2, F::Comment}});
+        model.SetHits({});
+        model.SetHits({{2, F::Name}});
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ModelComplaints.isEmpty()) << ModelComplaints.join(QLatin1Char('\n')).toStdString();
 }
 
 class SearchWindowTest : public DialogsTest
