@@ -1,4 +1,5 @@
 #include "BenchData.h"
+#include "tests/support/DatabaseTestAccess.h"
 
 #include "database/Database.h"
 
@@ -64,6 +65,6 @@ bool WriteBenchDatabase(const QString& path, int count, QString& reason)
 {
     TDatabase database; // as the program saves a new database of these entries
     database.New(BenchPassword);
-    FillBenchTable(database.Entries(), count);
+    FillBenchTable(TDatabaseTestAccess::Entries(database), count);
     return database.SaveAs(path, reason);
 }

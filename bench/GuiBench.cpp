@@ -2,6 +2,7 @@
 // names, the search, the e-mail suggestions, adding an entry and opening a database.
 #include "BenchData.h"
 #include "GuiBenchSupport.h"
+#include "tests/support/DatabaseTestAccess.h"
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
@@ -29,9 +30,9 @@ namespace {
 void OpenWith(TBenchProgram& program, int count)
 {
     TForm1& form = program.Form;
-    form.Database().State().DbFileName = QDir::home().filePath(QStringLiteral("bench.tvx"));
-    form.Database().State().DbPassword = BenchPassword;
-    FillBenchTable(form.Database().Entries(), count);
+    form.Database().SetFileName(QDir::home().filePath(QStringLiteral("bench.tvx")));
+    TDatabaseTestAccess::State(form.Database()).DbPassword = BenchPassword;
+    FillBenchTable(TDatabaseTestAccess::Entries(form.Database()), count);
     form.ShowLoadedEntries();
     form.SortEntries(form.Database().Entries()[1].Name);
     QCoreApplication::processEvents();
@@ -169,7 +170,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
     for (int warmUp = 0; warmUp < 3; ++warmUp) {
         form.BezarasClick();
         program.OpenFile(path, count);
-        form.Database().Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(form.Database());
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -180,7 +181,7 @@ void BM_OpenEndToEnd(benchmark::State& state)
         state.PauseTiming();
         if (!opened)
             state.SkipWithError("the database did not open");
-        form.Database().Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(form.Database());
         state.ResumeTiming();
     }
 }

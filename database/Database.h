@@ -85,13 +85,6 @@ public:
     const QString& FileName() const { return FState.DbFileName; }
     QString FileNamePart() const; // the file's name without its folder, as captions show it
 
-    // Test seams: the parts themselves, to set up a state or to look inside.
-    TEntryTable& Entries() { return FEntries; }
-    TDatabaseState& State() { return FState; }
-    TCodec& Codec() { return FCodec; }
-    TBackupWriter& Backups() { return FBackups; }  // the ".bak" copies, written beside the caller's work
-    TSaveHooks& SaveHooks() { return FSaveHooks; } // empty in the program; a test makes saves fail part-way
-
     // The file the next open or save goes to; the settings keep the last one between runs.
     void SetFileName(const QString& fileName) { FState.DbFileName = fileName; }
     // The position the windows show, 1-based; 0 for none.
@@ -155,6 +148,10 @@ signals:
     void Loaded(const TLoadResult& result);
 
 private:
+    // The tests' way in, to set up a state or to look inside; the program reaches the parts only through
+    // the operations above, so every change to the table passes the unsaved mark and the signals.
+    friend class TDatabaseTestAccess;
+
     void SetPassword(const QString& password);
     void SetSaved(bool saved);
     TLoadResult KeepBackup(const QByteArray& fileBytes, bool damaged);
@@ -162,7 +159,7 @@ private:
     TEntryTable FEntries;
     TDatabaseState FState;
     TCodec FCodec;
-    TBackupWriter FBackups;
-    TSaveHooks FSaveHooks;
+    TBackupWriter FBackups;     // the ".bak" copies, written beside the caller's work
+    TSaveHooks FSaveHooks;      // empty in the program; a test makes saves fail part-way
     TFileFingerprint FFileSeen; // the database's file as opened or last saved
 };

@@ -2,6 +2,7 @@
 // password, loading (a damaged file opens with what could be read), the ".bak" copy of the file as it was
 // read, and a save of what was loaded that opens again whole and the same.
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/DatabaseTestAccess.h"
 
 #include "database/Database.h"
 
@@ -42,7 +43,7 @@ void CheckSavedAgain(TState& state)
     FUZZ_CHECK(reopened.ReadFile(again) == TDbReadStatus::Ok);
     FUZZ_CHECK(reopened.CheckPassword(Password));
     FUZZ_CHECK(reopened.Load(Password).Status == TLoadResult::TStatus::Loaded);
-    reopened.Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(reopened);
     FUZZ_CHECK(reopened.Entries().SameRecords(state.Database.Entries()));
     reopened.Close();
 }
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const TLoadResult result = database.Load(Password);
-    database.Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(database);
     if (result.Status == TLoadResult::TStatus::NotValid) {
         FUZZ_CHECK(!database.IsOpen());
         return 0;

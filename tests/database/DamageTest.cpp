@@ -2,6 +2,7 @@
 // an earlier open; every file the program writes, or a tool converts whole, opens without a false alarm.
 // Each file goes through the database object's own open: read, password, load and the backup writer.
 #include "database/Database.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "dbfile/DbTestSupport.h"
 
@@ -95,7 +96,7 @@ protected:
             return TSeen::WrongPassword;
         }
         const TLoadResult result = db.Load(password);
-        db.Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(db);
         if (result.Status == TLoadResult::TStatus::NotValid)
             return TSeen::Refused;
         BackupReplaced = ReadBytes(BackupPath) != EarlierCopy;

@@ -1,6 +1,7 @@
 // The database object on its own, without a window: each operation's outcome, what it leaves in the state
 // and on disk, and the signals it gives.
 #include "database/Database.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "dbfile/DbTestSupport.h"
 
@@ -63,7 +64,7 @@ protected:
         EXPECT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
         EXPECT_TRUE(db.CheckPassword(Password));
         const TLoadResult result = db.Load(Password);
-        db.Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(db);
         Signals.clear();
         return result;
     }
@@ -113,7 +114,7 @@ TEST_F(DatabaseTest, OpenReadsChecksThePasswordLoadsAndKeepsACopy)
     EXPECT_TRUE(db.State().VerificationBlock.isEmpty());
     EXPECT_TRUE(db.State().DbFileLines.isEmpty());
     EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
-    db.Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(db);
     EXPECT_EQ(ReadBytes(Path(u"jelszavak.bak"_s)), ReadBytes(path));
 }
 
@@ -151,17 +152,17 @@ TEST_F(DatabaseTest, AnOpenGivenUpAtThePasswordKeepsNothing)
     WriteDatabase(path, ThreeEntries);
     ASSERT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
     ASSERT_FALSE(db.CheckPassword(u"rossz"_s));
-    ASSERT_TRUE(db.Codec().HasKey()); // the key of the password tried
+    ASSERT_TRUE(TDatabaseTestAccess::Codec(db).HasKey()); // the key of the password tried
 
     db.CancelOpen();
-    EXPECT_FALSE(db.Codec().HasKey());
-    EXPECT_FALSE(db.Codec().HasPassword());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(db).HasKey());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(db).HasPassword());
     EXPECT_TRUE(db.State().VerificationBlock.isEmpty());
     EXPECT_TRUE(db.State().DbFileLines.isEmpty());
     EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(db.Entries().EntryCount, 0);
-    db.Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(db);
     EXPECT_FALSE(QFileInfo::exists(Path(u"jelszavak.bak"_s)));
 }
 
@@ -239,7 +240,7 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
     const QString other = Path(u"másik.tvx"_s);
     for (const auto& c : cases) {
         for (const QString& target : {path, other}) {
-            db.SaveHooks() = c.Hooks;
+            TDatabaseTestAccess::SaveHooks(db) = c.Hooks;
             QString reason;
             EXPECT_FALSE(db.SaveAs(target, reason)) << c.Stage;
             EXPECT_FALSE(reason.isEmpty()) << c.Stage;
@@ -250,7 +251,7 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
             EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
         }
     }
-    db.SaveHooks() = {};
+    TDatabaseTestAccess::SaveHooks(db) = {};
     QString reason;
     EXPECT_TRUE(db.SaveAs(path, reason));
     EXPECT_TRUE(db.IsSaved());
@@ -259,7 +260,7 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
 TEST_F(DatabaseTest, CloseForgetsTheDatabaseAndItsKey)
 {
     OpenChanged(Path(u"jelszavak.tvx"_s));
-    ASSERT_TRUE(db.Codec().HasKey());
+    ASSERT_TRUE(TDatabaseTestAccess::Codec(db).HasKey());
 
     db.Close();
     EXPECT_EQ(Signals, (QStringList{u"open 0"_s, u"saved 1"_s, u"entries"_s}));
@@ -267,8 +268,8 @@ TEST_F(DatabaseTest, CloseForgetsTheDatabaseAndItsKey)
     EXPECT_TRUE(db.IsSaved());
     EXPECT_TRUE(db.FileName().isEmpty());
     EXPECT_EQ(db.Entries().EntryCount, 0);
-    EXPECT_FALSE(db.Codec().HasKey());
-    EXPECT_FALSE(db.Codec().HasPassword());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(db).HasKey());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(db).HasPassword());
 }
 
 TEST_F(DatabaseTest, ANewDatabaseIsEmptyWithoutAFileAndKeepsTheUnsavedMark)
@@ -358,7 +359,7 @@ TEST_F(DatabaseTest, RefusedChangesLeaveTableAndMarkAlone)
     for (const int position : {0, 4, -1})
         EXPECT_FALSE(db.Remove(position)) << position;
     for (int i = db.Entries().EntryCount; i < MaxEntries; ++i)
-        db.Entries().Append(Entry("x"));
+        TDatabaseTestAccess::Entries(db).Append(Entry("x"));
     Signals.clear();
     EXPECT_FALSE(db.Add(Entry("egy túl sok")));
     EXPECT_EQ(db.Entries().EntryCount, MaxEntries);
@@ -389,7 +390,7 @@ TEST_F(DatabaseTest, ExportGoesBesideTheDatabase)
     EXPECT_EQ(ReadBytes(exportPath), BuildExportBytes(db.Entries()));
 
     ASSERT_TRUE(QDir(Dir.path()).mkdir(u"foglalt.txt"_s)); // a folder where the export would go
-    db.State().DbFileName = Path(u"foglalt.tvx"_s);
+    db.SetFileName(Path(u"foglalt.tvx"_s));
     EXPECT_FALSE(db.Export(exportPath, reason));
     EXPECT_FALSE(reason.isEmpty());
 }

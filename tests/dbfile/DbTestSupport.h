@@ -4,6 +4,7 @@
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
 #include "store/Entries.h"
+#include "support/TestEntries.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,13 +61,6 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-inline TEntry Entry(const char* name, const char* url = "", const char* user = "", const char* password = "",
-                    const char* email = "", const char* comment = "")
-{
-    return TEntry{QString::fromUtf8(name),     QString::fromUtf8(url),   QString::fromUtf8(user),
-                  QString::fromUtf8(password), QString::fromUtf8(email), QString::fromUtf8(comment)};
 }
 
 inline void Fill(TEntryTable& table, const QList<TEntry>& entries)

@@ -1,6 +1,7 @@
 // A link the user made to a database: the database is opened and saved through it, the link stays a link,
 // and the ".bak" copy lies beside the link as a file of its own.
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "support/FileMode.h"
 
@@ -17,7 +18,7 @@ TEST_F(DbWindowTest, DatabaseIsSavedThroughTheUsersLink)
     const QByteArray opened = ReadBytes(real);
 
     Open(link, Password);
-    form.Database().Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(form.Database());
     const QFileInfo backup(Path(QStringLiteral("adatok.bak")));
     EXPECT_TRUE(backup.isFile() && !backup.isSymLink());
     EXPECT_EQ(ReadBytes(backup.filePath()), opened);

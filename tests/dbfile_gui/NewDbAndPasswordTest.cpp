@@ -1,4 +1,5 @@
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
 
 #include "dbfile/NewDBandPass.h"
@@ -205,7 +206,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
         QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     };
 
-    form.Database().SaveHooks().BeforeCommit = [] { return false; };
+    TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
     submit();
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
@@ -216,14 +217,14 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     EXPECT_EQ(dialog.LabeledEditNewPass1->text(), NewPassword);
 
     // The retry, the fields as they were.
-    form.Database().SaveHooks() = {};
+    TDatabaseTestAccess::SaveHooks(form.Database()) = {};
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(InputBlocked(form));
     EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
     EXPECT_FALSE(ReadDatabase(DbPath, Password).has_value());
-    form.Database().Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(form.Database());
     EXPECT_EQ(ReadDatabase(Path(QStringLiteral("adatok.bak")), Password), ThreeEntries); // the copy made at opening
 }
 
@@ -236,10 +237,10 @@ TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
     Type(dialog.LabeledEditOldPass, Password);
     Type(dialog.LabeledEditNewPass1, NewPassword);
     Type(dialog.LabeledEditNewPass2, NewPassword);
-    form.Database().SaveHooks().BeforeCommit = [] { return false; };
+    TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     ASSERT_TRUE(dialog.isVisible());
-    form.Database().SaveHooks() = {};
+    TDatabaseTestAccess::SaveHooks(form.Database()) = {};
     QTest::mouseClick(dialog.ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(form.Database().State().DbPassword, Password);
@@ -279,7 +280,7 @@ TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)
 TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndClosesWhenThatIsCancelled)
 {
     Tdbpasschange& dialog = *windows->dbpasschange;
-    form.Database().State().DbFileName.clear(); // a new database whose first save was abandoned
+    form.Database().SetFileName({}); // a new database whose first save was abandoned
     form.AdatbazisJelszoModositas->trigger();
     Type(dialog.LabeledEditOldPass, Password);
     Type(dialog.LabeledEditNewPass1, NewPassword);

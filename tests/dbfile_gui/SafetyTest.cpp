@@ -1,6 +1,7 @@
 // Damaged files open with what can be read and keep the good ".bak" copy; the files the program writes are
 // owner-only whatever the umask.
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "dbfile/NewDBandPass.h"
 #include "support/FileMode.h"
@@ -55,7 +56,7 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
         WriteBytes(path, c.bytes);
         services.Messages.clear();
         Open(path, Password);
-        form.Database().Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(form.Database());
         if (c.entries >= 0) {
             EXPECT_EQ(form.Database().Entries().EntryCount, c.entries);
         }
@@ -75,7 +76,7 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
     WriteBytes(path, damaged);
     services.Messages.clear();
     Open(path, Password);
-    form.Database().Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(form.Database());
     EXPECT_EQ(ReadBytes(backup), damaged);
     EXPECT_TRUE(services.LastMessage().endsWith(QString::fromUtf8("A sérült fájlról másolat készült: ") + backup));
 
@@ -83,7 +84,7 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
     WriteDatabase(path, Password, ThreeEntries);
     services.Messages.clear();
     Open(path, Password);
-    form.Database().Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(form.Database());
     EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
     EXPECT_TRUE(services.Messages.empty());
 }
@@ -103,7 +104,7 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
         {"the copy made at opening",
          [&] {
              Open(opened, Password);
-             form.Database().Backups().Wait();
+             TDatabaseTestAccess::WaitForBackups(form.Database());
          },
          Path(QStringLiteral("megnyitott.bak"))},
         {"save as",
@@ -167,7 +168,7 @@ TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
         WriteDatabase(path, Password, ThreeEntries);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.database), 0);
         Open(path, Password);
-        form.Database().Backups().Wait();
+        TDatabaseTestAccess::WaitForBackups(form.Database());
         EXPECT_EQ(ModeOf(backup), c.copy);
         MarkUnsaved();
         ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
@@ -188,15 +189,15 @@ TEST_F(DbWindowTest, ClosingBurnsTheKeyAndThePassword)
     const QString path = Path(QStringLiteral("adatok.tvx"));
     WriteDatabase(path, Password, ThreeEntries);
     Open(path, Password);
-    ASSERT_TRUE(form.Database().Codec().HasKey());
+    ASSERT_TRUE(TDatabaseTestAccess::Codec(form.Database()).HasKey());
     form.Bezaras->trigger();
-    EXPECT_FALSE(form.Database().Codec().HasKey());
-    EXPECT_FALSE(form.Database().Codec().HasPassword());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(form.Database()).HasKey());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(form.Database()).HasPassword());
 
     OpenThroughMenu(path);
     AnswerPrompt(QStringLiteral("rossz"));
-    ASSERT_TRUE(form.Database().Codec().HasKey()); // the key of the password tried
+    ASSERT_TRUE(TDatabaseTestAccess::Codec(form.Database()).HasKey()); // the key of the password tried
     QTest::keyClick(windows->dbpassform.get(), Qt::Key_Escape);
-    EXPECT_FALSE(form.Database().Codec().HasKey());
-    EXPECT_FALSE(form.Database().Codec().HasPassword());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(form.Database()).HasKey());
+    EXPECT_FALSE(TDatabaseTestAccess::Codec(form.Database()).HasPassword());
 }

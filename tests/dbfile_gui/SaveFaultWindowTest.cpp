@@ -8,10 +8,13 @@
 #include "dbfile/db_changed.h"
 #include "dbfile/dbpass_form.h"
 #include "platform/LabeledEdit.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/FakeServices.h"
+#include "support/InputBlocked.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,8 +52,9 @@ struct TProgram
                                 Qt::NoModifier);
         QTest::keyClick(Windows->dbpassform->LabeledEditPass, Qt::Key_Return);
         EXPECT_TRUE(Form.Database().State().IsOpen());
-        Form.Database().Backups().Wait(); // the ".bak" copy of the open is in the folder before anything is compared
-        Form.Database().Entries().Append(Added);
+        // The ".bak" copy of the open is in the folder before anything is compared.
+        TDatabaseTestAccess::WaitForBackups(Form.Database());
+        TDatabaseTestAccess::Entries(Form.Database()).Append(Added);
         Form.SortEntries(Added.Name);
         EXPECT_EQ(Form.Database().State().DbSaved, 0);
     }
@@ -65,7 +69,7 @@ struct TProgram
             return;
         }
         if (!saveAs.isEmpty())
-            Form.Database().State().DbFileName.clear(); // a database without a file yet: "Igen" asks where to save it
+            Form.Database().SetFileName({}); // a database without a file yet: "Igen" asks where to save it
         EXPECT_FALSE(Form.close());
         ASSERT_TRUE(Windows->dbchanged->isVisible());
         QTest::mouseClick(Windows->dbchanged->ButtonIgen, Qt::LeftButton);
@@ -86,17 +90,22 @@ QStringList FolderContents(const QString& path)
 
 TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
 {
+    const QString failed = QString::fromUtf8("Az adatbázis mentése nem sikerült!\r");
     const struct
     {
         const char* Stage;
         TSaveHooks Hooks;
-        QString SaveAs; // empty: the open database's own file
+        std::function<QString(const QString& dbPath)> SaveAs; // none: the open database's own file
     } stages[] = {
         {"the new file cannot be created", {.BeforeCreate = [] { return false; }}, {}},
+        {"the disk is full from the first block", {.BeforeWrite = [](qint64) { return false; }}, {}},
         {"writing stops part-way", {.BeforeWrite = [](qint64 written) { return written < 128; }, .BlockSize = 64}, {}},
-        {"the final rename fails", {.BeforeCommit = [] { return false; }}, {}},
+        {"the final rename over the old file fails", {.BeforeCommit = [] { return false; }}, {}},
         // As root no permission stops a write; a folder under /proc cannot be made by anyone.
-        {"the place cannot hold a file", {}, QStringLiteral("/proc/titokvar/adatok.tvx")},
+        {"the place cannot hold a file",
+         {},
+         [](const QString&) { return QStringLiteral("/proc/titokvar/adatok.tvx"); }},
+        {"the folder is a file", {}, [](const QString& dbPath) { return dbPath + QStringLiteral("/uj.tvx"); }},
     };
     for (const TRoute route : {TRoute::Menu, TRoute::Exit}) {
         for (const auto& stage : stages) {
@@ -107,22 +116,33 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             const QByteArray original = ReadBytes(program.DbPath);
             const QStringList files = FolderContents(dir.path());
             const QList<TEntry> changed = Records(form.Database().Entries());
-            const QString target = stage.SaveAs.isEmpty() ? program.DbPath : stage.SaveAs;
+            const QString saveAs = stage.SaveAs ? stage.SaveAs(program.DbPath) : QString();
+            const QString target = saveAs.isEmpty() ? program.DbPath : saveAs;
 
-            form.Database().SaveHooks() = stage.Hooks;
-            program.Save(route, stage.SaveAs);
+            TDatabaseTestAccess::SaveHooks(form.Database()) = stage.Hooks;
+            program.Save(route, saveAs);
             ASSERT_EQ(program.Services.Messages.size(), 1u);
-            EXPECT_TRUE(program.Services.LastMessage().contains(QDir::toNativeSeparators(target)));
+            const TFakeServices::TMessage& message = program.Services.Messages.back();
+            EXPECT_TRUE(message.Text.startsWith(failed));
+            EXPECT_GT(message.Text.size(), failed.size()); // and why
+            EXPECT_TRUE(message.Text.contains(QDir::toNativeSeparators(target)));
+            EXPECT_EQ(message.TopLeft, form.pos() + QPoint(10, 100));
             EXPECT_EQ(ReadBytes(program.DbPath), original);
             EXPECT_EQ(FolderContents(dir.path()), files); // no half-written file left behind
             EXPECT_EQ(form.Database().State().DbSaved, 0);
             EXPECT_EQ(Records(form.Database().Entries()), changed);
+            EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+            EXPECT_TRUE(form.GroupBoxMain->font().bold());
             EXPECT_TRUE(form.isVisible());                                             // the program did not end
             EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit); // still asking
+            if (route == TRoute::Menu) {
+                EXPECT_EQ(form.Database().FileName(), program.DbPath);
+                EXPECT_FALSE(InputBlocked(form));
+            }
 
             // The disk works again: the same request saves everything and, on exit, ends the program.
-            form.Database().SaveHooks() = {};
-            const QString retry = stage.SaveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
+            TDatabaseTestAccess::SaveHooks(form.Database()) = {};
+            const QString retry = saveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
             if (route == TRoute::Menu) {
                 program.Save(route, retry);
             } else {

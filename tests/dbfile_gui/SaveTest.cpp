@@ -1,4 +1,5 @@
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
 
 #include "dbfile/db_changed.h"
@@ -80,49 +81,6 @@ TEST_F(DbSaveWindowTest, SaveAsWritesTheChosenFileWhichLaterSavesUse)
     EXPECT_EQ(ReadBytes(DbPath), original);
 }
 
-TEST_F(DbSaveWindowTest, FailedSaveIsReportedAndLosesNothing)
-{
-    const struct
-    {
-        const char* What;
-        TSaveHooks Hooks;
-        QString SaveAsTarget; // empty: "Mentés" to the open file
-    } cases[] = {
-        {"disk full while writing", {.BeforeWrite = [](qint64) { return false; }}, {}},
-        {"replacing the file fails", {.BeforeCommit = [] { return false; }}, {}},
-        {"folder gone", {}, DbPath + QStringLiteral("/uj.tvx")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.What);
-        const QByteArray original = ReadBytes(DbPath);
-        MarkUnsaved();
-        form.Database().SaveHooks() = c.Hooks;
-        const std::size_t before = services.Messages.size();
-        if (c.SaveAsTarget.isEmpty()) {
-            form.Mentes->trigger();
-        } else {
-            services.FileAnswers.push_back(c.SaveAsTarget);
-            form.Mentesmaskent->trigger();
-        }
-        ASSERT_EQ(services.Messages.size(), before + 1);
-        const TFakeServices::TMessage& message = services.Messages.back();
-        EXPECT_TRUE(message.Text.startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
-        EXPECT_GT(message.Text.size(), QString::fromUtf8("Az adatbázis mentése nem sikerült!\r").size()); // and why
-        EXPECT_EQ(message.TopLeft, MainAt(10, 100));
-        EXPECT_EQ(ReadBytes(DbPath), original);
-        EXPECT_EQ(form.Database().State().DbSaved, 0);
-        EXPECT_EQ(form.Database().State().DbFileName, DbPath);
-        EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
-        EXPECT_TRUE(CaptionBold());
-        EXPECT_FALSE(InputBlocked(form));
-
-        form.Database().SaveHooks() = {}; // the user tries again
-        form.Mentes->trigger();
-        EXPECT_EQ(form.Database().State().DbSaved, 1);
-        EXPECT_EQ(ReadDatabase(DbPath, Password), Shown());
-    }
-}
-
 TEST_F(DbSaveWindowTest, LeavingWithoutChangesAsksNothing)
 {
     EXPECT_TRUE(form.close());
@@ -135,7 +93,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
     const QString newFile = Path(QStringLiteral("uj.tvx"));
     const auto withoutName = [&](const std::function<void()>& answer) {
         return [&, answer] {
-            form.Database().State().DbFileName.clear(); // a new database whose first save was abandoned
+            form.Database().SetFileName({}); // a new database whose first save was abandoned
             answer();
         };
     };
@@ -166,7 +124,7 @@ TEST_F(DbSaveWindowTest, UnsavedPromptAnswers)
         WriteDatabase(DbPath, Password, ThreeEntries);
         form.show();
         Open(DbPath, Password);
-        form.Database().Entries().Remove(3); // an entry was deleted
+        TDatabaseTestAccess::Entries(form.Database()).Remove(3); // an entry was deleted
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
         const QByteArray before = ReadBytes(DbPath);
@@ -279,7 +237,7 @@ TEST_F(DbSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         form.BezarasClick();
         WriteDatabase(DbPath, Password, ThreeEntries);
         Open(DbPath, Password);
-        form.Database().Entries().Remove(3);
+        TDatabaseTestAccess::Entries(form.Database()).Remove(3);
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
         c.Meanwhile();

@@ -2,6 +2,7 @@
 // prompt does what it says: "Igen" saves and goes on, "Nem" and Esc drop the changes and go on, the close
 // box and a failed save keep everything as it was.
 #include "DbWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
 #include "support/SettingsSandbox.h"
 
@@ -38,7 +39,7 @@ protected:
     {
         WriteDatabase(DbPath, Password, ThreeEntries);
         Open(DbPath, Password);
-        form.Database().Entries().Remove(3);
+        TDatabaseTestAccess::Entries(form.Database()).Remove(3);
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
     }
@@ -104,9 +105,9 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
         {"Igen", [&] { QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton); }, true, true, false},
         {"Igen, the save fails",
          [&] {
-             form.Database().SaveHooks().BeforeCommit = [] { return false; };
+             TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
              QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton);
-             form.Database().SaveHooks() = {};
+             TDatabaseTestAccess::SaveHooks(form.Database()) = {};
          },
          false, false, true},
         {"Nem", [&] { QTest::mouseClick(prompt.ButtonNem, Qt::LeftButton); }, true, false, false},

@@ -11,6 +11,7 @@
 #include "support/FakeServices.h"
 #include "support/InputBlocked.h"
 #include "support/OpenDatabase.h"
+#include "support/TestEntries.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,25 +22,6 @@
 
 #include <memory>
 #include <vector>
-
-// An entry whose other fields are made from its name.
-inline TEntry MakeEntry(const QString& name, const QString& url = {}, const QString& comment = {})
-{
-    return {name,
-            url,
-            name + QStringLiteral("-user"),
-            name + QStringLiteral("-jelszó"),
-            name + QStringLiteral("@example.com"),
-            comment};
-}
-
-inline std::vector<TEntry> EntriesNamed(const QStringList& names)
-{
-    std::vector<TEntry> entries;
-    for (const QString& name : names)
-        entries.push_back(MakeEntry(name, name + QStringLiteral(".hu")));
-    return entries;
-}
 
 // A fresh program (all windows) on the fake desktop, the main window shown at a known place.
 class DialogsTest : public testing::Test

@@ -1,5 +1,6 @@
 // What the add, edit and delete dialogs and the search window have in common.
 #include "DialogsFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "platform/ClickableImage.h"
 
@@ -151,8 +152,8 @@ TEST_F(DialogsTest, WhatTheFileCannotKeepIsRefusedInTheDialog)
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
                 EXPECT_FALSE(dialog->isVisible());
                 EXPECT_EQ(form.Database().State().DbSaved, 0);
-                form.Database().Entries().Clear(); // back to the one entry "alfa"
-                form.Database().State().DbSaved = 1;
+                TDatabaseTestAccess::Entries(form.Database()).Clear(); // back to the one entry "alfa"
+                form.Database().DiscardChanges();
                 OpenWith(EntriesNamed({"alfa"}));
             }
         }

@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
 
 #include "dialogs/MailMenu.h"
@@ -20,8 +21,8 @@ TEST_F(DialogsTest, DeleteClosesTheGapAndSelectsTheNeighbour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        form.Database().Entries().Clear();
-        form.Database().State().DbSaved = 1;
+        TDatabaseTestAccess::Entries(form.Database()).Clear();
+        form.Database().DiscardChanges();
         OpenWith(EntriesNamed(c.names));
         Choose(c.chosen);
 
@@ -79,7 +80,7 @@ TEST_F(DialogsTest, DeleteOfNothingChangesNothing)
     EXPECT_EQ(services.Messages[0].TopLeft, FromMainWindow(60, 100));
 
     // Entries but none shown: the command leaves the table alone and says nothing.
-    form.Database().Entries().Append(MakeEntry(QStringLiteral("alfa")));
+    TDatabaseTestAccess::Entries(form.Database()).Append(MakeEntry(QStringLiteral("alfa")));
     form.ShowLoadedEntries();
     form.ComboBox1->setCurrentIndex(-1);
     form.ShowChosenEntry();

@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "dbfile/NewDBandPass.h"
 #include "dialogs/MailMenu.h"
@@ -146,7 +147,7 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     EXPECT_EQ(add.LabeledEditEmail->contextMenuPolicy(), Qt::CustomContextMenu);
     add.close();
 
-    form.Database().Entries().Clear();
+    TDatabaseTestAccess::Entries(form.Database()).Clear();
     OpenWith({MakeEntry(QStringLiteral("cím nélkül"))}); // its e-mail is "cím nélkül@example.com": no address
     EXPECT_TRUE(form.MailMenu().Addresses().isEmpty());
     form.BejegyzesHozzadasaClick();
@@ -184,7 +185,7 @@ TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.Database().DiscardChanges(); // the entry added in the case before goes without a question
-        form.Database().Entries().Clear();
+        TDatabaseTestAccess::Entries(form.Database()).Clear();
         OpenWith(EntriesWithAddresses());
         if (c.shownBefore) {
             form.BejegyzesHozzadasaClick();

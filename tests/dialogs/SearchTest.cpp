@@ -3,6 +3,7 @@
 
 #include "dialogs/SearchResults.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,12 +11,6 @@
 
 namespace {
 using F = TEntryField;
-
-TEntry Entry(const char* name, const char* url = "", const char* password = "", const char* comment = "")
-{
-    return {QString::fromUtf8(name),   QString::fromUtf8(url), {}, QString::fromUtf8(password), {},
-            QString::fromUtf8(comment)};
-}
 
 QString Cell(const QAbstractItemModel* model, int row, int column)
 {
@@ -43,7 +38,11 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
     const TSearchOptions whole{true, false, false};
     const TSearchOptions passwords{false, false, true};
     const Case cases[] = {
-        {"overlapping", {Entry("x", "", "", "aaaa")}, "aa", plain, {{1, F::Comment}, {1, F::Comment}, {1, F::Comment}}},
+        {"overlapping",
+         {Entry("x", "", "", "", "", "aaaa")},
+         "aa",
+         plain,
+         {{1, F::Comment}, {1, F::Comment}, {1, F::Comment}}},
         {"ASCII case folded", {Entry("ABC"), Entry("xAbCx"), Entry("abd")}, "abc", plain, {{1, F::Name}, {2, F::Name}}},
         {"case kept", {Entry("ABC"), Entry("xabcx")}, "abc", exactCase, {{2, F::Name}}},
         {"accented small letter", {Entry("ÉLET")}, "é", plain, {}},
@@ -54,11 +53,11 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
          {{1, F::Name}, {2, F::Name}}},
         {"whole field", {Entry("ABC"), Entry("abcd")}, "abc", whole, {{1, F::Name}}},
         {"whole field, case kept", {Entry("ABC"), Entry("abc")}, "abc", {true, true, false}, {{2, F::Name}}},
-        {"password skipped", {Entry("x", "", "titok")}, "titok", plain, {}},
-        {"password searched", {Entry("x", "", "titok")}, "TITOK", passwords, {{1, F::Password}}},
+        {"password skipped", {Entry("x", "", "", "titok")}, "titok", plain, {}},
+        {"password searched", {Entry("x", "", "", "titok")}, "TITOK", passwords, {{1, F::Password}}},
         {"name and URL", {Entry("alma", "alma.hu")}, "alma", plain, {{1, F::Name}, {1, F::URL}}},
         {"order",
-         {Entry("aXa", "", "a", "a"), Entry("", "a")},
+         {Entry("aXa", "", "", "a", "", "a"), Entry("", "a")},
          "a",
          plain,
          {{1, F::Name}, {1, F::Name}, {1, F::Comment}, {2, F::URL}}},
@@ -74,13 +73,42 @@ TEST(FindInEntries, FindsEveryOccurrenceInEntryFieldAndPlaceOrder)
     }
 }
 
+namespace {
+QStringList ModelComplaints;
+
+void KeepComplaint(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ModelComplaints << message;
+}
+} // namespace
+
+TEST(SearchResultModel, KeepsTheItemModelRulesThroughEveryNewSearch)
+{
+    TEntryTable table;
+    for (const TEntry& entry : {Entry("alma", "alma.hu", "", "titok"), Entry("körte", "", "", "", "", "alma")})
+        ASSERT_TRUE(table.Append(entry));
+    TSearchResultModel model(table);
+    ModelComplaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepComplaint);
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.SetHits({{1, F::Name}, {1, F::URL}, {1, F::Password}, {2, F::Comment}});
+        model.SetHits({});
+        model.SetHits({{2, F::Name}});
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ModelComplaints.isEmpty()) << ModelComplaints.join(QLatin1Char('\n')).toStdString();
+}
+
 class SearchWindowTest : public DialogsTest
 {
 protected:
     void SetUp() override
     {
-        OpenWith({Entry("alma", "alma.hu", "almás titok", "piros"), Entry("Körte", "korte.hu", "titok", "sárga"),
-                  Entry("szilva", "szilva.hu", "", "ALMA is")});
+        OpenWith({Entry("alma", "alma.hu", "", "almás titok", "", "piros"),
+                  Entry("Körte", "korte.hu", "", "titok", "", "sárga"),
+                  Entry("szilva", "szilva.hu", "", "", "", "ALMA is")});
     }
 
     void Search(const QString& term)

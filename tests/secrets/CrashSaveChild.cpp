@@ -3,6 +3,7 @@
 // tables are built and "saved" after each save, so that its killer can time the kill and knows how many
 // saves were complete.
 #include "CrashSaveData.h"
+#include "tests/support/DatabaseTestAccess.h"
 
 #include "database/Database.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     for (int set = 0; set < 2; ++set) {
         databases[set] = std::make_unique<TDatabase>();
         databases[set]->New(CrashSavePassword);
-        FillCrashSaveTable(databases[set]->Entries(), set);
+        FillCrashSaveTable(TDatabaseTestAccess::Entries(*databases[set]), set);
     }
     std::puts("saving");
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 // older file, in the database's own mode, and nothing readable by others: a process saves a 10000-entry
 // database over and over with the program's own save and is killed with SIGKILL at random.
 #include "CrashSaveData.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "cipher/Codec.h"
 #include "database/Database.h"
@@ -69,7 +70,7 @@ TEST(CrashSave, KilledSavesLeaveTheOldOrTheNewFileWhole)
     {
         TDatabase database;
         database.New(CrashSavePassword);
-        FillCrashSaveTable(database.Entries(), 0);
+        FillCrashSaveTable(TDatabaseTestAccess::Entries(database), 0);
         QString reason;
         ASSERT_TRUE(database.SaveAs(path, reason)) << reason.toStdString();
     }

@@ -6,6 +6,7 @@
 // what the system's clipboard service copies. The passwords are handed over as a field hands them: in a
 // buffer the caller owns and wipes.
 #include "FreedMemoryScan.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
@@ -131,7 +132,7 @@ protected:
         database.New(oldPassword.Text);
         for (int i = 0; i < Sites; ++i) {
             const TTyped password(SitePassword(i));
-            database.Entries().Append(Site(i, password.Text));
+            TDatabaseTestAccess::Entries(database).Append(Site(i, password.Text));
         }
         QString reason;
         ASSERT_TRUE(database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")), reason)) << reason.toStdString();
@@ -165,7 +166,7 @@ void Open(TDatabase& database, const QString& path, const QString& password)
     ASSERT_EQ(database.ReadFile(path), TDbReadStatus::Ok);
     ASSERT_TRUE(database.CheckPassword(password));
     ASSERT_EQ(database.Load(password).Status, TLoadResult::TStatus::Loaded);
-    database.Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(database);
     ASSERT_GE(database.Entries().EntryCount, Sites - 1);
 }
 
@@ -175,7 +176,7 @@ void OpenInWindow(TApplicationWindows& windows, const QString& path, const QStri
     windows.Form1->OpenDatabaseFile(path);
     windows.dbpassform->LabeledEditPass->setText(password);
     windows.dbpassform->ButtonOkClick();
-    windows.Form1->Database().Backups().Wait();
+    TDatabaseTestAccess::WaitForBackups(windows.Form1->Database());
     ASSERT_GE(windows.Form1->Database().Entries().EntryCount, Sites - 1);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/DatabaseTestAccess.h"
 #include "support/OpenDatabase.h"
 #include "support/SettingsProgram.h"
 
@@ -84,8 +85,8 @@ TEST_F(TextCommandsTest, ExportNeedsAnOpenDatabaseWithAFile)
     const QString database = dir.filePath(u"adat.tvx"_s);
     const std::pair<QString, QString> states[] = {{database, QString()}, {QString(), u"jelszo"_s}};
     for (const auto& [fileName, password] : states) {
-        form->Database().State().DbFileName = fileName;
-        form->Database().State().DbPassword = password;
+        form->Database().SetFileName(fileName);
+        TDatabaseTestAccess::State(form->Database()).DbPassword = password;
         form->menueTXT->trigger();
     }
     EXPECT_TRUE(services.Messages.empty());

@@ -4,25 +4,12 @@
 #include "app/Unit1.h"
 #include "support/FakeServices.h"
 #include "support/OpenDatabase.h"
+#include "support/TestEntries.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-// An entry whose other fields are made from its name.
-inline TEntry MakeEntry(const QString& name, const QString& url = {}, const QString& password = {},
-                        const QString& comment = {})
-{
-    TEntry entry;
-    entry.Name = name;
-    entry.URL = url;
-    entry.UserName = name + QStringLiteral("-user");
-    entry.Password = password;
-    entry.Email = name + QStringLiteral("@example.com");
-    entry.Comment = comment;
-    return entry;
-}
 
 // A fresh, complete program (all windows) on the fake desktop, with no settings read.
 class MainWindowTest : public testing::Test

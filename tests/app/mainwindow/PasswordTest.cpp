@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "app/AppInfo.h"
 #include "platform/ClickableImage.h"
@@ -34,7 +35,7 @@ TEST_F(MainWindowTest, CopyPutsTheSecretOnTheClipboardWithANoticeUntilTheNextTic
 {
     form.show();
     for (const QString& password : {QStringLiteral("titkos jelszó"), QString()}) {
-        form.Database().Entries().Clear();
+        TDatabaseTestAccess::Entries(form.Database()).Clear();
         OpenWith({MakeEntry(QStringLiteral("egy"), {}, password)});
         QGuiApplication::clipboard()->setText(QStringLiteral("valami más"));
         QTest::mouseClick(form.ImageClipboard, Qt::LeftButton);

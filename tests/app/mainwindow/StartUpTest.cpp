@@ -219,7 +219,9 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
     }
 }
 
-TEST_F(MainWindowTest, AllWindowsAreCreatedHiddenAndStayUsableWhileTheMainWindowIsDisabled)
+// The dialogs are windows of their own, not children of the main window: a disabled main window leaves
+// them usable, and the desktop still keeps each one over the main window.
+TEST_F(MainWindowTest, AllDialogsAreCreatedHiddenAsWindowsOfTheirOwnOverTheMainWindow)
 {
     const std::pair<QWidget*, const char*> dialogs[] = {
         {windows->dbpassform.get(), "Adatbázis jelszó"},
@@ -285,7 +287,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
     const std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText(QStringLiteral("/tmp/szöveg.tvx"));
     for (QWidget* target : {static_cast<QWidget*>(form.LabelPage), static_cast<QWidget*>(form.ComboBox1->lineEdit())}) {
-        form.Database().State().DbFileName.clear();
+        form.Database().SetFileName({});
         Drop(target, text.get());
         EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     }
@@ -310,7 +312,7 @@ TEST_F(MainWindowTest, FileDroppedOnAnyFieldOrLabelIsOpened)
     for (QWidget* target : targets) {
         const auto* label = qobject_cast<QLabel*>(target);
         SCOPED_TRACE((target->objectName().isEmpty() && label ? label->text() : target->objectName()).toStdString());
-        form.Database().State().DbFileName.clear();
+        form.Database().SetFileName({});
         Drop(target, data.get());
         EXPECT_EQ(form.Database().State().DbFileName, path);
     }

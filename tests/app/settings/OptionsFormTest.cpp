@@ -143,7 +143,7 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
 TEST_F(OptionsTest, OkStoresTheChoiceWithEverythingElse)
 {
     form->move(123, 134);
-    form->Database().State().DbFileName = u"/tmp/utolsó.tvx"_s;
+    form->Database().SetFileName(u"/tmp/utolsó.tvx"_s);
     Open();
     options->RadioButtonDefault->click(); // stored even with no default database chosen
     QTest::mouseClick(options->ButtonOK, Qt::LeftButton);

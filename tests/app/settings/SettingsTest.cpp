@@ -1,3 +1,4 @@
+#include "support/DatabaseTestAccess.h"
 #include "support/SettingsProgram.h"
 
 #include <QAction>
@@ -140,8 +141,8 @@ TEST_F(SettingsProgramTest, DefaultDatabaseItemIsMadeOnlyForAnExistingFile)
     EXPECT_TRUE(item->shortcut().isEmpty());
 
     // The item works whatever the database state, and closes the open database before it opens.
-    form.Database().State().DbFileName = u"/tmp/másik.tvx"_s;
-    form.Database().State().DbPassword = u"jelszo"_s;
+    form.Database().SetFileName(u"/tmp/másik.tvx"_s);
+    TDatabaseTestAccess::State(form.Database()).DbPassword = u"jelszo"_s;
     form.SetDatabaseControls(true);
     item->trigger();
     EXPECT_FALSE(form.Database().State().IsOpen());

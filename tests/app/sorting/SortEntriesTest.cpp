@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/DatabaseTestAccess.h"
 
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -66,7 +67,7 @@ TEST_F(MainWindowTest, LoadAfterTheListWasSortedKeepsListAndTableInOneOrder)
     OpenWith({MakeEntry(QStringLiteral("b")), MakeEntry(QStringLiteral("a"))});
     form.SortEntries(QStringLiteral("a"));
 
-    form.Database().Entries().Clear();
+    TDatabaseTestAccess::Entries(form.Database()).Clear();
     OpenWith({MakeEntry(QStringLiteral("z"), QStringLiteral("z.hu")),
               MakeEntry(QStringLiteral("M"), QStringLiteral("m.hu")),
               MakeEntry(QStringLiteral("k"), QStringLiteral("k.hu"))});
