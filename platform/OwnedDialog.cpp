@@ -2,11 +2,16 @@
 
 #include <QWindow>
 
-void KeepAboveOwner(QWidget& window, QWidget& owner)
+void SetTransientOwner(QWidget& window, QWidget& owner)
 {
     owner.winId(); // both need their native windows for the link
     window.winId();
     window.windowHandle()->setTransientParent(owner.windowHandle());
+}
+
+void KeepAboveOwner(QWidget& window, QWidget& owner)
+{
+    SetTransientOwner(window, owner);
     // Modal to the transient parent only; a message box shown meanwhile stays usable.
     window.setWindowModality(Qt::WindowModal);
 }

@@ -6,6 +6,8 @@
 // shown, the owner takes no key, mouse or close input (the window manager's close included) but keeps its
 // look. Qt's setEnabled(false) would grey the owner and all its controls, and would not stop the close.
 void KeepAboveOwner(QWidget& window, QWidget& owner);
+// Only the stacking part: `window` stays above `owner` (a transient parent, not a QWidget parent).
+void SetTransientOwner(QWidget& window, QWidget& owner);
 
 // A dialog window of the program: created once without a QWidget parent, kept above its owner and blocking
 // it while shown (without a modal loop), a fixed border with only the close box in its title bar.

@@ -1,5 +1,7 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/OwnedDialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -34,11 +35,8 @@ void KeepAboveProgram(QWidget& box, QWidget* mainWindow)
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == nullptr)
         owner = mainWindow;
-    if (owner == nullptr)
-        return;
-    owner->winId(); // both need their native windows for the link
-    box.winId();
-    box.windowHandle()->setTransientParent(owner->windowHandle());
+    if (owner != nullptr)
+        SetTransientOwner(box, *owner);
 }
 
 void RunMessageBox(const QString& text, const QPoint* topLeft, QWidget* mainWindow)

@@ -92,8 +92,8 @@ TEST_P(EveryWindow, NamesEachControlAPersonUses)
 {
     const TWindowCase& c = GetParam();
     TProgramHome home;
-    const QString db = home.File(QStringLiteral("jelszavak.tvx"));
-    ASSERT_TRUE(WriteTestDatabase(db, {TestEntry("alfa", "jelszo1"), TestEntry("beta", "jelszo2")}));
+    const QString db = WriteTwoEntryDatabase(home);
+    ASSERT_FALSE(db.isEmpty());
     QStringList arguments;
     if (c.Start == TStart::Prompt || c.Start == TStart::Open)
         arguments << db;
@@ -218,8 +218,8 @@ TEST_P(StatusLine, ReadsWhatTheDialogSays)
 {
     const TStatusCase& c = GetParam();
     TProgramHome home;
-    const QString db = home.File(QStringLiteral("jelszavak.tvx"));
-    ASSERT_TRUE(WriteTestDatabase(db, {TestEntry("alfa", "jelszo1"), TestEntry("beta", "jelszo2")}));
+    const QString db = WriteTwoEntryDatabase(home);
+    ASSERT_FALSE(db.isEmpty());
     TProgramRun run(home, {db});
     ASSERT_NE(run.MainWindow(), 0u);
     if (c.Open) {

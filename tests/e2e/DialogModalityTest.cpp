@@ -58,8 +58,8 @@ TEST_P(DialogOverMainWindow, IsOnTopWithTheFocusAndTheMainWindowTakesNoCloseNorG
 {
     const TDialogCase& c = GetParam();
     TProgramHome home;
-    const QString db = home.File(QStringLiteral("jelszavak.tvx"));
-    ASSERT_TRUE(WriteTestDatabase(db, {TestEntry("alfa", "jelszo1"), TestEntry("beta", "jelszo2")}));
+    const QString db = WriteTwoEntryDatabase(home);
+    ASSERT_FALSE(db.isEmpty());
     TProgramRun run(home, {db});
     TXDesktop& desktop = run.Desktop();
     const Window main = run.MainWindow();

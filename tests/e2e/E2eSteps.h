@@ -3,6 +3,7 @@
 // Steps a person takes with the program, shared by the end-to-end tests.
 
 #include "ProgramRun.h"
+#include "TestDatabase.h"
 
 #include <QFileInfo>
 #include <QRect>
@@ -24,6 +25,14 @@ inline bool UseHungarianLocale(TProgramHome& home)
     home.SetSession({{QStringLiteral("LOCPATH"), QStringLiteral(TITOKVAR_LOCALE_DIR)},
                      {QStringLiteral("LC_ALL"), QStringLiteral("hu_HU.UTF-8")}});
     return QFileInfo::exists(QStringLiteral(TITOKVAR_LOCALE_DIR "/hu_HU.UTF-8"));
+}
+
+// "jelszavak.tvx" in `home` with the entries "alfa" and "beta" under TestPassword; empty when it could not
+// be written.
+inline QString WriteTwoEntryDatabase(TProgramHome& home)
+{
+    const QString db = home.File(QStringLiteral("jelszavak.tvx"));
+    return WriteTestDatabase(db, {TestEntry("alfa", "jelszo1"), TestEntry("beta", "jelszo2")}) ? db : QString();
 }
 
 // Types the password into the prompt that is up and presses Enter; true once the prompt has gone.
