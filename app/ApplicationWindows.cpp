@@ -28,7 +28,9 @@ TApplicationWindows::TApplicationWindows(TPlatformServices& services, const QStr
     ItemEdit = std::make_unique<TItemEdit>(database, *Form1);
     ItemErase = std::make_unique<TItemErase>(database, *Form1);
     NewDB = std::make_unique<TNewDB>(database, *Form1);
+    QObject::connect(NewDB.get(), &TNewDB::PasswordChosen, Form1.get(), &TForm1::StartNewDatabase);
     dbchanged = std::make_unique<Tdbchanged>(database, *Form1);
+    QObject::connect(dbchanged.get(), &Tdbchanged::Answered, Form1.get(), &TForm1::UnsavedChangesAnswered);
     Options = std::make_unique<TOptions>(*Form1);
 }
 

@@ -55,6 +55,10 @@ TForm1::TForm1(TPlatformServices& services, TApplicationWindows& windows, const 
     SetupControls();
     SetupMenu();
     ConnectHandlers();
+    connect(&FDatabase, &TDatabase::OpenChanged, this, &TForm1::ShowDatabaseState);
+    connect(&FDatabase, &TDatabase::SavedChanged, this, &TForm1::ShowDatabaseState);
+    connect(&FDatabase, &TDatabase::FileNameChanged, this, &TForm1::ShowDatabaseState);
+    connect(&FDatabase, &TDatabase::EntriesChanged, this, &TForm1::ShowEntries);
     connect(&FDatabase, &TDatabase::Loaded, this, &TForm1::DatabaseLoaded);
     FormCreate();
 }
@@ -161,10 +165,13 @@ void TForm1::FormShow()
     OpenStartDatabase();
 }
 
+// With unsaved changes the window stays while the prompt asks; its "Igen" or "Nem" closes the window again,
+// with nothing unsaved then.
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!FDatabase.IsSaved()) {
         event->ignore();
+        SettleUnsavedChanges([this] { close(); });
         return;
     }
     FormClose();

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class TApplicationWindows;
 class TMenuItemHint;
 class TPlatformServices;
 class TPopupMenuMail;
+enum class TUnsavedAnswer; // dbfile/db_changed.h
 
 // The main window. It owns the database object and shows it; the dialogs get that object and the main
 // window as their host, never this class.
@@ -54,13 +56,18 @@ public:
     void ShowChosenEntry() override { ComboBox1Select(); }
     void SortEntries(const QString& name) override;
     QWidget& ShownField(TEntryField field) override;
-    void ShowUnsavedCaption() override;
-    void ShowNewDatabase() override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
     void BuildMailMenu() override;
     TSaveResult SaveDatabase() override { return Mentes_Click(); }
-    TSaveResult SaveDatabaseAs() override { return MentesmaskentClick(); }
-    void SettleUnsavedChanges(std::function<void()> proceed) override;
+    TSaveResult SaveUnderNewPassword(const QString& password) override;
+
+    // Runs `command`, which drops the table, once nothing unsaved stands in its way: at once when nothing is
+    // unsaved, else after the unsaved-changes prompt's answer.
+    void SettleUnsavedChanges(std::function<void()> command);
+    // The prompt's answer.
+    void UnsavedChangesAnswered(TUnsavedAnswer answer);
+    // The new database's dialog took `password`.
+    void StartNewDatabase(const QString& password);
 
     // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the
     // timer and a drop would, and check the timer that hides the copy notice and the default database's
@@ -79,12 +86,9 @@ public:
     // "Bezárás": closes the database once its unsaved changes are saved or dropped.
     void BezarasClick();
     void UjAdatbazisClick();
+    TSaveResult MentesmaskentClick();
     void AdatbazisJelszoModositasClick();
     void SetDatabaseControls(bool on);
-    // After the table was filled from a file: the list in table order, the first entry shown, the
-    // commands switched on.
-    // An import keeps the e-mail suggestions of the last load or change: it passes false.
-    void ShowLoadedEntries(bool rebuildMailMenu = true);
     void BejegyzesHozzadasaClick();
     void BejegyzesSzerkeszteseClick();
     void BejegyzesTorleseClick();
@@ -104,7 +108,6 @@ private:
     // Start-up and shutdown.
     void FormCreate();
     void FormShow();
-    bool FormCloseQuery();
     void FormClose();
     void KilepesClick();
     void ReadSettings();
@@ -126,17 +129,18 @@ private:
 
     // Saving.
     TSaveResult Mentes_Click();
-    TSaveResult MentesmaskentClick();
     TSaveResult SaveAsChosen();
     TSaveResult SaveTo(const QString& fileName);
     // The database's file was written by another program since: true when the user lets the save replace it.
     bool ConfirmOverwriteChanged();
 
-    // The list and the shown entry.
+    // What the main window shows follows the database object's signals.
+    // The caption, its unsaved mark and the database commands.
+    void ShowDatabaseState();
+    // The name list and the entry shown.
+    void ShowEntries();
     // Empties the list and the entry fields; the position reads "- / -".
     void ClearEntryView();
-    // No database is open: the view empty, no caption, the database commands off.
-    void ShowNoDatabase();
     // The group box caption and its type: bold marks unsaved changes.
     void SetGroupCaption(const QString& caption, bool bold);
     void ComboBox1Change();
@@ -165,5 +169,6 @@ private:
     bool FShown = false;
     QString FCommentHint; // the comment field's own hint, shown again when no comment is
     std::vector<QAction*> FDatabaseActions;
-    TFileDialogOptions FSaveDialog; // kept as the last save left it
+    TFileDialogOptions FSaveDialog;            // kept as the last save left it
+    std::function<void()> FCommandAfterPrompt; // waits for the unsaved-changes prompt's answer
 };

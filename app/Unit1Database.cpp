@@ -11,12 +11,13 @@
 #include "dbfile/dbpass_form.h"
 #include "dialogs/EntryDialogTexts.h"
 #include "dialogs/item_add.h"
-#include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
+#include "store/WipeText.h"
 
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
+#include <QSignalBlocker>
+
+#include <memory>
+#include <utility>
 
 namespace {
 // The messages of the database commands. Line breaks are carriage returns.
@@ -81,7 +82,7 @@ void TForm1::OpenDatabaseFile(const QString& path)
         FServices.ShowMessage(text, FromTopLeft(10, 100));
         return;
     }
-    FWindows.dbpassform->ShowFor(path, FromTopLeft(50, 100));
+    FWindows.dbpassform->Open(path);
 }
 
 void TForm1::DatabaseLoaded(const TLoadResult& result)
@@ -89,11 +90,9 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
     if (result.Status == TLoadResult::TStatus::NotValid) {
         // More records than the table holds: no database is open.
         FServices.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
-        ShowNoDatabase();
         return;
     }
-    SetGroupCaption(FDatabase.FileNamePart(), false);
-    ShowLoadedEntries();
+    BuildMailMenu();
     if (result.Status != TLoadResult::TStatus::Damaged)
         return;
     const QString read = EntriesReadText.arg(FDatabase.Entries().EntryCount);
@@ -109,14 +108,6 @@ void TForm1::BezarasClick()
 void TForm1::CloseDatabase()
 {
     FDatabase.Close();
-    ShowNoDatabase();
-}
-
-void TForm1::ShowNoDatabase()
-{
-    ClearEntryView();
-    SetGroupCaption(QString(), false);
-    SetDatabaseControls(false);
 }
 
 void TForm1::ClearEntryView()
@@ -168,41 +159,62 @@ TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
         FServices.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
         return TSaveResult::Failed;
     }
-    SetGroupCaption(FileNamePart(fileName), false);
-    SetDatabaseControls(true);
     return TSaveResult::Saved;
 }
 
-bool TForm1::FormCloseQuery()
-{
-    if (FDatabase.IsSaved())
-        return true;
-    FWindows.dbchanged->Ask([this] { close(); }); // it places itself and keeps the focus off its buttons
-    return false;
-}
-
-void TForm1::SettleUnsavedChanges(std::function<void()> proceed)
+void TForm1::SettleUnsavedChanges(std::function<void()> command)
 {
     if (FDatabase.IsSaved()) {
-        proceed();
+        command();
         return;
     }
-    FWindows.dbchanged->Ask(std::move(proceed));
+    FCommandAfterPrompt = std::move(command); // a new question replaces a waiting one
+    FWindows.dbchanged->Ask();                // it places itself and keeps the focus off its buttons
+}
+
+// "Igen" saves first and "Nem" drops the changes; then the prompt goes and the command runs. A save that was
+// cancelled or failed keeps the prompt up with the command waiting for another answer. The prompt's close
+// box drops the command and keeps the changes.
+void TForm1::UnsavedChangesAnswered(TUnsavedAnswer answer)
+{
+    switch (answer) {
+    case TUnsavedAnswer::Cancel:
+        FCommandAfterPrompt = {};
+        return;
+    case TUnsavedAnswer::Save:
+        if (SaveDatabase() != TSaveResult::Saved)
+            return;
+        break;
+    case TUnsavedAnswer::Discard: {
+        // The one place the caption does not follow the unsaved mark: it is left to the command that
+        // follows, so that a new database keeps the caption's type, bold or regular.
+        const QSignalBlocker captionStays(FDatabase);
+        FDatabase.DiscardChanges();
+        break;
+    }
+    }
+    const std::function<void()> command = std::exchange(FCommandAfterPrompt, {});
+    FWindows.dbchanged->Dismiss();
+    if (command)
+        command();
 }
 
 void TForm1::UjAdatbazisClick()
 {
-    TNewDB& dialog = *FWindows.NewDB;
-    dialog.move(FromTopLeft(25, 100));
-    dialog.show();
-    dialog.LabeledEditPass1->setFocus();
+    FWindows.NewDB->Open();
 }
 
-void TForm1::ShowNewDatabase()
+// The new database's dialog took a password. Unsaved changes of the open database are settled first; the
+// password waits for that in a copy of its own, wiped however the question ends. The empty database is
+// then named and written at once.
+void TForm1::StartNewDatabase(const QString& password)
 {
-    ClearEntryView();
-    GroupBoxMain->setTitle(Unit1Texts::NoFileCaption); // bold or regular stays as it was
-    FWindows.ItemAdd->move(FromTopLeft(0, 70));
+    auto kept = std::make_shared<TWipedText>(OwnCopy(password));
+    SettleUnsavedChanges([this, kept] {
+        FDatabase.New(kept->Text);
+        FWindows.ItemAdd->move(FromTopLeft(0, 70));
+        MentesmaskentClick();
+    });
 }
 
 void TForm1::AdatbazisJelszoModositasClick()
@@ -211,9 +223,17 @@ void TForm1::AdatbazisJelszoModositasClick()
         FServices.ShowMessage(EntryDialogTexts::NoDatabase, FromTopLeft(80, 100));
         return;
     }
-    Tdbpasschange& dialog = *FWindows.dbpasschange;
-    dialog.Labeldbname->setText(FDatabase.FileNamePart());
-    dialog.move(FromTopLeft(30, 50));
-    dialog.show();
-    dialog.LabeledEditOldPass->setFocus();
+    FWindows.dbpasschange->Open();
+}
+
+// The new password goes into force and the database is saved under it at once, with the save's usual
+// questions and messages. A failed save puts the old password back, as the file is still under it; a
+// cancelled one leaves the new password for the next save.
+TForm1::TSaveResult TForm1::SaveUnderNewPassword(const QString& password)
+{
+    const TWipedText previous(FDatabase.SwapPassword(password));
+    const TSaveResult result = Mentes_Click();
+    if (result == TSaveResult::Failed)
+        const TWipedText refused(FDatabase.SwapPassword(previous.Text));
+    return result;
 }

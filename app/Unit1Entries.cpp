@@ -79,38 +79,47 @@ void TForm1::SetGroupCaption(const QString& caption, bool bold)
 void TForm1::SortEntries(const QString& name)
 {
     // One sort of the table and one refill of the list: the list shows the table in the same order.
-    FDatabase.Sort(ComboBox1->Collator());
-    ComboBox1->SetSortedItems(FDatabase.Entries().Names()); // sorted mode, once on, stays on for the run
-    FDatabase.MarkChanged();
-    BuildMailMenu();
-    const int position = FDatabase.Entries().FindName(name);
-    ComboBox1->setCurrentIndex(ListIndexFromPosition(position));
-    FDatabase.SetCurrentEntry(position);
-    ShowPosition(ListIndexFromPosition(position));
-    ShowUnsavedCaption();
-}
-
-void TForm1::ShowUnsavedCaption()
-{
-    SetGroupCaption(FDatabase.FileNamePart() + Unit1Texts::UnsavedMark, true);
-}
-
-void TForm1::ShowLoadedEntries(bool rebuildMailMenu)
-{
-    // Our choice: once the list is sorted, a loaded table is sorted the same way, so that list
-    // row keeps showing the table position of the same count.
-    if (ComboBox1->Sorted()) {
+    {
+        const TDatabase::TChangeBatch batch(FDatabase);
         FDatabase.Sort(ComboBox1->Collator());
-        ComboBox1->SetSortedItems(FDatabase.Entries().Names());
-    } else {
-        ComboBox1->SetItems(FDatabase.Entries().Names());
+        FDatabase.MarkChanged();
+        FDatabase.SetCurrentEntry(FDatabase.Entries().FindName(name));
     }
-    FDatabase.SetCurrentEntry(1);
-    if (FDatabase.Entries().EntryCount > 0) {
-        ComboBox1->setCurrentIndex(ListIndexFromPosition(1));
-        ComboBox1Select();
+    BuildMailMenu();
+}
+
+// The caption says which file is open and marks unsaved changes in bold with " *"; the commands that need
+// a database follow whether one is open.
+void TForm1::ShowDatabaseState()
+{
+    // The one exception: a new database that has no file yet says so in a caption that keeps its type, bold
+    // or regular, and leaves the commands as they were until its first save.
+    if (FDatabase.IsOpen() && FDatabase.FileName().isEmpty() && FDatabase.IsSaved()) {
+        GroupBoxMain->setTitle(Unit1Texts::NoFileCaption);
+        return;
     }
-    if (rebuildMailMenu)
-        BuildMailMenu();
-    SetDatabaseControls(true);
+    if (!FDatabase.IsOpen())
+        SetGroupCaption(QString(), false);
+    else if (FDatabase.IsSaved())
+        SetGroupCaption(FDatabase.FileNamePart(), false);
+    else
+        SetGroupCaption(FDatabase.FileNamePart() + Unit1Texts::UnsavedMark, true);
+    SetDatabaseControls(FDatabase.IsOpen());
+}
+
+// The list holds the table's names in table order, sorted mode once the table is kept sorted, and shows the
+// current entry.
+void TForm1::ShowEntries()
+{
+    const TEntryTable& entries = FDatabase.Entries();
+    if (entries.EntryCount == 0) {
+        ClearEntryView();
+        return;
+    }
+    if (FDatabase.SortedByName())
+        ComboBox1->SetSortedItems(entries.Names()); // sorted mode, once on, stays on for the run
+    else
+        ComboBox1->SetItems(entries.Names());
+    ComboBox1->setCurrentIndex(ListIndexFromPosition(entries.HasCurrent() ? entries.CurrentEntry : 0));
+    ComboBox1Select();
 }

@@ -52,10 +52,8 @@ void TForm1::menuiTXTClick()
         FServices.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
         return;
     }
-    // Keeps list and table in the same order, also when the list is already sorted. The e-mail
-    // suggestions are not rebuilt: they follow loads and changes, not imports.
-    ShowLoadedEntries(false);
-    ShowUnsavedCaption();
+    // The window follows the database's signals. The e-mail suggestions are not rebuilt: they follow loads
+    // and changes, not imports.
     QStringList message = {ImportDone, ImportedCount + QString::number(FDatabase.Entries().EntryCount),
                            TemporaryPassword + importPassword};
     if (counts.NotImported > 0)

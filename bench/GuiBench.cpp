@@ -33,7 +33,8 @@ void OpenWith(TBenchProgram& program, int count)
     form.Database().SetFileName(QDir::home().filePath(QStringLiteral("bench.tvx")));
     TDatabaseTestAccess::State(form.Database()).DbPassword = BenchPassword;
     FillBenchTable(TDatabaseTestAccess::Entries(form.Database()), count);
-    form.ShowLoadedEntries();
+    TDatabaseTestAccess::AnnounceLoad(form.Database());
+    form.BuildMailMenu();
     form.SortEntries(form.Database().Entries()[1].Name);
     QCoreApplication::processEvents();
 }

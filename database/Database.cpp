@@ -2,6 +2,7 @@
 
 #include "store/WipeText.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QHashFunctions>
 
@@ -38,9 +39,42 @@ void TDatabase::SetSaved(bool saved)
     emit SavedChanged(saved);
 }
 
+void TDatabase::SetFileNameTo(const QString& fileName)
+{
+    if (FState.DbFileName == fileName)
+        return;
+    FState.DbFileName = fileName;
+    emit FileNameChanged();
+}
+
+TDatabase::TChangeBatch::TChangeBatch(TDatabase& database) : FDatabase(database)
+{
+    ++FDatabase.FBatchDepth;
+}
+
+TDatabase::TChangeBatch::~TChangeBatch()
+{
+    if (--FDatabase.FBatchDepth == 0 && std::exchange(FDatabase.FEntriesChangedHeld, false))
+        emit FDatabase.EntriesChanged();
+}
+
+void TDatabase::SignalEntriesChanged()
+{
+    if (FBatchDepth > 0)
+        FEntriesChangedHeld = true;
+    else
+        emit EntriesChanged();
+}
+
+void TDatabase::SortByNameOrder()
+{
+    if (FNameOrder != nullptr)
+        FEntries.SortByName(*FNameOrder);
+}
+
 TDbReadStatus TDatabase::ReadFile(const QString& fileName, QString* reason)
 {
-    FState.DbFileName = fileName;
+    SetFileNameTo(fileName);
     FFileSeen = {};
     const TDbReadStatus status =
         ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, reason, &FState.DbFileBytes);
@@ -78,8 +112,10 @@ TLoadResult TDatabase::Load(const QString& password)
     } else {
         FFileSeen = TFileFingerprint::Of(fileBytes);
         result = KeepBackup(fileBytes, damaged);
+        SortByNameOrder(); // once the list is sorted, a loaded table keeps the list's order
+        FEntries.CurrentEntry = 1;
     }
-    emit EntriesChanged();
+    SignalEntriesChanged();
     emit Loaded(result);
     return result;
 }
@@ -114,21 +150,23 @@ void TDatabase::CancelOpen()
 void TDatabase::Close()
 {
     FEntries.Clear();
-    FState.DbFileName.clear();
+    FEntries.CurrentEntry = 0;
     FFileSeen = {};
     SetPassword(QString());
     FCodec.Burn(); // the key and the password it keeps go with the database
     SetSaved(true);
-    emit EntriesChanged();
+    SetFileNameTo(QString());
+    SignalEntriesChanged();
 }
 
 void TDatabase::New(const QString& password)
 {
     FEntries.Clear();
-    FState.DbFileName.clear();
+    FEntries.CurrentEntry = 0;
     FFileSeen = {};
     SetPassword(password);
-    emit EntriesChanged();
+    SetFileNameTo(QString());
+    SignalEntriesChanged();
 }
 
 bool TDatabase::SaveAs(const QString& fileName, QString& reason)
@@ -136,9 +174,9 @@ bool TDatabase::SaveAs(const QString& fileName, QString& reason)
     QByteArray written;
     if (!SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, reason, FSaveHooks, &written))
         return false;
-    FState.DbFileName = fileName;
     FFileSeen = TFileFingerprint::Of(written);
     SetSaved(true);
+    SetFileNameTo(fileName);
     return true;
 }
 
@@ -157,8 +195,8 @@ bool TDatabase::FileChangedOnDisk() const
     return ReadWholeFile(FState.DbFileName, bytes, reason) && TFileFingerprint::Of(bytes) != FFileSeen;
 }
 
-TPasswordChange TDatabase::ChangePassword(const QString& oldPassword, const QString& newPassword,
-                                          const QString& repeatedPassword, const std::function<bool()>& save)
+TPasswordChange TDatabase::CheckPasswordChange(const QString& oldPassword, const QString& newPassword,
+                                               const QString& repeatedPassword) const
 {
     if (oldPassword != FState.DbPassword)
         return TPasswordChange::WrongOld;
@@ -166,14 +204,14 @@ TPasswordChange TDatabase::ChangePassword(const QString& oldPassword, const QStr
         return TPasswordChange::Mismatch;
     if (newPassword.isEmpty())
         return TPasswordChange::NoPassword;
-    QString previous = std::exchange(FState.DbPassword, OwnCopy(newPassword));
-    const bool saved = save();
-    // The file is still under the old password after a failed save, so the old one stays in force: a later
-    // save must not change it unasked, and another try finds the old password right.
-    WipeText(saved ? previous : FState.DbPassword);
-    if (!saved)
-        FState.DbPassword = std::move(previous);
-    return saved ? TPasswordChange::Changed : TPasswordChange::SaveFailed;
+    return TPasswordChange::Allowed;
+}
+
+QString TDatabase::SwapPassword(const QString& password)
+{
+    if (password.isEmpty())
+        return {};
+    return std::exchange(FState.DbPassword, OwnCopy(password));
 }
 
 bool TDatabase::Add(const TEntry& entry)
@@ -181,7 +219,7 @@ bool TDatabase::Add(const TEntry& entry)
     if (!FEntries.Append(entry))
         return false;
     SetSaved(false);
-    emit EntriesChanged();
+    SignalEntriesChanged();
     return true;
 }
 
@@ -189,7 +227,7 @@ void TDatabase::Replace(int position, const TEntry& entry)
 {
     FEntries.Replace(position, entry);
     SetSaved(false);
-    emit EntriesChanged();
+    SignalEntriesChanged();
 }
 
 bool TDatabase::Remove(int position)
@@ -197,14 +235,16 @@ bool TDatabase::Remove(int position)
     if (!FEntries.Remove(position))
         return false;
     SetSaved(false);
-    emit EntriesChanged();
+    SignalEntriesChanged();
     return true;
 }
 
 void TDatabase::Sort(const QCollator& collator)
 {
+    if (FNameOrder == nullptr)
+        FNameOrder = std::make_unique<QCollator>(collator);
     FEntries.SortByName(collator);
-    emit EntriesChanged();
+    SignalEntriesChanged();
 }
 
 void TDatabase::MarkChanged()
@@ -231,11 +271,15 @@ bool TDatabase::Import(const QString& fileName, const QString& importPassword, T
     // Imported with no database open: the first save asks for a name instead of writing over the last
     // database, which the user did not open in this run.
     if (!wasOpen) {
-        FState.DbFileName.clear();
+        SetFileNameTo(QString());
         FFileSeen = {};
     }
+    // Keeps list and table in the same order, also when the list is already sorted; the first entry is
+    // shown.
+    SortByNameOrder();
+    FEntries.CurrentEntry = 1;
     // The imported entries are in no file yet: leaving or closing asks before they are lost.
     SetSaved(false);
-    emit EntriesChanged();
+    SignalEntriesChanged();
     return true;
 }

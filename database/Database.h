@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class QCollator;
 
@@ -57,14 +57,13 @@ struct TLoadResult
     bool BackupKept = false; // Damaged: a copy of an earlier open was there and stays; else the damaged file was copied
 };
 
-// How a password change ended; every refusal leaves the password as it was.
+// Whether the passwords typed for a change allow it.
 enum class TPasswordChange
 {
-    Changed,
-    WrongOld,   // the old password typed is not the database's
-    Mismatch,   // the new password and its repetition differ
-    NoPassword, // the new password is empty
-    SaveFailed  // the save under the new password failed: the old one stays in force
+    Allowed,
+    WrongOld,  // the old password typed is not the database's
+    Mismatch,  // the new password and its repetition differ
+    NoPassword // the new password is empty
 };
 
 // The program's state: the entry table, the open database, the cipher and the ".bak" copies, with the
@@ -115,18 +114,23 @@ public:
     // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
     // as a save simply writes it.
     bool FileChangedOnDisk() const;
-    // Puts `newPassword` in force when `oldPassword` is the one in force and both new ones agree, then
-    // runs `save`, which tells whether the file was not left behind (false: the save failed). A failed
-    // save puts the old password back, as the file is still under it.
-    TPasswordChange ChangePassword(const QString& oldPassword, const QString& newPassword,
-                                   const QString& repeatedPassword, const std::function<bool()>& save);
+    // Whether the typed passwords allow a change: `oldPassword` is the one in force, the new one is not
+    // empty and typed the same twice. Nothing changes here.
+    TPasswordChange CheckPasswordChange(const QString& oldPassword, const QString& newPassword,
+                                        const QString& repeatedPassword) const;
+    // Puts `password` in force and hands back the one it replaces, for the caller to wipe or to put back.
+    // The database stays open: an empty `password` changes nothing and hands back an empty text.
+    QString SwapPassword(const QString& password);
 
     // Changes to the table; each leaves it unsaved.
     bool Add(const TEntry& entry); // false when the table is full
     void Replace(int position, const TEntry& entry);
     bool Remove(int position);
-    // Orders the table as a list sorted with `collator` shows it.
+    // Orders the table as a list sorted with `collator` shows it. From then on for the rest of the run
+    // the table is kept in that order: loads and imports are sorted too.
     void Sort(const QCollator& collator);
+    // Whether Sort has ordered the table by name in this run.
+    bool SortedByName() const { return FNameOrder != nullptr; }
     void MarkChanged();
     // The user chose to drop the changes: nothing counts as unsaved any more.
     void DiscardChanges();
@@ -137,9 +141,25 @@ public:
     // `importPassword`; with no database open before, it has no file yet. The table is then unsaved.
     bool Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason);
 
+    // Holds EntriesChanged back while it lives and sends it once at its end if the table changed meanwhile,
+    // so that an add and its re-sort are shown once.
+    class TChangeBatch
+    {
+    public:
+        explicit TChangeBatch(TDatabase& database);
+        ~TChangeBatch();
+        TChangeBatch(const TChangeBatch&) = delete;
+        TChangeBatch& operator=(const TChangeBatch&) = delete;
+
+    private:
+        TDatabase& FDatabase;
+    };
+
 signals:
-    // The table's records or their order changed.
+    // The table's records, their order or the current position changed.
     void EntriesChanged();
+    // The database's file name changed: opened, saved elsewhere, started anew, closed.
+    void FileNameChanged();
     // A database was opened, started, imported into or closed.
     void OpenChanged(bool open);
     // The unsaved mark changed.
@@ -154,12 +174,18 @@ private:
 
     void SetPassword(const QString& password);
     void SetSaved(bool saved);
+    void SetFileNameTo(const QString& fileName);
+    void SignalEntriesChanged();
+    void SortByNameOrder();
     TLoadResult KeepBackup(const QByteArray& fileBytes, bool damaged);
 
     TEntryTable FEntries;
     TDatabaseState FState;
     TCodec FCodec;
-    TBackupWriter FBackups;     // the ".bak" copies, written beside the caller's work
-    TSaveHooks FSaveHooks;      // empty in the program; a test makes saves fail part-way
-    TFileFingerprint FFileSeen; // the database's file as opened or last saved
+    TBackupWriter FBackups;                // the ".bak" copies, written beside the caller's work
+    TSaveHooks FSaveHooks;                 // empty in the program; a test makes saves fail part-way
+    TFileFingerprint FFileSeen;            // the database's file as opened or last saved
+    std::unique_ptr<QCollator> FNameOrder; // set by the first Sort
+    int FBatchDepth = 0;
+    bool FEntriesChangedHeld = false;
 };

@@ -1,32 +1,18 @@
 #include "dbfile/NewDBandPass.h"
 
-#include "database/Database.h"
 #include "dbfile/dbpass_form.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 #include "store/Entries.h"
 #include "store/WipeText.h"
 
 #include <QKeyEvent>
 
-#include <memory>
-#include <utility>
-
 namespace {
 // The dialog's texts set from code; its captions and hints are in NewDBandPass.ui.
 const QString MismatchText = QStringLiteral("A  két jelszó nem egyezik"); // two blanks, as the program always wrote it
 const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
-// A password held while a question is open, wiped when the last holder lets it go.
-struct TWipedText
-{
-    explicit TWipedText(QString text) : Text(std::move(text)) {}
-    ~TWipedText() { WipeText(Text); }
-    TWipedText(const TWipedText&) = delete;
-    TWipedText& operator=(const TWipedText&) = delete;
-    QString Text;
-};
 } // namespace
 
 TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
@@ -71,22 +57,23 @@ void TNewDB::ShowHint(const QString& text, TLabeledEdit* focus)
     focus->setFocus();
 }
 
+void TNewDB::Open()
+{
+    move(FHost.FromTopLeft(25, 100));
+    show();
+    LabeledEditPass1->setFocus();
+}
+
 // Both fields are emptied once the password is taken: a hidden dialog holding it would show it to anyone
-// pressing Ctrl+N and the eye. Unsaved changes of the open database are settled first; the password waits
-// for that in a copy of its own, wiped however the question ends.
+// pressing Ctrl+N and the eye. The main window starts the database; the password it gets is a copy of its
+// own, wiped when the answer has been handled.
 void TNewDB::StartEmptyDatabase()
 {
-    auto password = std::make_shared<TWipedText>(OwnCopy(LabeledEditPass1->text()));
+    const TWipedText password(OwnCopy(LabeledEditPass1->text()));
     DbDialogs::EmptyPasswordField(*LabeledEditPass1);
     DbDialogs::EmptyPasswordField(*LabeledEditPass2);
     hide(); // not a close: the main window takes over without the focus moving to the list
-    TDatabase& database = FDatabase;
-    TMainWindowHost& host = FHost;
-    FHost.SettleUnsavedChanges([&database, &host, password] {
-        database.New(password->Text);
-        host.ShowNewDatabase();
-        host.SaveDatabaseAs();
-    });
+    emit PasswordChosen(password.Text);
 }
 
 void TNewDB::CancelBtnClick()

@@ -5,13 +5,17 @@
 
 class TLabeledEdit;
 
-// Asks twice for the password of a new, empty database, then lets the user name its file.
+// Asks twice for the password of a new, empty database.
 class TNewDB : public TDbDialog, public Ui::TNewDB
 {
     Q_OBJECT
 
 public:
     TNewDB(TDatabase& database, TMainWindowHost& host);
+
+    // Placed over the main window, the focus in the first field; the fields keep what they held when the
+    // dialog was last hidden.
+    void Open();
 
     void OKButtonClick();
     void CancelBtnClick();
@@ -24,6 +28,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+signals:
+    // OK with a usable password: the dialog is hidden and the main window starts the database. The text is
+    // wiped once the signal has been handled: a receiver that keeps it takes a copy of its own.
+    void PasswordChosen(const QString& password);
 
 private:
     void ShowHint(const QString& text, TLabeledEdit* focus);

@@ -1,11 +1,8 @@
 #include "dbfile/db_changed.h"
 
-#include "database/Database.h"
 #include "dialogs/MainWindowHost.h"
 
 #include <QKeyEvent>
-
-#include <utility>
 
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
     : TDbDialog(database, host, QStringLiteral("Adatbázis változás"))
@@ -51,36 +48,30 @@ void Tdbchanged::keyPressEvent(QKeyEvent* event)
     TDbDialog::keyPressEvent(event);
 }
 
-void Tdbchanged::Ask(std::function<void()> proceed)
+void Tdbchanged::Ask()
 {
-    FProceed = std::move(proceed);
     show();
+}
+
+void Tdbchanged::Dismiss()
+{
+    accept();
 }
 
 void Tdbchanged::ButtonIgenClick()
 {
-    // A cancelled or failed save leaves the prompt up with the changes kept: the command waits for another
-    // answer, and the close box still cancels it.
-    if (FHost.SaveDatabase() != TSaveResult::Saved)
-        return;
-    const std::function<void()> proceed = std::exchange(FProceed, {});
-    accept();
-    if (proceed)
-        proceed();
+    emit Answered(TUnsavedAnswer::Save);
 }
 
 void Tdbchanged::ButtonNemClick()
 {
-    const std::function<void()> proceed = std::exchange(FProceed, {});
-    FDatabase.DiscardChanges();
-    reject();
-    if (proceed)
-        proceed();
+    emit Answered(TUnsavedAnswer::Discard);
 }
 
-// However the prompt closes; the close box alone cancels the command, leaving the changes unsaved. The main
-// window takes input again by itself once the prompt is gone.
+// However the prompt closes; closed by its close box (not dismissed after an answer) it cancels the command,
+// leaving the changes unsaved. The main window takes input again by itself once the prompt is gone.
 void Tdbchanged::FormClose()
 {
-    FProceed = {};
+    if (result() == QDialog::Rejected)
+        emit Answered(TUnsavedAnswer::Cancel);
 }

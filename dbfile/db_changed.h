@@ -3,10 +3,17 @@
 #include "dbfile/dbpass_form.h"
 #include "ui_db_changed.h"
 
-#include <functional>
+// What the user answered the unsaved-changes prompt.
+enum class TUnsavedAnswer
+{
+    Save,    // "Igen"
+    Discard, // "Nem" and Esc
+    Cancel   // the close box: the command that asked is dropped
+};
 
 // The unsaved-changes prompt, shown before a command would drop the table's changes: leaving the program,
-// closing the database, opening or dropping another file, starting a new one.
+// closing the database, opening or dropping another file, starting a new one. It only asks: the main
+// window acts on the answer and closes the prompt with Dismiss once the command may go on.
 class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
 {
     Q_OBJECT
@@ -14,9 +21,10 @@ class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
 public:
     Tdbchanged(TDatabase& database, TMainWindowHost& host);
 
-    // Shows the prompt for the command `proceed`: "Igen" runs it after a save that succeeded, "Nem" (and
-    // Esc) after dropping the changes; the close box cancels it. A new question replaces a waiting one.
-    void Ask(std::function<void()> proceed);
+    // Shows the prompt; the answer comes through Answered. Asking again while it is up asks once.
+    void Ask();
+    // The answer was acted on: the prompt goes without counting as cancelled.
+    void Dismiss();
 
     void FormActivate();
     void ButtonIgenClick();
@@ -28,6 +36,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
-    std::function<void()> FProceed;
+signals:
+    void Answered(TUnsavedAnswer answer);
 };

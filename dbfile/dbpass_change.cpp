@@ -5,7 +5,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 
 namespace {
 // The dialog's texts set from code; its captions and hints are in dbpass_change.ui.
@@ -36,14 +35,20 @@ Tdbpasschange::Tdbpasschange(TDatabase& database, TMainWindowHost& host)
     connect(ImageEyeNew2, &TClickableImage::MouseUp, this, &Tdbpasschange::ImageEyeNew2MouseUp);
 }
 
+void Tdbpasschange::Open()
+{
+    Labeldbname->setText(FDatabase.FileNamePart());
+    move(FHost.FromTopLeft(30, 50));
+    show();
+    LabeledEditOldPass->setFocus();
+}
+
+// The database is saved under the new password at once. A failed save is reported by the save itself; the
+// dialog then stays for another try or "Mégse", its fields as they were, and the old password stays in force.
 void Tdbpasschange::ButtonOkClick()
 {
-    // A failed save is reported by the save itself; the dialog stays for another try or "Mégse", its
-    // fields as they were, and the old password stays in force.
-    const TPasswordChange change =
-        FDatabase.ChangePassword(LabeledEditOldPass->text(), LabeledEditNewPass1->text(), LabeledEditNewPass2->text(),
-                                 [this] { return FHost.SaveDatabase() != TSaveResult::Failed; });
-    switch (change) {
+    const QString newPassword = LabeledEditNewPass1->text();
+    switch (FDatabase.CheckPasswordChange(LabeledEditOldPass->text(), newPassword, LabeledEditNewPass2->text())) {
     case TPasswordChange::WrongOld:
         Refuse(WrongOldText, {LabeledEditOldPass});
         return;
@@ -53,11 +58,11 @@ void Tdbpasschange::ButtonOkClick()
     case TPasswordChange::NoPassword:
         Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    case TPasswordChange::SaveFailed:
-        return;
-    case TPasswordChange::Changed:
+    case TPasswordChange::Allowed:
         break;
     }
+    if (FHost.SaveUnderNewPassword(newPassword) == TSaveResult::Failed)
+        return;
     accept();
 }
 

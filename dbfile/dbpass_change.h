@@ -13,6 +13,9 @@ class Tdbpasschange : public TDbDialog, public Ui::Tdbpasschange
 public:
     Tdbpasschange(TDatabase& database, TMainWindowHost& host);
 
+    // Placed over the main window with the open database's name, the focus in the old password's field.
+    void Open();
+
     void ButtonOkClick();
     void ButtonMegseClick();
     void FormClose() override;

@@ -62,11 +62,11 @@ Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
     connect(ImageEye, &TClickableImage::MouseUp, this, &Tdbpassform::ImageEyeMouseUp);
 }
 
-void Tdbpassform::ShowFor(const QString& dbFileName, const QPoint& topLeft)
+void Tdbpassform::Open(const QString& dbFileName)
 {
     LabelDBname->setText(QFileInfo(dbFileName).fileName());
     LabelDBname->setToolTip(dbFileName);
-    move(topLeft);
+    move(FHost.FromTopLeft(50, 100));
     show();
     LabeledEditPass->setFocus();
 }

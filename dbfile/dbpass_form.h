@@ -49,8 +49,9 @@ class Tdbpassform : public TDbDialog, public Ui::Tdbpassform
 public:
     Tdbpassform(TDatabase& database, TMainWindowHost& host);
 
-    // Shows the prompt for `dbFileName` with its top-left corner at `topLeft`.
-    void ShowFor(const QString& dbFileName, const QPoint& topLeft);
+    // Shows the prompt for `dbFileName` over the main window. OK with the right password loads the file into
+    // the database object, whose signals the main window follows.
+    void Open(const QString& dbFileName);
 
     void ButtonOkClick();
     void ButtonMegseClick();

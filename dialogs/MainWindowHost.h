@@ -3,8 +3,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 class TPopupMenuMail;
 enum class TEntryField; // dialogs/SearchResults.h
@@ -39,22 +37,15 @@ public:
     virtual void SortEntries(const QString& name) = 0;
     // The control the main window shows an entry's field in.
     virtual QWidget& ShownField(TEntryField field) = 0;
-    // The caption of a database with unsaved changes: its file name, marked.
-    virtual void ShowUnsavedCaption() = 0;
-    // An empty database without a file has been started: the main window shows it and places the add dialog.
-    virtual void ShowNewDatabase() = 0;
 
     // The suggestion menu of the dialogs' e-mail fields, and its rebuilding from the table.
     virtual TPopupMenuMail& MailMenu() = 0;
     virtual void BuildMailMenu() = 0;
 
-    // "Mentés" and "Mentés másként", messages and file dialog included.
+    // "Mentés", messages and file dialog included.
     virtual TSaveResult SaveDatabase() = 0;
-    virtual TSaveResult SaveDatabaseAs() = 0;
-    // Runs `proceed`, a command that drops the table, once nothing unsaved stands in its way: at once when
-    // nothing is unsaved, else after the unsaved-changes prompt ("Igen" saves first, "Nem" drops the
-    // changes). The prompt's close box cancels the command, and so `proceed` never runs.
-    virtual void SettleUnsavedChanges(std::function<void()> proceed) = 0;
+    // The password change's save: "Mentés" under `password`, which stays in force unless the save failed.
+    virtual TSaveResult SaveUnderNewPassword(const QString& password) = 0;
 
 protected:
     TMainWindowHost() = default;

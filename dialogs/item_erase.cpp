@@ -40,7 +40,6 @@ void TItemErase::OKBtnClick()
         FHost.SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
     } else {
         // Nothing left to sort: the emptied list stays as it is.
-        FHost.ShowUnsavedCaption();
         FHost.BuildMailMenu();
     }
     FHost.ShowChosenEntry();

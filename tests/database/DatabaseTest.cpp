@@ -288,7 +288,7 @@ TEST_F(DatabaseTest, ANewDatabaseIsEmptyWithoutAFileAndKeepsTheUnsavedMark)
     }
 }
 
-TEST_F(DatabaseTest, APasswordChangeChecksItsInputAndSurvivesOnlyAGoodSave)
+TEST_F(DatabaseTest, APasswordChangeChecksItsInputAndSwapsThePasswordInForce)
 {
     const QString path = Path(u"jelszavak.tvx"_s);
     const QString newPassword = u"Új jelszó"_s;
@@ -296,29 +296,25 @@ TEST_F(DatabaseTest, APasswordChangeChecksItsInputAndSurvivesOnlyAGoodSave)
     {
         const char* Name;
         QString Old, New, Repeated;
-        bool SaveWorks;
         TPasswordChange Result;
-        bool Saves;
     } cases[] = {
-        {"right", Password, newPassword, newPassword, true, TPasswordChange::Changed, true},
-        {"wrong old", u"rossz"_s, newPassword, newPassword, true, TPasswordChange::WrongOld, false},
-        {"mismatch", Password, newPassword, u"Új jelszó2"_s, true, TPasswordChange::Mismatch, false},
-        {"empty", Password, QString(), QString(), true, TPasswordChange::NoPassword, false},
-        {"save fails", Password, newPassword, newPassword, false, TPasswordChange::SaveFailed, true},
+        {"right", Password, newPassword, newPassword, TPasswordChange::Allowed},
+        {"wrong old", u"rossz"_s, newPassword, newPassword, TPasswordChange::WrongOld},
+        {"mismatch", Password, newPassword, u"Új jelszó2"_s, TPasswordChange::Mismatch},
+        {"empty", Password, QString(), QString(), TPasswordChange::NoPassword},
     };
+    OpenChanged(path);
     for (const auto& c : cases) {
-        OpenChanged(path);
-        bool saved = false;
-        const TPasswordChange result = db.ChangePassword(c.Old, c.New, c.Repeated, [&] {
-            saved = true;
-            EXPECT_EQ(db.State().DbPassword, newPassword) << c.Name; // the save writes under the new one
-            return c.SaveWorks;
-        });
-        EXPECT_EQ(result, c.Result) << c.Name;
-        EXPECT_EQ(saved, c.Saves) << c.Name;
-        EXPECT_EQ(db.State().DbPassword, result == TPasswordChange::Changed ? newPassword : Password) << c.Name;
-        db.Close();
+        EXPECT_EQ(db.CheckPasswordChange(c.Old, c.New, c.Repeated), c.Result) << c.Name;
+        EXPECT_EQ(db.State().DbPassword, Password) << c.Name; // a check changes nothing
     }
+    // The swap hands back the password it replaces, so that a failed save can put it back.
+    EXPECT_EQ(db.SwapPassword(newPassword), Password);
+    EXPECT_EQ(db.State().DbPassword, newPassword);
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_TRUE(db.SwapPassword(QString()).isEmpty());
+    EXPECT_EQ(db.State().DbPassword, newPassword);
+    db.Close();
 }
 
 TEST_F(DatabaseTest, ChangesToTheTableLeaveItUnsaved)

@@ -110,7 +110,7 @@ TEST_F(DbWindowTest, NewFilesAreOwnerOnlyWhateverTheUmask)
         {"save as",
          [&] {
              services.FileAnswers.push_back(Path(QStringLiteral("masolat.tvx")));
-             form.SaveDatabaseAs();
+             form.MentesmaskentClick();
          },
          Path(QStringLiteral("masolat.tvx"))},
         {"new database",
@@ -179,7 +179,7 @@ TEST_F(DbWindowTest, ReplacedFilesKeepTheirModeAndTheCopyIsNeverWider)
     WriteBytes(other, "régi");
     ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0640), 0);
     services.FileAnswers.push_back(other);
-    ASSERT_EQ(form.SaveDatabaseAs(), TForm1::TSaveResult::Saved);
+    ASSERT_EQ(form.MentesmaskentClick(), TForm1::TSaveResult::Saved);
     EXPECT_EQ(ModeOf(other), 0640u);
 }
 

@@ -81,7 +81,8 @@ TEST_F(DialogsTest, DeleteOfNothingChangesNothing)
 
     // Entries but none shown: the command leaves the table alone and says nothing.
     TDatabaseTestAccess::Entries(form.Database()).Append(MakeEntry(QStringLiteral("alfa")));
-    form.ShowLoadedEntries();
+    TDatabaseTestAccess::AnnounceLoad(form.Database());
+    form.BuildMailMenu();
     form.ComboBox1->setCurrentIndex(-1);
     form.ShowChosenEntry();
     form.BejegyzesTorleseClick();

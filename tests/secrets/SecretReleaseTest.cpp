@@ -6,6 +6,7 @@
 // what the system's clipboard service copies. The passwords are handed over as a field hands them: in a
 // buffer the caller owns and wipes.
 #include "FreedMemoryScan.h"
+#include "store/WipeText.h"
 #include "support/DatabaseTestAccess.h"
 
 #include "app/ApplicationWindows.h"
@@ -197,9 +198,12 @@ TEST_F(ProgramSecrets, TheDatabaseObjectReleasesNoSecret)
         database->Replace(1, changed);
         database->Remove(Sites);
         ASSERT_TRUE(database->SaveAs(Path, reason));
-        ASSERT_EQ(database->ChangePassword(oldPassword.Text, newPassword.Text, newPassword.Text,
-                                           [&] { return database->SaveAs(Path, reason); }),
-                  TPasswordChange::Changed);
+        ASSERT_EQ(database->CheckPasswordChange(oldPassword.Text, newPassword.Text, newPassword.Text),
+                  TPasswordChange::Allowed);
+        {
+            const TWipedText previous(database->SwapPassword(newPassword.Text));
+            ASSERT_TRUE(database->SaveAs(Path, reason));
+        }
         database->Close();
         // An open given up at a wrong password; a new database, closed.
         ASSERT_EQ(database->ReadFile(Path), TDbReadStatus::Ok);

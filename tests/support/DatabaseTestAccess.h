@@ -12,6 +12,16 @@ public:
     static TDatabaseState& State(TDatabase& database) { return database.FState; }
     static const TCodec& Codec(const TDatabase& database) { return database.FCodec; }
     static TSaveHooks& SaveHooks(TDatabase& database) { return database.FSaveHooks; }
+    // After a state set up here: sorted as loads are, the first entry current and every signal sent, as a
+    // load ends.
+    static void AnnounceLoad(TDatabase& database)
+    {
+        database.SortByNameOrder();
+        database.FEntries.CurrentEntry = 1;
+        emit database.OpenChanged(database.IsOpen());
+        emit database.FileNameChanged();
+        emit database.EntriesChanged();
+    }
     // Returns once every ".bak" copy started has been written.
     static void WaitForBackups(TDatabase& database) { database.FBackups.Wait(); }
 };

@@ -13,5 +13,6 @@ template <typename Entries> void OpenAsIfLoaded(TForm1& form, const Entries& ent
     TDatabaseTestAccess::Entries(form.Database()).Clear();
     for (const TEntry& entry : entries)
         TDatabaseTestAccess::Entries(form.Database()).Append(entry);
-    form.ShowLoadedEntries();
+    TDatabaseTestAccess::AnnounceLoad(form.Database());
+    form.BuildMailMenu();
 }
