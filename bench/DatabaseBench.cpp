@@ -3,6 +3,7 @@
 #include "OpenSslPipeline.h"
 
 #include "cipher/Codec.h"
+#include "cipher/RandomStream.h"
 #include "dbfile/DbFile.h"
 
 #include <benchmark/benchmark.h>
@@ -29,15 +30,18 @@ bool LoadOurs(TCodec& codec, const QByteArray& bytes, TEntryTable& table)
            LoadEntryBlock(codec, BenchPassword, dbFileLines, table) == TDbReadStatus::Ok;
 }
 
-// Each side reads what the other writes, so both do the same work.
+// With the same nonces both write the same bytes, and the peer reads ours back: both do the same work.
 bool PipelinesAgree(const TEntryTable& table)
 {
     TCodec codec;
-    auto ours = std::make_unique<TEntryTable>();
-    auto peer = std::make_unique<TEntryTable>();
-    return LoadOurs(codec, BuildOpenSslDatabaseBytes(BenchPassword, table), *ours) && ours->SameRecords(table) &&
-           LoadOpenSslDatabaseBytes(BuildDatabaseBytes(codec, BenchPassword, table), BenchPassword, *peer) &&
-           peer->SameRecords(table);
+    TOpenSslPipeline peer(OneCorePeer);
+    TRandomStream::Instance().SetSeed(0x0123456789ABCDEFu);
+    const QByteArray ours = BuildDatabaseBytes(codec, BenchPassword, table);
+    TRandomStream::Instance().SetSeed(0x0123456789ABCDEFu);
+    const bool same = peer.Build(BenchPassword, table) == ours;
+    TRandomStream::Instance().Randomize();
+    auto loaded = std::make_unique<TEntryTable>();
+    return same && peer.Load(ours, BenchPassword, *loaded) && loaded->SameRecords(table);
 }
 
 void BM_SaveDb_Ours(benchmark::State& state)
@@ -52,9 +56,10 @@ void BM_SaveDb_OpenSSLPipeline(benchmark::State& state)
 {
     const auto table = FilledTable(static_cast<int>(state.range(0)));
     if (!PipelinesAgree(*table))
-        state.SkipWithError("the two pipelines do not read each other's files");
+        state.SkipWithError("the two pipelines do not write the same bytes");
+    TOpenSslPipeline peer(OneCorePeer);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildOpenSslDatabaseBytes(BenchPassword, *table));
+        benchmark::DoNotOptimize(peer.Build(BenchPassword, *table));
 }
 
 void BM_LoadDb_Ours(benchmark::State& state)
@@ -70,9 +75,10 @@ void BM_LoadDb_Ours(benchmark::State& state)
 void BM_LoadDb_OpenSSLPipeline(benchmark::State& state)
 {
     auto table = FilledTable(static_cast<int>(state.range(0)));
-    const QByteArray bytes = BuildOpenSslDatabaseBytes(BenchPassword, *table);
+    TOpenSslPipeline peer(OneCorePeer);
+    const QByteArray bytes = peer.Build(BenchPassword, *table);
     for (auto _ : state)
-        if (!LoadOpenSslDatabaseBytes(bytes, BenchPassword, *table))
+        if (!peer.Load(bytes, BenchPassword, *table))
             state.SkipWithError("load failed");
 }
 
