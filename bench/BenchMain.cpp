@@ -46,7 +46,7 @@ public:
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string name = run.run_name.str();
             if (run.counters.count("ratio")) {
-                FPaired.push_back({run.report_label, run.counters});
+                FPaired[name] = {run.report_label, run.counters};
                 continue;
             }
             // A median wins over single runs; single runs count only when no repetitions were asked for.
@@ -84,12 +84,12 @@ private:
         std::snprintf(line, sizeof line, "%-50s %9s %9s %9s %9s %7s %15s %7s\n", "figure", "ours", "other", "ours CPU",
                       "other CPU", "ratio", "spread", "ours var");
         out << line;
-        for (const TPaired& row : FPaired) {
+        for (const auto& [name, row] : FPaired) {
             const auto value = [&](const char* name) { return row.Counters.at(name).value; };
-            std::snprintf(line, sizeof line, "%-50s %9.3f %9.3f %9.3f %9.3f %7.3f %7.3f-%-7.3f %6.1f%%\n",
+            std::snprintf(line, sizeof line, "%-50s %9.3f %9.3f %9.3f %9.3f %7.3f %7.3f-%-7.3f %6.1f%% %9.3f\n",
                           row.Label.c_str(), value("ours_ms"), value("peer_ms"), value("ours_cpu_ms"),
                           value("peer_cpu_ms"), value("ratio"), value("ratio_min"), value("ratio_max"),
-                          100 * value("ours_spread"));
+                          100 * value("ours_spread"), value("cpu_ratio"));
             out << line;
         }
     }
@@ -133,7 +133,7 @@ private:
 
     std::vector<std::pair<std::string, std::string>> FExtraPairs;
     std::map<std::string, double> FMedians;
-    std::vector<TPaired> FPaired;
+    std::map<std::string, TPaired> FPaired; // by name: the same order whatever order they ran in
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -85,6 +86,9 @@ void RunPairedRounds(benchmark::State& state, const char* label, const TSide& ou
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    std::vector<double> cpuRatios(oursCpu.size());
+    std::transform(oursCpu.begin(), oursCpu.end(), peerCpu.begin(), cpuRatios.begin(), std::divides<>());
+    state.counters["cpu_ratio"] = Median(cpuRatios);
     state.counters["ours_ms"] = 1e3 * oursMedian;
     state.counters["peer_ms"] = 1e3 * Median(peerWall);
     state.counters["ours_cpu_ms"] = 1e3 * Median(oursCpu);
