@@ -101,12 +101,12 @@ private:
             return;
         std::ostream& out = GetOutputStream();
         out << "\nOurs beside the peer: median real times, and ours / peer (below 1: ours is faster)\n";
-        char line[200];
-        std::snprintf(line, sizeof line, "%-34s %-34s %11s %11s %7s\n", "ours", "peer", "ours", "peer", "ratio");
+        char line[240];
+        std::snprintf(line, sizeof line, "%-42s %-42s %11s %11s %7s\n", "ours", "peer", "ours", "peer", "ratio");
         out << line;
         for (const auto& [ours, peer] : pairs) {
             const double a = FMedians.at(ours), b = FMedians.at(peer);
-            std::snprintf(line, sizeof line, "%-34s %-34s %11s %11s %7.2f\n", ours.c_str(), peer.c_str(),
+            std::snprintf(line, sizeof line, "%-42s %-42s %11s %11s %7.2f\n", ours.c_str(), peer.c_str(),
                           FormatSeconds(a).c_str(), FormatSeconds(b).c_str(), a / b);
             out << line;
         }

@@ -293,18 +293,18 @@ bool MessagesAgree(QString& fault)
     return false;
 }
 
-BENCHMARK(BM_AesBlock_Ours);
-BENCHMARK(BM_AesBlock_OursPortable);
-BENCHMARK(BM_AesBlock_OpenSSL);
-BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576);
-BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576);
-BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576);
+BENCHMARK(BM_AesBlock_Ours)->MeasureProcessCPUTime();
+BENCHMARK(BM_AesBlock_OursPortable)->MeasureProcessCPUTime();
+BENCHMARK(BM_AesBlock_OpenSSL)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
 BENCHMARK(BM_ThreeStreams_OpenSsl)->Apply(PairedFigure);
 BENCHMARK(BM_ThreeStreams_OneStream)->Apply(PairedFigure);
 BENCHMARK(BM_PeerChoice_ThreeStreams)->Apply(PairedFigure);
-BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576);
-BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576);
-BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576);
-BENCHMARK(BM_Base64Decode_OpenSSL)->Arg(1048576);
-BENCHMARK(BM_Sha1_Ours)->Arg(64)->Arg(1048576);
-BENCHMARK(BM_Sha1_OpenSSL)->Arg(64)->Arg(1048576);
+BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Decode_OpenSSL)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sha1_Ours)->Arg(64)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sha1_OpenSSL)->Arg(64)->Arg(1048576)->MeasureProcessCPUTime();

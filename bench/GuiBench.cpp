@@ -206,9 +206,9 @@ void BM_Open_OwnLoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SortEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Open_OwnLoad)->Apply(PairedFigure);

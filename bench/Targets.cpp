@@ -62,7 +62,9 @@ TFigures ReadFigures(const QJsonArray& benchmarks)
     TFigures figures;
     for (const QJsonValue& value : benchmarks) {
         const QJsonObject run = value.toObject();
-        const QString name = run.value(QLatin1String("run_name")).toString();
+        // "BM_Ofb_OpenSSL/1048576/process_time" counts as "BM_Ofb_OpenSSL/1048576".
+        QString name = run.value(QLatin1String("run_name")).toString();
+        name.remove(QLatin1String("/process_time"));
         const QString aggregate = run.value(QLatin1String("aggregate_name")).toString();
         if (run.contains(QLatin1String("peak_MB")))
             figures.PeakMB[name] = run.value(QLatin1String("peak_MB")).toDouble();
