@@ -1,7 +1,8 @@
 # The two commands of the quick start:
 #   make run   install what is missing, build, start the program (ARGS="--debug" etc. are passed on)
 #   make test  install what is missing, build, run every test headless through CTest
-# More: make build, make bench, make deps, make clean, make format (and format-check, as CI runs it).
+# More: make build, make bench (and bench-record), make deps, make clean, make format (and format-check,
+# as CI runs it).
 # Windows: make test-windows (the cipher and its tests cross-built for 64-bit Windows, run under Wine).
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
 # built with AddressSanitizer and UndefinedBehaviorSanitizer).
@@ -35,7 +36,7 @@ export CCACHE_NOHASHDIR := 1
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean format format-check
+.PHONY: all deps configure build run test bench bench-record clean format format-check
 
 all: build
 
@@ -69,9 +70,16 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e $(CTEST_ARGS)
 	tests/e2e/second-try.sh $(BUILD) $(CTEST_ARGS)
 
-# Builds only the benchmark programs, runs them (a few minutes) and writes bench/results.json.
+# Builds only the benchmark programs, runs them (a few minutes), writes $(BUILD)/bench/results.json and
+# fails when a target is missed. bench-record also copies the figures to the committed bench/results.json,
+# missed targets or not (its exit status is still the run's). TV_BENCH_ROUNDS=3 makes a quick run.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
+bench-record: configure
+	rm -f $(BUILD)/bench/results.json; status=0; cmake --build $(BUILD) -j $(JOBS) --target benchmarks || status=$$?; \
+	if [ -f $(BUILD)/bench/results.json ]; then cp $(BUILD)/bench/results.json bench/results.json; fi; \
+	exit $$status
 
 clean:
 	rm -rf $(BUILD)

@@ -1,4 +1,5 @@
 #include "BenchMain.h"
+#include "PairedRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,10 @@ public:
                 continue;
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string name = run.run_name.str();
+            if (run.counters.count("ratio")) {
+                FPaired[name] = {run.report_label, run.counters};
+                continue;
+            }
             // A median wins over single runs; single runs count only when no repetitions were asked for.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 FMedians[name] = seconds;
@@ -54,24 +59,59 @@ public:
 
     void Finalize() override
     {
-        const auto pairs = Pairs();
-        if (pairs.empty())
-            return ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nOurs beside the peer: median real times, and ours / peer (below 1: ours is faster)\n";
-        char line[200];
-        std::snprintf(line, sizeof line, "%-34s %-34s %11s %11s %7s\n", "ours", "peer", "ours", "peer", "ratio");
-        out << line;
-        for (const auto& [ours, peer] : pairs) {
-            const double a = FMedians.at(ours), b = FMedians.at(peer);
-            std::snprintf(line, sizeof line, "%-34s %-34s %11s %11s %7.2f\n", ours.c_str(), peer.c_str(),
-                          FormatSeconds(a).c_str(), FormatSeconds(b).c_str(), a / b);
-            out << line;
-        }
+        PrintPaired();
+        PrintPairs();
         ConsoleReporter::Finalize();
     }
 
 private:
+    struct TPaired
+    {
+        std::string Label;
+        benchmark::UserCounters Counters;
+    };
+
+    // The paired figures: medians of the rounds' wall times and whole-process CPU times, and the median
+    // of the rounds' ratios with their lowest and highest.
+    void PrintPaired()
+    {
+        if (FPaired.empty())
+            return;
+        std::ostream& out = GetOutputStream();
+        out << "\nPaired figures: medians of " << BenchRounds()
+            << " rounds, ours and the other side in turns (wall ms, CPU ms of every thread)\n";
+        char line[240];
+        std::snprintf(line, sizeof line, "%-50s %9s %9s %9s %9s %7s %15s %7s\n", "figure", "ours", "other", "ours CPU",
+                      "other CPU", "ratio", "spread", "ours var");
+        out << line;
+        for (const auto& [name, row] : FPaired) {
+            const auto value = [&](const char* name) { return row.Counters.at(name).value; };
+            std::snprintf(line, sizeof line, "%-50s %9.3f %9.3f %9.3f %9.3f %7.3f %7.3f-%-7.3f %6.1f%% %9.3f\n",
+                          row.Label.c_str(), value("ours_ms"), value("peer_ms"), value("ours_cpu_ms"),
+                          value("peer_cpu_ms"), value("ratio"), value("ratio_min"), value("ratio_max"),
+                          100 * value("ours_spread"), value("cpu_ratio"));
+            out << line;
+        }
+    }
+
+    void PrintPairs()
+    {
+        const auto pairs = Pairs();
+        if (pairs.empty())
+            return;
+        std::ostream& out = GetOutputStream();
+        out << "\nOurs beside the peer: median real times, and ours / peer (below 1: ours is faster)\n";
+        char line[240];
+        std::snprintf(line, sizeof line, "%-42s %-42s %11s %11s %7s\n", "ours", "peer", "ours", "peer", "ratio");
+        out << line;
+        for (const auto& [ours, peer] : pairs) {
+            const double a = FMedians.at(ours), b = FMedians.at(peer);
+            std::snprintf(line, sizeof line, "%-42s %-42s %11s %11s %7.2f\n", ours.c_str(), peer.c_str(),
+                          FormatSeconds(a).c_str(), FormatSeconds(b).c_str(), a / b);
+            out << line;
+        }
+    }
+
     std::vector<std::pair<std::string, std::string>> Pairs() const
     {
         std::vector<std::pair<std::string, std::string>> pairs;
@@ -93,6 +133,7 @@ private:
 
     std::vector<std::pair<std::string, std::string>> FExtraPairs;
     std::map<std::string, double> FMedians;
+    std::map<std::string, TPaired> FPaired; // by name: the same order whatever order they ran in
 };
 
 } // namespace

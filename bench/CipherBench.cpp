@@ -1,8 +1,13 @@
 // The cipher's parts beside OpenSSL: one AES block, AES-256-OFB, Base64 and SHA-1.
+#include "CoreFigures.h"
+#include "OpenSslPipeline.h"
+#include "PairedRounds.h"
+
 #include "cipher/Aes.h"
 #include "cipher/Base64.h"
 #include "cipher/CryptographicLibrary.h"
 #include "cipher/LayeredOfb.h"
+#include "cipher/RandomStream.h"
 #include "cipher/Sha1.h"
 #include "cipher/SimpleCodec.h"
 #include "cipher/SimpleHash.h"
@@ -10,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -138,20 +144,80 @@ void BM_Ofb_OpenSSL(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// Three independent messages of the given length, as the layers of a file block run: their key streams
-// made side by side. Compared with three times OpenSSL's one stream.
-void BM_OfbThreeStreams_Ours(benchmark::State& state)
+// Three independent messages of 1 MiB, as the layers of a file block run.
+class TThreeMessages
 {
-    const TAESKey key(256, Key);
-    TLayeredOfb engine(key, SelectedAESFunctions());
-    const TByteVector plain = RandomBytes(static_cast<std::size_t>(state.range(0)));
-    const std::vector<std::span<const std::uint8_t>> texts(3, plain);
-    std::vector<TBytes> out(texts.size());
-    for (auto _ : state) {
-        engine.EncryptMessages(texts, out);
-        benchmark::DoNotOptimize(out[2].data());
+public:
+    static constexpr std::size_t Length = 1 << 20;
+
+    TThreeMessages() : FPlain(RandomBytes(Length)), FEngine(FKey, SelectedAESFunctions()), FPeer(Key.data())
+    {
+        for (auto& out : FOurs)
+            out.reserve(8 + Length);
+        TRandomStream::Instance().Read(FNonces, sizeof FNonces);
     }
-    state.SetBytesProcessed(state.iterations() * 3 * state.range(0));
+
+    // Ours, the three side by side; with `count` 1, our time for one stream.
+    TSide Ours(std::size_t count = 3)
+    {
+        return {[this, count] {
+            const std::vector<std::span<const std::uint8_t>> texts(count, FPlain);
+            FEngine.EncryptMessages(texts, std::span(FOurs).first(count));
+            benchmark::DoNotOptimize(FOurs[count - 1].data());
+        }};
+    }
+
+    TSide Peer(TPeerKeyStreams mode)
+    {
+        return {[this, mode] {
+            FPeer.Encrypt(mode, FNonces, FPlain, FPeerOut);
+            benchmark::DoNotOptimize(FPeerOut[2].data());
+        }};
+    }
+
+    // Ours and the peer with our nonces write the same bytes, both ways of the peer.
+    bool Agree()
+    {
+        Ours().Run();
+        unsigned char nonces[24];
+        for (int k = 0; k < 3; ++k)
+            std::copy_n(FOurs[k].data(), 8, nonces + 8 * k);
+        for (const TPeerKeyStreams mode : {TPeerKeyStreams::Serial, TPeerKeyStreams::Interleaved}) {
+            FPeer.Encrypt(mode, nonces, FPlain, FPeerOut);
+            for (int k = 0; k < 3; ++k)
+                if (!std::equal(FOurs[k].begin(), FOurs[k].end(), FPeerOut[k].begin(), FPeerOut[k].end()))
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    const TAESKey FKey{256, Key};
+    TByteVector FPlain;
+    TLayeredOfb FEngine;
+    TOpenSslMessages FPeer;
+    TBytes FOurs[3];
+    std::vector<std::uint8_t> FPeerOut[3];
+    unsigned char FNonces[24];
+};
+
+void BM_ThreeStreams_OpenSsl(benchmark::State& state)
+{
+    TThreeMessages messages;
+    RunPairedRounds(state, "three 1 MiB OFB streams: ours / OpenSSL", messages.Ours(), messages.Peer(OneCorePeer), 5);
+}
+
+void BM_ThreeStreams_OneStream(benchmark::State& state)
+{
+    TThreeMessages messages;
+    RunPairedRounds(state, "three 1 MiB OFB streams / our one stream", messages.Ours(), messages.Ours(1), 5);
+}
+
+void BM_PeerChoice_ThreeStreams(benchmark::State& state)
+{
+    TThreeMessages messages;
+    RunPairedRounds(state, "OpenSSL three streams: interleaved / serial", messages.Peer(TPeerKeyStreams::Interleaved),
+                    messages.Peer(TPeerKeyStreams::Serial), 5);
 }
 
 void BM_Base64Encode_Ours(benchmark::State& state)
@@ -219,16 +285,26 @@ void BM_Sha1_OpenSSL(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AesBlock_Ours);
-BENCHMARK(BM_AesBlock_OursPortable);
-BENCHMARK(BM_AesBlock_OpenSSL);
-BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576);
-BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576);
-BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576);
-BENCHMARK(BM_OfbThreeStreams_Ours)->Arg(1048576);
-BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576);
-BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576);
-BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576);
-BENCHMARK(BM_Base64Decode_OpenSSL)->Arg(1048576);
-BENCHMARK(BM_Sha1_Ours)->Arg(64)->Arg(1048576);
-BENCHMARK(BM_Sha1_OpenSSL)->Arg(64)->Arg(1048576);
+bool MessagesAgree(QString& fault)
+{
+    if (TThreeMessages().Agree())
+        return true;
+    fault = QStringLiteral("OpenSSL's three OFB streams differ from ours");
+    return false;
+}
+
+BENCHMARK(BM_AesBlock_Ours)->MeasureProcessCPUTime();
+BENCHMARK(BM_AesBlock_OursPortable)->MeasureProcessCPUTime();
+BENCHMARK(BM_AesBlock_OpenSSL)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_Ours)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_OursPortable)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ofb_OpenSSL)->Arg(64)->Arg(4096)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_ThreeStreams_OpenSsl)->Apply(PairedFigure);
+BENCHMARK(BM_ThreeStreams_OneStream)->Apply(PairedFigure);
+BENCHMARK(BM_PeerChoice_ThreeStreams)->Apply(PairedFigure);
+BENCHMARK(BM_Base64Encode_Ours)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Encode_OpenSSL)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Decode_Ours)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Base64Decode_OpenSSL)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sha1_Ours)->Arg(64)->Arg(1048576)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sha1_OpenSSL)->Arg(64)->Arg(1048576)->MeasureProcessCPUTime();

@@ -1,11 +1,14 @@
 // The main window's work at 10000 entries, offscreen: the re-sort beside a plain collator sort of the
-// names, the search, the e-mail suggestions, adding an entry and opening a database.
+// names, the search, the e-mail suggestions, adding an entry and opening a database beside our own load of it.
 #include "BenchData.h"
 #include "GuiBenchSupport.h"
+#include "PairedRounds.h"
 #include "tests/support/DatabaseTestAccess.h"
 
 #include "app/ApplicationWindows.h"
 #include "app/Unit1.h"
+#include "cipher/Codec.h"
+#include "dbfile/DbFile.h"
 #include "dialogs/MailMenu.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
@@ -19,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -152,14 +157,15 @@ void ReleaseFreedMemory()
 #endif
 }
 
-// From OpenDatabaseFile with the right password typed to the first entry shown. The ".bak" copy is
+// From OpenDatabaseFile with the right password typed to the first entry shown, paired with its floor:
+// our own in-memory load of the same file, reading it included, in the same process. The ".bak" copy is
 // written on the backup writer's thread meanwhile; it is waited for outside the timing, so that no copy
-// runs into the next open. Before each open the freed memory goes back to the system, as a program that
-// has just started has none to reuse: else whether an open finds its megabytes already mapped depends on
-// what the allocator kept from the one before, and the opens split into two groups some 6 ms apart.
-void BM_OpenEndToEnd(benchmark::State& state)
+// runs into the next open. Before each side the freed memory goes back to the system, as a program that
+// has just started has none to reuse: else whether a run finds its megabytes already mapped depends on
+// what the allocator kept from the one before.
+void BM_Open_OwnLoad(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
+    constexpr int count = 10000;
     TBenchProgram program;
     TForm1& form = program.Form;
     const QString path = QDir::home().filePath(QStringLiteral("open.tvx"));
@@ -167,32 +173,43 @@ void BM_OpenEndToEnd(benchmark::State& state)
     if (!WriteBenchDatabase(path, count, reason))
         state.SkipWithError(reason.toUtf8().constData());
     // A fixed warm-up: the file in the page cache, the allocator's pools and the windows' first layout
-    // behind us, so that the repetitions measure the same thing.
+    // behind us, so that the rounds measure the same thing.
     for (int warmUp = 0; warmUp < 3; ++warmUp) {
         form.BezarasClick();
         program.OpenFile(path, count);
         TDatabaseTestAccess::WaitForBackups(form.Database());
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.BezarasClick();
-        ReleaseFreedMemory();
-        state.ResumeTiming();
-        const bool opened = program.OpenFile(path, count);
-        state.PauseTiming();
-        if (!opened)
-            state.SkipWithError("the database did not open");
-        TDatabaseTestAccess::WaitForBackups(form.Database());
-        state.ResumeTiming();
-    }
+    const TSide open{[&] {
+                         if (!program.OpenFile(path, count))
+                             throw std::runtime_error("the database did not open");
+                     },
+                     [&] {
+                         form.BezarasClick();
+                         ReleaseFreedMemory();
+                     },
+                     [&] { TDatabaseTestAccess::WaitForBackups(form.Database()); }};
+    TCodec codec;
+    auto table = std::make_unique<TEntryTable>();
+    const TSide load{[&] {
+                         QByteArray verificationBlock;
+                         QByteArrayList dbFileLines;
+                         if (ReadDatabaseFile(path, verificationBlock, dbFileLines) != TDbReadStatus::Ok ||
+                             !CheckDatabasePassword(codec, BenchPassword, verificationBlock) ||
+                             LoadEntryBlock(codec, BenchPassword, dbFileLines, *table) != TDbReadStatus::Ok)
+                             throw std::runtime_error("the file did not load");
+                     },
+                     [&] {
+                         table->Clear();
+                         ReleaseFreedMemory();
+                     }};
+    RunPairedRounds(state, "open 10000 end to end / (own load + file read)", open, load, 3);
 }
 
 } // namespace
 
-BENCHMARK(BM_SortEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
-// At least two seconds a repetition: each one averages dozens of opens.
-BENCHMARK(BM_OpenEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SortEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CollatorSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BuildMailMenu)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_AddEntryEndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Open_OwnLoad)->Apply(PairedFigure);

@@ -20,14 +20,15 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-void UseBenchEnvironment(const QTemporaryDir& home)
+void UseBenchEnvironment(const QTemporaryDir& home, bool offscreen)
 {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     DefaultHandler = qInstallMessageHandler(QuietHandler);
 }

@@ -9,9 +9,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Points HOME and the XDG folders at `home`, selects the offscreen platform and keeps the offscreen
-// platform's sizing warnings out of the output. Call before the QApplication is made.
-void UseBenchEnvironment(const QTemporaryDir& home);
+// Points HOME and the XDG folders at `home`, selects the offscreen platform (unless `offscreen` is false:
+// then QT_QPA_PLATFORM and DISPLAY stay as they are) and keeps the offscreen platform's sizing warnings out
+// of the output. Call before the QApplication is made.
+void UseBenchEnvironment(const QTemporaryDir& home, bool offscreen = true);
 
 // A desktop that answers no dialog; a message box means something went wrong.
 class TBenchServices : public TPlatformServices

@@ -1,6 +1,7 @@
 // The whole program's peak memory with a database of 10000 entries open. Run it twice: "--write FILE"
-// makes the database, then "--open FILE" under /usr/bin/time -v opens it as a user does, so that the
-// figure holds the open alone and not the making of the file.
+// makes the database (offscreen), then "--open FILE" under /usr/bin/time -v opens it as a user does, on
+// the platform QT_QPA_PLATFORM and DISPLAY name (peak_memory.sh: Xvfb), so that the figure holds the
+// open alone and not the making of the file.
 #include "BenchData.h"
 #include "GuiBenchSupport.h"
 
@@ -19,11 +20,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --write FILE | --open FILE\n", argv[0]);
         return 2;
     }
+    const bool write = std::strcmp(argv[1], "--write") == 0;
     QTemporaryDir home;
-    UseBenchEnvironment(home);
+    UseBenchEnvironment(home, write);
     QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[2]);
-    if (std::strcmp(argv[1], "--write") == 0) {
+    if (write) {
         QString reason;
         if (!WriteBenchDatabase(path, EntryCount, reason)) {
             std::fprintf(stderr, "%s\n", qPrintable(reason));

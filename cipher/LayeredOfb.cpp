@@ -24,6 +24,7 @@ constexpr std::size_t RingSize = 64 * 1024;
 constexpr std::size_t WorkerRoundBlocks = 1024;
 // Key stream in all below which a run makes its own: a thread costs more than it saves.
 constexpr std::size_t WorkerThreshold = 128 * 1024;
+std::atomic<bool> WorkerAllowed{true};
 
 // The Base64 length of the cipher bytes of a message of `Bytes` bytes, nonce included.
 std::size_t Base64Size(std::size_t Bytes)
@@ -73,6 +74,11 @@ void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
 
 } // namespace
 
+void TLayeredOfb::SetWorkerAllowed(bool Allowed)
+{
+    WorkerAllowed.store(Allowed);
+}
+
 TLayeredOfb::TLayeredOfb(const TAESKey& Key, const TAESBlockFunctions& Functions) : FKey(Key), FFunctions(Functions) {}
 
 TLayeredOfb::~TLayeredOfb()
@@ -109,7 +115,7 @@ void TLayeredOfb::StartWorkerIfLarge()
     std::size_t blocks = 0;
     for (const TLane& lane : FLanes)
         blocks += lane.Left;
-    if (16 * blocks < WorkerThreshold || std::thread::hardware_concurrency() < 2)
+    if (16 * blocks < WorkerThreshold || std::thread::hardware_concurrency() < 2 || !WorkerAllowed.load())
         return;
     std::size_t largest = 0;
     for (const TLane& lane : FLanes)

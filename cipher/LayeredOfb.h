@@ -27,6 +27,10 @@ public:
     TLayeredOfb(const TLayeredOfb&) = delete;
     TLayeredOfb& operator=(const TLayeredOfb&) = delete;
 
+    // Whether large runs may make their key streams on a worker thread (the default). Off, every run makes
+    // them on the calling thread, interleaved; the bytes are the same. For measuring one core against two.
+    static void SetWorkerAllowed(bool Allowed);
+
     // Encrypts every text Layers times, each layer the Base64 of the one before; Take(i, piece) receives
     // text i's Base64 piece by piece, text after text. An empty text gives nothing and draws no nonce.
     using TSink = std::function<void(std::size_t Text, std::string_view Base64)>;

@@ -146,6 +146,30 @@ TEST(LayeredOfb, InterleavedRunsGiveTheBytesOfOneChainRunsAndOpenSsl)
     }
 }
 
+// Large runs with the key-stream worker switched off (as on one core) make their key streams on the
+// calling thread: the same bytes as with the worker, and they read back either way.
+TEST(LayeredOfb, LargeRunsWithoutTheWorkerGiveTheBytesOfRunsWithIt)
+{
+    struct TWorkerBack
+    {
+        ~TWorkerBack() { TLayeredOfb::SetWorkerAllowed(true); }
+    } workerBack;
+    std::mt19937_64 random(13);
+    PathEngine engine(SelectedAESFunctions());
+    for (std::size_t size : {300001u, 1048576u}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Bytes plain = RandomBytes(random, size);
+        const std::uint64_t seed = random();
+        TLayeredOfb::SetWorkerAllowed(true);
+        const std::string withWorker = engine.Encrypt(plain, 3, true, seed);
+        TLayeredOfb::SetWorkerAllowed(false);
+        ASSERT_EQ(engine.Encrypt(plain, 3, true, seed), withWorker);
+        EXPECT_EQ(engine.Decrypt(withWorker, 3, true), std::make_pair(plain, true));
+        TLayeredOfb::SetWorkerAllowed(true);
+        EXPECT_EQ(engine.Decrypt(withWorker, 3, true), std::make_pair(plain, true));
+    }
+}
+
 // Damaged cipher text: cut anywhere, characters outside the alphabet, "=" inside. Both paths read it alike.
 TEST(LayeredOfb, DamagedTextDecryptsAsOneChainRunsDecryptIt)
 {
