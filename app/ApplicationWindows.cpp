@@ -31,7 +31,8 @@ TApplicationWindows::TApplicationWindows(TPlatformServices& services, const QStr
     QObject::connect(NewDB.get(), &TNewDB::PasswordChosen, Form1.get(), &TForm1::StartNewDatabase);
     dbchanged = std::make_unique<Tdbchanged>(database, *Form1);
     QObject::connect(dbchanged.get(), &Tdbchanged::Answered, Form1.get(), &TForm1::UnsavedChangesAnswered);
-    Options = std::make_unique<TOptions>(*Form1);
+    Options = std::make_unique<TOptions>(*Form1, services);
+    QObject::connect(Options.get(), &QDialog::accepted, Form1.get(), &TForm1::WriteSettings);
 }
 
 TApplicationWindows::~TApplicationWindows() = default;

@@ -2,8 +2,8 @@
 
 #include "app/AppInfo.h"
 
-#include "app/Unit1.h"
 #include "platform/PlatformServices.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 
@@ -20,10 +20,9 @@ const QString MegseText = QStringLiteral("Mégse");
 
 constexpr int ClientWidth = 321;
 constexpr int ClientHeight = 158;
-const QPoint OffsetFromMainWindow(10, 50);
 } // namespace
 
-TOptions::TOptions(TForm1& form1) : TOwnedDialog(form1, Caption), FForm1(form1)
+TOptions::TOptions(QWidget& owner, TPlatformServices& services) : TOwnedDialog(owner, Caption), FServices(services)
 {
     SetupControls();
     connect(RadioButtonIgen, &QRadioButton::clicked, this, &TOptions::RadioButtonIgenClick);
@@ -49,23 +48,24 @@ void TOptions::SetupControls()
     // No default button: Enter confirms nothing, Esc cancels.
 }
 
-void TOptions::ShowOptions()
+void TOptions::Open(TStartOptions& options, const QPoint& topLeft)
 {
+    FOptions = &options;
     ButtonTalloz->setEnabled(false);
-    move(FForm1.pos() + OffsetFromMainWindow);
+    move(topLeft);
     show();
-    if (FForm1.DbOption.Choice() == TStartChoice::Default) {
-        if (!FForm1.DbDefaultName.isEmpty()) {
+    if (options.DbOption.Choice() == TStartChoice::Default) {
+        if (!options.DbDefaultName.isEmpty()) {
             CheckFromCode(RadioButtonDefault);
-            EditdbName->setText(QFileInfo(FForm1.DbDefaultName).fileName());
+            EditdbName->setText(QFileInfo(options.DbDefaultName).fileName());
             ButtonTalloz->setEnabled(true);
         } else {
-            FForm1.DbOption = TStartChoice::Nem; // no default database to open: stored at the next write
+            options.DbOption = TStartChoice::Nem; // no default database to open: stored at the next write
         }
     }
-    if (FForm1.DbOption.Choice() == TStartChoice::Igen)
+    if (options.DbOption.Choice() == TStartChoice::Igen)
         CheckFromCode(RadioButtonIgen);
-    if (FForm1.DbOption.Choice() == TStartChoice::Nem)
+    if (options.DbOption.Choice() == TStartChoice::Nem)
         CheckFromCode(RadioButtonNem);
 }
 
@@ -100,26 +100,25 @@ void TOptions::ButtonTallozClick()
 {
     TFileDialogOptions options;
     options.Filter = AppInfo::DatabaseFilter();
-    const QString fileName = FForm1.FServices.GetOpenFileName(options);
-    if (fileName.isEmpty())
+    const QString fileName = FServices.GetOpenFileName(options);
+    if (fileName.isEmpty() || FOptions == nullptr)
         return;
-    FForm1.DbDefaultName = fileName;
+    FOptions->DbDefaultName = fileName;
     EditdbName->setText(QFileInfo(fileName).fileName());
 }
 
 void TOptions::ButtonOKClick()
 {
-    if (RadioButtonIgen->isChecked())
-        FForm1.DbOption = TStartChoice::Igen;
-    else if (RadioButtonNem->isChecked())
-        FForm1.DbOption = TStartChoice::Nem;
-    else if (RadioButtonDefault->isChecked())
-        FForm1.DbOption = TStartChoice::Default;
-    FForm1.WriteSettings();
-    close();
+    if (FOptions != nullptr && RadioButtonIgen->isChecked())
+        FOptions->DbOption = TStartChoice::Igen;
+    else if (FOptions != nullptr && RadioButtonNem->isChecked())
+        FOptions->DbOption = TStartChoice::Nem;
+    else if (FOptions != nullptr && RadioButtonDefault->isChecked())
+        FOptions->DbOption = TStartChoice::Default;
+    accept();
 }
 
 void TOptions::ButtonMegseClick()
 {
-    close();
+    reject();
 }

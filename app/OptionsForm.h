@@ -3,7 +3,8 @@
 #include "platform/OwnedDialog.h"
 #include "ui_OptionsForm.h"
 
-class TForm1;
+struct TStartOptions;
+class TPlatformServices;
 
 // The settings dialog: the automatic open at start-up and the default database. Shown without a modal
 // loop; the main window takes no input until it closes.
@@ -12,10 +13,11 @@ class TOptions : public TOwnedDialog, public Ui::TOptions
     Q_OBJECT
 
 public:
-    explicit TOptions(TForm1& form1);
+    TOptions(QWidget& owner, TPlatformServices& services);
 
-    // Shows the dialog beside the main window with the current choice checked.
-    void ShowOptions();
+    // Shows the dialog at `topLeft` with the choice of `options` checked. It edits `options` itself: OK sets
+    // the choice and answers with accepted(); a default database picked with "Tallóz" counts at once.
+    void Open(TStartOptions& options, const QPoint& topLeft);
 
     void ButtonOKClick();
     void ButtonMegseClick();
@@ -29,5 +31,6 @@ private:
     // Checks `button` from code, running its click handler as a user's click does.
     void CheckFromCode(QRadioButton* button);
 
-    TForm1& FForm1;
+    TPlatformServices& FServices;
+    TStartOptions* FOptions = nullptr; // what the dialog was opened with
 };

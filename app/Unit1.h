@@ -39,8 +39,7 @@ public:
     // about box shows the start count.
     TDatabase& Database() { return FDatabase; }
     int StartCount = 0;
-    TDbOption DbOption;
-    QString DbDefaultName;
+    TStartOptions StartOptions;
     TPlatformServices& FServices;
     void WriteSettings();
 

@@ -42,16 +42,17 @@ void TForm1::ReadSettings()
          PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
     FDatabase.SetFileName(stored.DbBase);
     StartCount = CountedStart(stored.Start);
-    DbOption = TDbOption::FromStored(stored.DbOption);
-    DbDefaultName = stored.DbDefaultName;
-    if (!DbDefaultName.isEmpty() && QFileInfo(DbDefaultName).isFile())
+    StartOptions.DbOption = TDbOption::FromStored(stored.DbOption);
+    StartOptions.DbDefaultName = stored.DbDefaultName;
+    if (!StartOptions.DbDefaultName.isEmpty() && QFileInfo(StartOptions.DbDefaultName).isFile())
         AddDefaultDatabaseItem();
 }
 
 // Made only at start-up: a default chosen later gets its item at the next start.
 void TForm1::AddDefaultDatabaseItem()
 {
-    FDefaultDatabaseItem = new QAction(QIcon(DefaultDbPicture), MenuCaption(QFileInfo(DbDefaultName).fileName()), this);
+    FDefaultDatabaseItem =
+        new QAction(QIcon(DefaultDbPicture), MenuCaption(QFileInfo(StartOptions.DbDefaultName).fileName()), this);
     FDefaultDatabaseItem->setStatusTip(DefaultDbHint);
     connect(FDefaultDatabaseItem, &QAction::triggered, this, &TForm1::DEFAULT_DB_OPEN);
     FajlMenu->insertAction(Bezaras, FDefaultDatabaseItem);
@@ -65,8 +66,8 @@ void TForm1::WriteSettings()
     values.WindowTop = QString::number(pos().y());
     values.DbBase = FDatabase.FileName();
     values.Start = QString::number(StartCount);
-    values.DbOption = DbOption.Stored();
-    values.DbDefaultName = DbDefaultName;
+    values.DbOption = StartOptions.DbOption.Stored();
+    values.DbDefaultName = StartOptions.DbDefaultName;
     TSettingsStore store;
     QString reason;
     if (!store.Write(values, reason))
@@ -76,12 +77,12 @@ void TForm1::WriteSettings()
 
 void TForm1::BeallitasokClick()
 {
-    FWindows.Options->ShowOptions();
+    FWindows.Options->Open(StartOptions, pos() + QPoint(10, 50)); // its OK writes the settings
 }
 
 void TForm1::DEFAULT_DB_OPEN()
 {
-    SettleUnsavedChanges([this] { OpenInPlace(DbDefaultName); });
+    SettleUnsavedChanges([this] { OpenInPlace(StartOptions.DbDefaultName); });
 }
 
 // Started without arguments: "Default" opens the default database (a missing one is reported by the
@@ -89,11 +90,11 @@ void TForm1::DEFAULT_DB_OPEN()
 // skipping one that was moved or deleted since.
 void TForm1::OpenStartDatabase()
 {
-    if (DbOption.Choice() == TStartChoice::Default && !DbDefaultName.isEmpty()) {
-        OpenDatabaseFile(DbDefaultName);
+    if (StartOptions.DbOption.Choice() == TStartChoice::Default && !StartOptions.DbDefaultName.isEmpty()) {
+        OpenDatabaseFile(StartOptions.DbDefaultName);
         return;
     }
     const QString last = FDatabase.FileName();
-    if (DbOption.Choice() == TStartChoice::Igen && !last.isEmpty() && QFileInfo(last).isFile())
+    if (StartOptions.DbOption.Choice() == TStartChoice::Igen && !last.isEmpty() && QFileInfo(last).isFile())
         OpenDatabaseFile(last);
 }

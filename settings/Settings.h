@@ -72,6 +72,13 @@ private:
     QString FUnknownText; // the stored text while the choice is Unknown
 };
 
+// What the options dialog edits: which database opens at start-up.
+struct TStartOptions
+{
+    TDbOption DbOption;
+    QString DbDefaultName; // the default database's path
+};
+
 // The number in `text` when it is a decimal integer, otherwise `fallback`.
 int DecimalOrDefault(const QString& text, int fallback);
 

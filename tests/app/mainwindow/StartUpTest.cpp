@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form.StartCount, 1);
-    EXPECT_EQ(form.DbOption.Stored(), QStringLiteral("Nem"));
+    EXPECT_EQ(form.StartOptions.DbOption.Stored(), QStringLiteral("Nem"));
     EXPECT_EQ(form.Database().State().DbSaved, 1);
     EXPECT_EQ(form.Database().Entries().EntryCount, 0);
 
@@ -176,8 +176,8 @@ protected:
 
 TEST_P(CommandLineTest, DebugInAnyAsciiCaseShowsTheTextMenuAndOpensNothing)
 {
-    form.DbOption = TStartChoice::Default;
-    form.DbDefaultName = QStringLiteral("/tmp/alapértelmezett.tvx");
+    form.StartOptions.DbOption = TStartChoice::Default;
+    form.StartOptions.DbDefaultName = QStringLiteral("/tmp/alapértelmezett.tvx");
     form.show();
     EXPECT_TRUE(form.menuieTXT->menuAction()->isVisible());
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
@@ -211,8 +211,8 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
         SCOPED_TRACE(c.Arguments.join(QLatin1Char(' ')).toStdString() + " " + c.DbOption.toStdString());
         TFakeServices services;
         TApplicationWindows windows(services, c.Arguments);
-        windows.Form1->DbOption = TDbOption::FromStored(c.DbOption);
-        windows.Form1->DbDefaultName = c.DbDefaultName;
+        windows.Form1->StartOptions.DbOption = TDbOption::FromStored(c.DbOption);
+        windows.Form1->StartOptions.DbDefaultName = c.DbDefaultName;
         windows.Form1->show();
         EXPECT_EQ(windows.Form1->Database().State().DbFileName, c.Opened);
         EXPECT_FALSE(windows.Form1->menuieTXT->menuAction()->isVisible());

@@ -88,13 +88,13 @@ TEST_F(OptionsTest, ChecksTheCurrentChoiceWhenShown)
     for (const auto& c : cases) {
         SCOPED_TRACE((c.DbOption + u" "_s + c.DbDefaultName).toStdString());
         SetUp(); // a fresh program each time: the dialog keeps its checks between showings
-        form->DbOption = TDbOption::FromStored(c.DbOption);
-        form->DbDefaultName = c.DbDefaultName;
+        form->StartOptions.DbOption = TDbOption::FromStored(c.DbOption);
+        form->StartOptions.DbDefaultName = c.DbDefaultName;
         Open();
         EXPECT_TRUE((options->*c.Checked)->isChecked());
         EXPECT_EQ(options->EditdbName->text(), c.Shown);
         EXPECT_EQ(options->ButtonTalloz->isEnabled(), c.Checked == &TOptions::RadioButtonDefault);
-        EXPECT_EQ(form->DbOption.Stored(), c.OptionAfter);
+        EXPECT_EQ(form->StartOptions.DbOption.Stored(), c.OptionAfter);
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
     Open();
     options->RadioButtonDefault->click();
     QTest::mouseClick(options->ButtonTalloz, Qt::LeftButton); // cancelled: nothing changes
-    EXPECT_TRUE(form->DbDefaultName.isEmpty());
+    EXPECT_TRUE(form->StartOptions.DbDefaultName.isEmpty());
     EXPECT_TRUE(options->EditdbName->text().isEmpty());
 
     const QString chosen = u"/tmp/mappa/új alap.tvx"_s;
@@ -126,14 +126,14 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
     ASSERT_EQ(services.DialogCalls.size(), 2u);
     EXPECT_FALSE(services.DialogCalls[1].Save);
     EXPECT_EQ(services.DialogCalls[1].Options.Filter, u".tvx fájl|*.tvx"_s);
-    EXPECT_EQ(form->DbDefaultName, chosen);
+    EXPECT_EQ(form->StartOptions.DbDefaultName, chosen);
     EXPECT_EQ(options->EditdbName->text(), u"új alap.tvx"_s);
 
     QTest::mouseClick(options->ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(InputBlocked(*form));
-    EXPECT_EQ(form->DbOption.Stored(), u"Nem"_s); // only OK changes the choice
-    EXPECT_EQ(form->DbDefaultName, chosen);
+    EXPECT_EQ(form->StartOptions.DbOption.Stored(), u"Nem"_s); // only OK changes the choice
+    EXPECT_EQ(form->StartOptions.DbDefaultName, chosen);
     EXPECT_TRUE(TSettingsSandbox::Stored(u"dbdefaultname"_s).isEmpty());
     form->close();
     EXPECT_EQ(TSettingsSandbox::Stored(u"dbdefaultname"_s), chosen);
@@ -149,7 +149,7 @@ TEST_F(OptionsTest, OkStoresTheChoiceWithEverythingElse)
     QTest::mouseClick(options->ButtonOK, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(InputBlocked(*form));
-    EXPECT_EQ(form->DbOption.Stored(), u"Default"_s);
+    EXPECT_EQ(form->StartOptions.DbOption.Stored(), u"Default"_s);
     const std::pair<QString, QString> expected[] = {
         {u"windowleft"_s, u"123"_s}, {u"windowtop"_s, u"134"_s},    {u"dbase"_s, u"/tmp/utolsó.tvx"_s},
         {u"start"_s, u"1"_s},        {u"dboption"_s, u"Default"_s},
@@ -175,7 +175,7 @@ TEST_F(OptionsTest, EscCancelsAndEnterConfirmsNothing)
         closeIt();
         EXPECT_FALSE(options->isVisible());
         EXPECT_FALSE(InputBlocked(*form));
-        EXPECT_EQ(form->DbOption.Stored(), u"Nem"_s);
+        EXPECT_EQ(form->StartOptions.DbOption.Stored(), u"Nem"_s);
         EXPECT_TRUE(TSettingsSandbox::Stored(u"dboption"_s).isEmpty());
     }
 }

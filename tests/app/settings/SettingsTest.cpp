@@ -34,7 +34,7 @@ TEST_F(SettingsProgramTest, FirstStartUsesTheDefaultsAndClosingStoresAllSixValue
     form.show();
     EXPECT_EQ(form.pos(), QPoint(150, 150));
     EXPECT_EQ(form.StartCount, 1);
-    EXPECT_EQ(form.DbOption.Stored(), u"Nem"_s);
+    EXPECT_EQ(form.StartOptions.DbOption.Stored(), u"Nem"_s);
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(form.FDefaultDatabaseItem, nullptr);
     EXPECT_TRUE(services.Messages.empty());
@@ -98,7 +98,7 @@ TEST_F(SettingsProgramTest, StoredValuesAreReadIntoTheProgramState)
         TSettingsSandbox::Put(u"dbase"_s, c.DbBase);
         TForm1& form = Start();
         EXPECT_EQ(form.StartCount, c.ExpectedCount);
-        EXPECT_EQ(form.DbOption.Stored(), c.ExpectedOption);
+        EXPECT_EQ(form.StartOptions.DbOption.Stored(), c.ExpectedOption);
         EXPECT_EQ(form.Database().State().DbFileName, c.DbBase);
     }
 }
