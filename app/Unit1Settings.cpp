@@ -68,9 +68,8 @@ void TForm1::WriteSettings()
     values.DbOption = DbOption.Stored();
     values.DbDefaultName = DbDefaultName;
     TSettingsStore store;
-    QString reason;
-    if (!store.Write(values, reason))
-        FServices.ShowMessage(SettingsNotWritten + reason + QStringLiteral("\r") + store.Location(),
+    if (const TOutcome written = store.Write(values); !written)
+        FServices.ShowMessage(SettingsNotWritten + written.Reason() + QStringLiteral("\r") + store.Location(),
                               FromTopLeft(20, 100));
 }
 

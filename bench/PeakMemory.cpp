@@ -24,9 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (std::strcmp(argv[1], "--write") == 0) {
-        QString reason;
-        if (!WriteBenchDatabase(path, EntryCount, reason)) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
+        if (const TOutcome written = WriteBenchDatabase(path, EntryCount); !written) {
+            std::fprintf(stderr, "%s\n", qPrintable(written.Reason()));
             return 1;
         }
         return 0;

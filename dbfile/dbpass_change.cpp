@@ -43,22 +43,23 @@ void Tdbpasschange::ButtonOkClick()
     const TPasswordChange change =
         FDatabase.ChangePassword(LabeledEditOldPass->text(), LabeledEditNewPass1->text(), LabeledEditNewPass2->text(),
                                  [this] { return FHost.SaveDatabase() != TSaveResult::Failed; });
-    switch (change) {
-    case TPasswordChange::WrongOld:
+    if (change) {
+        accept();
+        return;
+    }
+    switch (change.Kind()) {
+    case TPasswordRefusal::WrongOld:
         Refuse(WrongOldText, {LabeledEditOldPass});
         return;
-    case TPasswordChange::Mismatch:
+    case TPasswordRefusal::Mismatch:
         Refuse(MismatchText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    case TPasswordChange::NoPassword:
+    case TPasswordRefusal::NoPassword:
         Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    case TPasswordChange::SaveFailed:
+    case TPasswordRefusal::SaveFailed:
         return;
-    case TPasswordChange::Changed:
-        break;
     }
-    accept();
 }
 
 // The red colour and the message stay until the dialog closes; typing does not clear them.
