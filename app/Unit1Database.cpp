@@ -68,16 +68,15 @@ void TForm1::OpenInPlace(const QString& path)
 
 void TForm1::OpenDatabaseFile(const QString& path)
 {
-    QString reason;
-    const TDbReadStatus status = FDatabase.ReadFile(path, &reason);
-    if (status == TDbReadStatus::Missing) {
+    const TDbReadResult read = FDatabase.ReadFile(path);
+    if (!read && read.Kind() == TDbReadError::Missing) {
         FServices.ShowMessage(Lines(MissingText, path), FromTopLeft(10, 100));
         return;
     }
-    if (status != TDbReadStatus::Ok) {
+    if (!read) {
         // A file that exists but cannot be read says why; the old program ended with the system's error.
-        const QString text = status == TDbReadStatus::Unreadable
-                                 ? Lines(UnreadableText, path + QLatin1Char('\r') + reason)
+        const QString text = read.Kind() == TDbReadError::Unreadable
+                                 ? Lines(UnreadableText, path + QLatin1Char('\r') + read.Reason())
                                  : Lines(NotValidText, FileNamePart(path));
         FServices.ShowMessage(text, FromTopLeft(10, 100));
         return;
@@ -87,16 +86,17 @@ void TForm1::OpenDatabaseFile(const QString& path)
 
 void TForm1::DatabaseLoaded(const TLoadResult& result)
 {
-    if (result.Status == TLoadResult::TStatus::NotValid) {
+    if (!result) {
         // More records than the table holds: no database is open.
         FServices.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
         return;
     }
     BuildMailMenu();
-    if (result.Status != TLoadResult::TStatus::Damaged)
+    const TLoaded& loaded = result.Value();
+    if (!loaded.Damaged)
         return;
     const QString read = EntriesReadText.arg(FDatabase.Entries().EntryCount);
-    const QString copy = (result.BackupKept ? BackupKeptText : DamagedCopyText).arg(result.BackupName);
+    const QString copy = (loaded.BackupKept ? BackupKeptText : DamagedCopyText).arg(loaded.BackupName);
     FServices.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 
@@ -154,9 +154,8 @@ TForm1::TSaveResult TForm1::SaveAsChosen()
 // the old file, the file name and the unsaved mark stay, so the user can try again or elsewhere.
 TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
 {
-    QString reason;
-    if (!FDatabase.SaveAs(fileName, reason)) {
-        FServices.ShowMessage(Lines(SaveFailedText, reason), FromTopLeft(10, 100));
+    if (const TOutcome saved = FDatabase.SaveAs(fileName); !saved) {
+        FServices.ShowMessage(Lines(SaveFailedText, saved.Reason()), FromTopLeft(10, 100));
         return TSaveResult::Failed;
     }
     return TSaveResult::Saved;

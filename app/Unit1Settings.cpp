@@ -69,9 +69,8 @@ void TForm1::WriteSettings()
     values.DbOption = StartOptions.DbOption.Stored();
     values.DbDefaultName = StartOptions.DbDefaultName;
     TSettingsStore store;
-    QString reason;
-    if (!store.Write(values, reason))
-        FServices.ShowMessage(SettingsNotWritten + reason + QStringLiteral("\r") + store.Location(),
+    if (const TOutcome written = store.Write(values); !written)
+        FServices.ShowMessage(SettingsNotWritten + written.Reason() + QStringLiteral("\r") + store.Location(),
                               FromTopLeft(20, 100));
 }
 

@@ -26,10 +26,9 @@ void TForm1::menueTXTClick()
 {
     if (FDatabase.FileName().isEmpty() || !FDatabase.IsOpen())
         return;
-    QString exportPath;
-    QString reason;
-    if (!FDatabase.Export(exportPath, reason)) {
-        FServices.ShowMessageCentred(Lines({ExportFailed, exportPath, reason}));
+    const QString exportPath = FDatabase.ExportPath();
+    if (const TOutcome exported = FDatabase.Export(); !exported) {
+        FServices.ShowMessageCentred(Lines({ExportFailed, exportPath, exported.Reason()}));
         return;
     }
     const int count = FDatabase.Entries().EntryCount;
@@ -45,13 +44,13 @@ void TForm1::menuiTXTClick()
     const QString fileName = FServices.GetOpenFileName(options);
     if (fileName.isEmpty())
         return;
-    TImportCounts counts;
-    QString reason;
     const QString importPassword = TSettingsStore().ImportPassword();
-    if (!FDatabase.Import(fileName, importPassword, counts, reason)) {
-        FServices.ShowMessageCentred(Lines({ImportFailed, fileName, reason}));
+    const TResult<TImportCounts> imported = FDatabase.Import(fileName, importPassword);
+    if (!imported) {
+        FServices.ShowMessageCentred(Lines({ImportFailed, fileName, imported.Reason()}));
         return;
     }
+    const TImportCounts& counts = imported.Value();
     // The window follows the database's signals. The e-mail suggestions are not rebuilt: they follow loads
     // and changes, not imports.
     QStringList message = {ImportDone, ImportedCount + QString::number(FDatabase.Entries().EntryCount),

@@ -61,10 +61,10 @@ void FillBenchTable(TEntryTable& table, int count)
         table.Append(BenchEntry(i));
 }
 
-bool WriteBenchDatabase(const QString& path, int count, QString& reason)
+TOutcome WriteBenchDatabase(const QString& path, int count)
 {
     TDatabase database; // as the program saves a new database of these entries
     database.New(BenchPassword);
     FillBenchTable(TDatabaseTestAccess::Entries(database), count);
-    return database.SaveAs(path, reason);
+    return database.SaveAs(path);
 }

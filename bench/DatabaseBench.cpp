@@ -38,9 +38,9 @@ bool LoadOurs(TCodec& codec, const QByteArray& bytes, TEntryTable& table)
 {
     QByteArray verificationBlock;
     QByteArrayList dbFileLines;
-    return ParseDatabaseBytes(bytes, verificationBlock, dbFileLines) == TDbReadStatus::Ok &&
+    return ParseDatabaseBytes(bytes, verificationBlock, dbFileLines) &&
            CheckDatabasePassword(codec, BenchPassword, verificationBlock) &&
-           LoadEntryBlock(codec, BenchPassword, dbFileLines, table) == TDbReadStatus::Ok;
+           LoadEntryBlock(codec, BenchPassword, dbFileLines, table);
 }
 
 // Ours with the key-stream worker off while it lives: one core.

@@ -169,9 +169,8 @@ void BM_Open_OwnLoad(benchmark::State& state)
     TBenchProgram program;
     TForm1& form = program.Form;
     const QString path = QDir::home().filePath(QStringLiteral("open.tvx"));
-    QString reason;
-    if (!WriteBenchDatabase(path, count, reason))
-        state.SkipWithError(reason.toUtf8().constData());
+    if (const TOutcome written = WriteBenchDatabase(path, count); !written)
+        state.SkipWithError(written.Reason().toUtf8().constData());
     // A fixed warm-up: the file in the page cache, the allocator's pools and the windows' first layout
     // behind us, so that the rounds measure the same thing.
     for (int warmUp = 0; warmUp < 3; ++warmUp) {

@@ -26,9 +26,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (write) {
-        QString reason;
-        if (!WriteBenchDatabase(path, EntryCount, reason)) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
+        if (const TOutcome written = WriteBenchDatabase(path, EntryCount); !written) {
+            std::fprintf(stderr, "%s\n", qPrintable(written.Reason()));
             return 1;
         }
         return 0;

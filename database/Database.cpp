@@ -72,15 +72,14 @@ void TDatabase::SortByNameOrder()
         FEntries.SortByName(*FNameOrder);
 }
 
-TDbReadStatus TDatabase::ReadFile(const QString& fileName, QString* reason)
+TDbReadResult TDatabase::ReadFile(const QString& fileName)
 {
     SetFileNameTo(fileName);
     FFileSeen = {};
-    const TDbReadStatus status =
-        ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, reason, &FState.DbFileBytes);
-    if (status != TDbReadStatus::Missing)
+    TDbReadResult read = ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, &FState.DbFileBytes);
+    if (read || read.Kind() != TDbReadError::Missing)
         SetPassword(QString());
-    return status;
+    return read;
 }
 
 QString TDatabase::FileNamePart() const
@@ -97,21 +96,20 @@ TLoadResult TDatabase::Load(const QString& password)
 {
     SetPassword(password);
     const QByteArray fileBytes = std::exchange(FState.DbFileBytes, QByteArray());
-    bool damaged = false;
-    const TDbReadStatus status = LoadEntryBlock(FCodec, FState.DbPassword, FState.DbFileLines, FEntries, &damaged);
-    damaged = damaged || !LineBreaksAsWritten(fileBytes);
+    const TResult<TEntryBlock, TDbReadError> block =
+        LoadEntryBlock(FCodec, FState.DbPassword, FState.DbFileLines, FEntries);
     FState.DbFileLines.clear();
     FState.VerificationBlock.clear();
-    TLoadResult result;
-    if (status != TDbReadStatus::Ok) {
+    TLoadResult result = TLoaded();
+    if (!block) {
         // The program never writes more records than the table holds, so such a file is refused whole
         // instead of being cut short.
-        result.Status = TLoadResult::TStatus::NotValid;
+        result = Failure(TDbReadError::NotValid, block.Reason());
         SetPassword(QString());
         FEntries.Clear();
     } else {
         FFileSeen = TFileFingerprint::Of(fileBytes);
-        result = KeepBackup(fileBytes, damaged);
+        result = KeepBackup(fileBytes, block.Value() == TEntryBlock::Damaged || !LineBreaksAsWritten(fileBytes));
         SortByNameOrder(); // once the list is sorted, a loaded table keeps the list's order
         FEntries.CurrentEntry = 1;
     }
@@ -122,15 +120,15 @@ TLoadResult TDatabase::Load(const QString& password)
 
 // The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
 // copy yet, the damaged file is kept, as it may still be recovered. A failed copy does not stop the open.
-TLoadResult TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
+TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
-    TLoadResult result;
+    TLoaded result;
     if (!damaged) {
         FBackups.Write(FState.DbFileName, fileBytes);
         return result;
     }
     FBackups.Wait(); // a copy still being written counts
-    result.Status = TLoadResult::TStatus::Damaged;
+    result.Damaged = true;
     result.BackupName = BackupFileName(FState.DbFileName);
     result.BackupKept = QFileInfo::exists(result.BackupName);
     if (!result.BackupKept)
@@ -169,15 +167,15 @@ void TDatabase::New(const QString& password)
     SignalEntriesChanged();
 }
 
-bool TDatabase::SaveAs(const QString& fileName, QString& reason)
+TOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
-    if (!SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, reason, FSaveHooks, &written))
-        return false;
+    if (TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, FSaveHooks, &written); !saved)
+        return saved;
     FFileSeen = TFileFingerprint::Of(written);
     SetSaved(true);
     SetFileNameTo(fileName);
-    return true;
+    return {};
 }
 
 // The bytes decide, not the modification time: sync tools give a file they write the time it had on the
@@ -189,22 +187,21 @@ bool TDatabase::FileChangedOnDisk() const
         return false;
     if (file.size() != FFileSeen.Size)
         return true;
-    QByteArray bytes;
-    QString reason;
     // A file that cannot be read is left to the save, which says why it cannot write it either.
-    return ReadWholeFile(FState.DbFileName, bytes, reason) && TFileFingerprint::Of(bytes) != FFileSeen;
+    const TResult<QByteArray> bytes = ReadWholeFile(FState.DbFileName);
+    return bytes && TFileFingerprint::Of(bytes.Value()) != FFileSeen;
 }
 
 TPasswordChange TDatabase::CheckPasswordChange(const QString& oldPassword, const QString& newPassword,
                                                const QString& repeatedPassword) const
 {
     if (oldPassword != FState.DbPassword)
-        return TPasswordChange::WrongOld;
+        return Failure(TPasswordRefusal::WrongOld);
     if (newPassword != repeatedPassword)
-        return TPasswordChange::Mismatch;
+        return Failure(TPasswordRefusal::Mismatch);
     if (newPassword.isEmpty())
-        return TPasswordChange::NoPassword;
-    return TPasswordChange::Allowed;
+        return Failure(TPasswordRefusal::NoPassword);
+    return {};
 }
 
 QString TDatabase::SwapPassword(const QString& password)
@@ -257,16 +254,22 @@ void TDatabase::DiscardChanges()
     SetSaved(true);
 }
 
-bool TDatabase::Export(QString& exportPath, QString& reason) const
+TOutcome TDatabase::Export() const
 {
-    return ExportEntries(FEntries, FState.DbFileName, exportPath, reason);
+    return ExportEntries(FEntries, FState.DbFileName);
 }
 
-bool TDatabase::Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason)
+QString TDatabase::ExportPath() const
+{
+    return ExportFileName(FState.DbFileName);
+}
+
+TResult<TImportCounts> TDatabase::Import(const QString& fileName, const QString& importPassword)
 {
     const bool wasOpen = FState.IsOpen();
-    if (!ImportFile(fileName, FEntries, counts, reason))
-        return false;
+    TResult<TImportCounts> counts = ImportFile(fileName, FEntries);
+    if (!counts)
+        return counts;
     SetPassword(importPassword);
     // Imported with no database open: the first save asks for a name instead of writing over the last
     // database, which the user did not open in this run.
@@ -281,5 +284,5 @@ bool TDatabase::Import(const QString& fileName, const QString& importPassword, T
     // The imported entries are in no file yet: leaving or closing asks before they are lost.
     SetSaved(false);
     SignalEntriesChanged();
-    return true;
+    return counts;
 }

@@ -5,6 +5,7 @@
 #include "dbfile/DbFile.h"
 #include "dbfile/FileAccess.h"
 #include "store/Entries.h"
+#include "store/Result.h"
 #include "textio/TextExport.h"
 
 #include <QByteArray>
@@ -43,32 +44,29 @@ struct TFileFingerprint
     bool operator==(const TFileFingerprint&) const = default;
 };
 
-// How loading the entries of a file whose password was accepted ended.
-struct TLoadResult
+// What loading the entries of a file whose password was accepted brought.
+struct TLoaded
 {
-    enum class TStatus
-    {
-        Loaded,
-        Damaged, // opened with what could be read; see the backup fields
-        NotValid // more records than the table holds: refused whole, no database open
-    };
-    TStatus Status = TStatus::Loaded;
+    bool Damaged = false;    // opened with what could be read; see the backup fields
     QString BackupName;      // Damaged: the ".bak" copy beside the file
     bool BackupKept = false; // Damaged: a copy of an earlier open was there and stays; else the damaged file was copied
 };
+// Fails as NotValid for more records than the table holds: refused whole, no database open.
+using TLoadResult = TResult<TLoaded, TDbReadError>;
 
-// Whether the passwords typed for a change allow it.
-enum class TPasswordChange
+// Why the passwords typed for a change refuse it.
+enum class TPasswordRefusal
 {
-    Allowed,
     WrongOld,  // the old password typed is not the database's
     Mismatch,  // the new password and its repetition differ
     NoPassword // the new password is empty
 };
+using TPasswordChange = TResult<void, TPasswordRefusal>;
 
 // The program's state: the entry table, the open database, the cipher and the ".bak" copies, with the
-// operations the windows start on them. It shows nothing: each operation returns its outcome and the
-// system's reason where there is one, and signals what changed; the windows word the messages.
+// operations the windows start on them. It shows nothing: each operation returns its result (see
+// store/Result.h) with the system's reason where there is one, and signals what changed; the windows word
+// the messages.
 class TDatabase : public QObject
 {
     Q_OBJECT
@@ -91,7 +89,7 @@ public:
 
     // Opening, first step: reads `fileName`, which becomes the database's file name, and keeps what the
     // password check and the load need. Any file found drops the password in force, usable or not.
-    TDbReadStatus ReadFile(const QString& fileName, QString* reason = nullptr);
+    TDbReadResult ReadFile(const QString& fileName);
     // Second step: whether `password` opens the file read last. An empty password never does.
     bool CheckPassword(const QString& password);
     // Last step, with the accepted password: fills the table from the file read and writes the ".bak"
@@ -108,8 +106,8 @@ public:
     void New(const QString& password);
     // Writes the table under the password in force to `fileName`, replacing it only once the new file is
     // whole. On success the file becomes the database's and nothing is unsaved; on failure nothing
-    // changes and `reason` says why.
-    bool SaveAs(const QString& fileName, QString& reason);
+    // changes and the failure says why.
+    TOutcome SaveAs(const QString& fileName);
     // Whether the database's file is no longer the one this program opened or last saved: another program
     // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
     // as a save simply writes it.
@@ -135,11 +133,13 @@ public:
     // The user chose to drop the changes: nothing counts as unsaved any more.
     void DiscardChanges();
 
-    // The tagged text export, written beside the database file.
-    bool Export(QString& exportPath, QString& reason) const;
-    // Appends the records of a tagged text file. The table then counts as an open database under
-    // `importPassword`; with no database open before, it has no file yet. The table is then unsaved.
-    bool Import(const QString& fileName, const QString& importPassword, TImportCounts& counts, QString& reason);
+    // The tagged text export, written beside the database file at ExportPath().
+    TOutcome Export() const;
+    QString ExportPath() const;
+    // Appends the records of a tagged text file and tells how many went in. The table then counts as an
+    // open database under `importPassword`; with no database open before, it has no file yet. The table is
+    // then unsaved.
+    TResult<TImportCounts> Import(const QString& fileName, const QString& importPassword);
 
     // Holds EntriesChanged back while it lives and sends it once at its end if the table changed meanwhile,
     // so that an add and its re-sort are shown once.
@@ -177,7 +177,7 @@ private:
     void SetFileNameTo(const QString& fileName);
     void SignalEntriesChanged();
     void SortByNameOrder();
-    TLoadResult KeepBackup(const QByteArray& fileBytes, bool damaged);
+    TLoaded KeepBackup(const QByteArray& fileBytes, bool damaged);
 
     TEntryTable FEntries;
     TDatabaseState FState;

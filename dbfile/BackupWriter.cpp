@@ -17,7 +17,7 @@ void TBackupWriter::Write(const QString& dbFileName, const QByteArray& bytes)
     FPool.start([dbFileName, bytes] {
         // Nothing may escape a pool thread; a copy that fails is simply not there.
         try {
-            WriteBackupCopy(dbFileName, bytes);
+            static_cast<void>(WriteBackupCopy(dbFileName, bytes));
         } catch (...) {
         }
     });

@@ -123,39 +123,38 @@ template <typename TView> bool LineBreaksAsWrittenIn(TView text)
 }
 } // namespace
 
-TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
-                               QString* reason, QByteArray* fileBytes)
+TDbReadResult ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
+                               QByteArray* fileBytes)
 {
     verificationBlock.clear();
     dbFileLines.clear();
     if (fileBytes)
         fileBytes->clear();
     if (!QFileInfo::exists(fileName))
-        return TDbReadStatus::Missing;
-    QByteArray bytes;
-    QString why;
-    if (!ReadWholeFile(fileName, bytes, why)) {
-        if (reason)
-            *reason = why;
-        return TDbReadStatus::Unreadable;
-    }
-    const TDbReadStatus status = ParseDatabaseBytes(bytes, verificationBlock, dbFileLines);
-    if (fileBytes && status == TDbReadStatus::Ok)
-        *fileBytes = std::move(bytes);
-    return status;
+        return Failure(TDbReadError::Missing);
+    TResult<QByteArray> bytes = ReadWholeFile(fileName);
+    if (!bytes)
+        return Failure(TDbReadError::Unreadable, bytes.Reason());
+    TDbReadResult parsed = ParseDatabaseBytes(bytes.Value(), verificationBlock, dbFileLines);
+    if (fileBytes && parsed)
+        *fileBytes = std::move(bytes).Value();
+    return parsed;
 }
 
-TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
+TDbReadResult ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
 {
     verificationBlock.clear();
     dbFileLines.clear();
-    QByteArrayList lines = FileLines(bytes);
+    QByteArrayList lines;
+    // Only a line of a marked file over 2^31 characters makes the code page throw, on Windows.
+    if (const std::optional<QString> thrown = CipherThrew([&] { lines = FileLines(bytes); }))
+        return Failure(TDbReadError::NotValid, *thrown);
     if (lines.size() < 2 || lines.first() != DbFileMarker.toLatin1())
-        return TDbReadStatus::NotValid;
+        return Failure(TDbReadError::NotValid);
     verificationBlock = lines[1];
     lines.remove(0, 2);
     dbFileLines = std::move(lines);
-    return TDbReadStatus::Ok;
+    return {};
 }
 
 bool LineBreaksAsWritten(QByteArrayView fileBytes)
@@ -170,19 +169,23 @@ bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayVie
     if (password.isEmpty())
         return false;
     UsePassword(codec, password);
-    std::u16string text = DecryptThreeTimes(codec, AsText(verificationBlock));
-    const bool right = QStringView(text) == VerificationText;
-    SecureWipe(text);
+    bool right = false;
+    // A verification line the code page cannot take (over 2^31 bytes, on Windows) is opened by no password.
+    static_cast<void>(CipherThrew([&] {
+        std::u16string text = DecryptThreeTimes(codec, AsText(verificationBlock));
+        right = QStringView(text) == VerificationText;
+        SecureWipe(text);
+    }));
     return right;
 }
 
-TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
-                             TEntryTable& table, bool* damaged)
+namespace {
+// LoadEntryBlock, but for the cipher's exceptions.
+TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& password,
+                                               const QByteArrayList& dbFileLines, TEntryTable& table)
 {
-    if (damaged)
-        *damaged = false;
     if (password.isEmpty())
-        return TDbReadStatus::NotValid;
+        return Failure(TDbReadError::NotValid);
     UsePassword(codec, password);
     // The program writes one entry line; anything after it is not ours, and it is not read.
     const QByteArray entryLine = dbFileLines.isEmpty() ? QByteArray() : dbFileLines.first();
@@ -195,18 +198,29 @@ TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByte
     QList<TEntry> records;
     const bool withinLimit = ParseRecordBytes(AsText(plain), records);
     if (!withinLimit)
-        return TDbReadStatus::NotValid;
+        return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
     const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && IsWholeRecordText(AsText(plain)));
-    if (damaged)
-        *damaged = extraLines || !whole || !recordsWhole;
+    const bool damaged = extraLines || !whole || !recordsWhole;
     table.Clear();
     for (TEntry& record : records) {
         table.Append(record);
         WipeText(record.Password); // the table keeps a copy of its own
     }
     table.CurrentEntry = 1;
-    return TDbReadStatus::Ok;
+    return damaged ? TEntryBlock::Damaged : TEntryBlock::Whole;
+}
+} // namespace
+
+TResult<TEntryBlock, TDbReadError> LoadEntryBlock(TCodec& codec, const QString& password,
+                                                  const QByteArrayList& dbFileLines, TEntryTable& table)
+{
+    std::optional<TResult<TEntryBlock, TDbReadError>> loaded;
+    // Only a record text over 2^31 bytes makes the code page throw, on Windows; the table is then unchanged.
+    if (const std::optional<QString> thrown =
+            CipherThrew([&] { loaded.emplace(LoadEntries(codec, password, dbFileLines, table)); }))
+        return Failure(TDbReadError::NotValid, *thrown);
+    return std::move(*loaded);
 }
 
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
@@ -240,20 +254,18 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
     return bytes;
 }
 
-bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                      QString& reason, const TSaveHooks& hooks, QByteArray* written)
+TOutcome SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
+                          const TSaveHooks& hooks, QByteArray* written)
 {
     // An empty password would leave the codec's previous key in force and lock the file with it.
-    if (password.isEmpty()) {
-        reason = QStringLiteral("Nincs jelszó, az adatbázis nem menthető.");
-        return false;
-    }
+    if (password.isEmpty())
+        return Failure(QStringLiteral("Nincs jelszó, az adatbázis nem menthető."));
     QByteArray bytes = BuildDatabaseBytes(codec, password, table);
-    if (!SaveFileAtomically(fileName, bytes, reason, hooks))
-        return false;
+    if (TOutcome saved = SaveFileAtomically(fileName, bytes, hooks); !saved)
+        return saved;
     if (written)
         *written = std::move(bytes);
-    return true;
+    return {};
 }
 
 QString BackupFileName(const QString& dbFileName)
@@ -281,13 +293,12 @@ QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
     return mode;
 }
 
-bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
+TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
 {
     const QString backup = BackupFileName(dbFileName);
     // A database named like its own copy ("x.bak"): the copy would put the bytes read at opening back over
     // the file, undoing a save made since.
     if (IsSameFile(dbFileName, backup))
-        return false;
-    QString reason;
-    return SaveRegularFileAtomically(backup, bytes, reason, BackupPermissions(dbFileName));
+        return Failure(QString());
+    return SaveRegularFileAtomically(backup, bytes, BackupPermissions(dbFileName));
 }

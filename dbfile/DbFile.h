@@ -2,6 +2,7 @@
 
 #include "dbfile/FileAccess.h"
 #include "store/Entries.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,25 +11,25 @@
 
 class TCodec;
 
-// Outcome of reading a database file. The window turns Missing into "Az adatbázis nem található!" and
+// Why a database file could not be read. The window turns Missing into "Az adatbázis nem található!" and
 // NotValid into "Nem érvényes adatbázis fájl!"; Unreadable comes with the system's reason.
-enum class TDbReadStatus
+enum class TDbReadError
 {
-    Ok,
     Missing,
     NotValid,
     Unreadable
 };
+using TDbReadResult = TResult<void, TDbReadError>;
 
 // Opening, first step: checks the marker line and hands back line 2 and the lines after it, in the
 // bytes of the ANSI code page. Both outputs are emptied first, so nothing of an earlier file survives a
 // refusal.
 // When asked, `fileBytes` receives the file as read once it is found valid, for its backup copy.
-TDbReadStatus ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
-                               QString* reason = nullptr, QByteArray* fileBytes = nullptr);
+TDbReadResult ReadDatabaseFile(const QString& fileName, QByteArray& verificationBlock, QByteArrayList& dbFileLines,
+                               QByteArray* fileBytes = nullptr);
 // The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding (the lines are
-// then converted to the code page), otherwise the lines are the file's own bytes.
-TDbReadStatus ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
+// then converted to the code page), otherwise the lines are the file's own bytes. Fails only as NotValid.
+TDbReadResult ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
 
 // True when the file's line breaks are as the writer leaves them, or as a tool that changes every line
 // break of a file leaves them: the marker line, the verification line and the last line that holds
@@ -40,22 +41,29 @@ bool LineBreaksAsWritten(QByteArrayView fileBytes);
 // never right.
 bool CheckDatabasePassword(TCodec& codec, const QString& password, QByteArrayView verificationBlock);
 
+// Whether the entry line read is as the program writes it.
+enum class TEntryBlock
+{
+    Whole,
+    // The program cannot have written it whole: a layer's Base64 is not whole or holds a character outside
+    // the alphabet and "=", the entry line holds no text, the text does not end in "»" CR LF or its
+    // separators are not a multiple of six, or lines follow the entry line. What could be read is loaded.
+    Damaged
+};
+
 // Opening, last step: decrypts the entry line with the accepted password and fills the table from
-// position 1. NotValid (table unchanged) for more than MaxEntries records or an empty password.
-// `damaged`, when given, is set for a file the program cannot have written whole: a layer's Base64 is
-// not whole or holds a character outside the alphabet and "=", the entry line holds no text, the text
-// does not end in "»" CR LF or its separators are not a multiple of six, or lines follow the entry line.
-// What could be read is still loaded (Ok). The file's line breaks are LineBreaksAsWritten's to judge.
-TDbReadStatus LoadEntryBlock(TCodec& codec, const QString& password, const QByteArrayList& dbFileLines,
-                             TEntryTable& table, bool* damaged = nullptr);
+// position 1. Fails as NotValid (table unchanged) for more than MaxEntries records or an empty password.
+// The file's line breaks are LineBreaksAsWritten's to judge.
+TResult<TEntryBlock, TDbReadError> LoadEntryBlock(TCodec& codec, const QString& password,
+                                                  const QByteArrayList& dbFileLines, TEntryTable& table);
 
 // The whole database file for `password` (not empty) and positions 1..EntryCount, ready to write.
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table);
 
-// Builds the file and replaces `fileName` with it atomically. False with a readable reason on failure;
-// the old file is then left as it was. When asked, `written` receives the bytes of a file written.
-bool SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                      QString& reason, const TSaveHooks& hooks = {}, QByteArray* written = nullptr);
+// Builds the file and replaces `fileName` with it atomically. A failure says why; the old file is then
+// left as it was. When asked, `written` receives the bytes of a file written.
+TOutcome SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
+                          const TSaveHooks& hooks = {}, QByteArray* written = nullptr);
 
 // The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
 QString BackupFileName(const QString& dbFileName);
@@ -65,6 +73,6 @@ QString BackupFileName(const QString& dbFileName);
 QFileDevice::Permissions BackupPermissions(const QString& dbFileName);
 
 // Writes `bytes`, the database file as it was read, to its ".bak" name atomically, replacing an earlier
-// copy. No copy (false) where a link or anything but a regular file has the ".bak" name, or where the
+// copy. No copy (a failure) where a link or anything but a regular file has the ".bak" name, or where the
 // ".bak" name is the database itself. The caller may ignore a failure.
-bool WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);
+TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 // The plain-text layout inside a database file: the marker, the verification text and the record text.
@@ -31,6 +33,22 @@ inline constexpr QStringView VerificationText =
     u"G{!qhFZPPf^Zd;AGYe:<7}py%%o@`btdxqVf}tY(cyV5[p}LnBjDeMTh%E-s*p$U/2#r1lyr.nX^Ni0=rt0CkY8%S'8&Bjw+7'Xm"
     u"G[{J=|j.b&q<ZBSe$SmE2h,{iZi;NpDw9eTV$Pp)}5P0qI!`+%e2w]s<9x}cVH:vR_$.V'uu^x3.p>I}^gdGHcPu;:2r]!gsmd2_"
     u"]6%WZYrAOAlacv)SWfjjT8JZ)V<W{7b_h@v'n:f.@Dw&&tJ+x-8$E:(j%cL/c@y_$!ExScat<S.ok8SG_L-1w')SJVc5dH-,K}OS";
+
+// Runs `step` and gives the text of an exception the cipher below threw in it, for the caller's failure
+// reason; nullopt when it ran through. The cipher throws the code page's std::length_error (on Windows,
+// a run of text over 2^31 units) and std::runtime_error (a conversion the system refuses, ECodecError);
+// anything else is not the cipher's and passes.
+template <typename TStep> std::optional<QString> CipherThrew(TStep&& step)
+{
+    try {
+        step();
+    } catch (const std::length_error& error) {
+        return QString::fromUtf8(error.what());
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
 
 // Text to and from the ANSI code page, the encoding of the database and export files.
 QByteArray ToAnsiBytes(const QString& text);

@@ -1,5 +1,7 @@
 #include "dbfile/FileAccess.h"
 
+#include "cipher/SecureWipe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,107 +97,104 @@ bool SyncToDisk(QFile& file)
 }
 
 // The rename replaces the name itself: a link put at `to` meanwhile is replaced, its target never written.
-bool RenameOver(const QString& from, const QString& to, QString& systemReason)
+// Fails with the system's reason.
+TOutcome RenameOver(const QString& from, const QString& to)
 {
     std::error_code error;
     std::filesystem::rename(NativePath(from), NativePath(to), error);
-    systemReason = QString::fromLocal8Bit(error.message());
-    return !error;
+    if (error)
+        return Failure(QString::fromLocal8Bit(error.message()));
+    return {};
 }
 
-// Removes the file written beside the target and gives `why` as the reason; always false.
-bool Discard(QFile& file, QString& reason, const QString& why)
+// Removes the file written beside the target and fails with `why` as the reason.
+TOutcome Discard(QFile& file, const QString& why)
 {
-    reason = why;
     file.remove();
-    return false;
+    return Failure(why);
 }
 
 // Writes `bytes` to a new file beside `path` with `permissions` and closes it; on failure the file is gone.
-bool WriteBeside(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions,
-                 const TSaveHooks& hooks, QFile& file, QString& reason)
+TOutcome WriteBeside(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions,
+                     const TSaveHooks& hooks, QFile& file)
 {
     if (!Allowed(hooks.BeforeCreate) || !CreateBeside(path, file) || !file.setPermissions(permissions)) {
-        reason = Reason(CreateFailed, path, file.errorString());
+        const QString why = Reason(CreateFailed, path, file.errorString());
         if (file.isOpen())
             file.remove();
-        return false;
+        return Failure(why);
     }
-    if (!WriteBlocks(file, bytes, hooks) || !SyncToDisk(file)) {
-        reason = Reason(WriteFailed, path, file.errorString());
-        file.remove();
-        return false;
-    }
+    if (!WriteBlocks(file, bytes, hooks) || !SyncToDisk(file))
+        return Discard(file, Reason(WriteFailed, path, file.errorString()));
     file.close();
-    return true;
+    return {};
+}
+
+// Drops what QSaveFile wrote and fails with `why`.
+TOutcome Cancel(QSaveFile& file, const QString& why)
+{
+    file.cancelWriting();
+    return Failure(why);
+}
+
+void WipeBytes(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
 }
 } // namespace
 
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks)
+TOutcome SaveFileAtomically(const QString& path, QByteArrayView bytes, const TSaveHooks& hooks)
 {
     // The temporary file takes the mode of the file it replaces; a new file is owner-only, whatever the umask.
     const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
-    if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) ||
-        (isNew && !file.setPermissions(OwnerOnly))) {
-        reason = Reason(CreateFailed, path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!WriteBlocks(file, bytes, hooks)) {
-        reason = Reason(WriteFailed, path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!Allowed(hooks.BeforeCommit) || !file.commit()) {
-        reason = Reason(CommitFailed, path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (!Allowed(hooks.BeforeCreate) || !file.open(QIODevice::WriteOnly) || (isNew && !file.setPermissions(OwnerOnly)))
+        return Cancel(file, Reason(CreateFailed, path, file.errorString()));
+    if (!WriteBlocks(file, bytes, hooks))
+        return Cancel(file, Reason(WriteFailed, path, file.errorString()));
+    if (!Allowed(hooks.BeforeCommit) || !file.commit())
+        return Cancel(file, Reason(CommitFailed, path, file.errorString()));
+    return {};
 }
 
-bool SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QString& reason,
-                               QFileDevice::Permissions permissions, const TSaveHooks& hooks)
+TOutcome SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions,
+                                   const TSaveHooks& hooks)
 {
     const QString notAFile = NotARegularTarget.arg(QDir::toNativeSeparators(path));
-    if (HoldsOtherThanAFile(path)) {
-        reason = notAFile;
-        return false;
-    }
+    if (HoldsOtherThanAFile(path))
+        return Failure(notAFile);
     QFile file;
-    if (!WriteBeside(path, bytes, permissions, hooks, file, reason))
-        return false;
+    if (TOutcome written = WriteBeside(path, bytes, permissions, hooks, file); !written)
+        return written;
     if (!Allowed(hooks.BeforeCommit))
-        return Discard(file, reason, Reason(CommitFailed, path, file.errorString()));
+        return Discard(file, Reason(CommitFailed, path, file.errorString()));
     // Looked at once more right before the rename, which replaces whatever came in between and never
     // writes through it.
     if (HoldsOtherThanAFile(path))
-        return Discard(file, reason, notAFile);
-    QString systemReason;
-    if (!RenameOver(file.fileName(), path, systemReason))
-        return Discard(file, reason, Reason(CommitFailed, path, systemReason));
-    return true;
+        return Discard(file, notAFile);
+    if (const TOutcome renamed = RenameOver(file.fileName(), path); !renamed)
+        return Discard(file, Reason(CommitFailed, path, renamed.Reason()));
+    return {};
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason)
+TResult<QByteArray> ReadWholeFile(const QString& path)
 {
     // A folder, a device or a pipe is never a database: /dev/zero would be read until memory runs out,
     // and opening a pipe nobody writes into would wait for ever.
-    if (!QFileInfo(path).isFile()) {
-        reason = QStringLiteral("Nem közönséges fájl (mappa, eszköz vagy csővezeték): %1")
-                     .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    // Unbuffered: the bytes land in `bytes` alone, which the caller may wipe (an import holds passwords).
+    if (!QFileInfo(path).isFile())
+        return Failure(QStringLiteral("Nem közönséges fájl (mappa, eszköz vagy csővezeték): %1")
+                           .arg(QDir::toNativeSeparators(path)));
+    // Unbuffered: the bytes land in the result alone, which the caller may wipe (an import holds passwords).
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        bytes = file.readAll();
+        QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError)
-            return true;
+            return bytes;
+        WipeBytes(bytes);
     }
-    reason = file.errorString();
-    return false;
+    return Failure(file.errorString());
 }
 
 bool IsSameFile(const QString& path, const QString& other)

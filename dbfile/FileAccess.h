@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFileDevice>
@@ -21,10 +23,10 @@ struct TSaveHooks
 inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Writes `bytes` to a new file beside `path` and renames it over `path` once complete, so the old file
-// stays whole until then. On failure returns false with a readable reason and leaves `path` untouched.
+// stays whole until then. A failure says why and leaves `path` untouched.
 // A file that is replaced keeps its mode and a new one is owner-only, whatever the umask. The mode is set
 // before the first byte is written.
-bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reason, const TSaveHooks& hooks = {});
+TOutcome SaveFileAtomically(const QString& path, QByteArrayView bytes, const TSaveHooks& hooks = {});
 
 // The same for a file that must never be written through a link, as the ".bak" copy and the text export
 // lie where others may put names too: a link (even to a regular file) or anything but a regular file at
@@ -32,13 +34,13 @@ bool SaveFileAtomically(const QString& path, QByteArrayView bytes, QString& reas
 // (nothing of `bytes` stays in a buffer of ours), gets `permissions`, and is renamed over `path` after
 // `path` is looked at once more; a link put there in between is replaced by the rename, never written
 // through.
-bool SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QString& reason,
-                               QFileDevice::Permissions permissions, const TSaveHooks& hooks = {});
+TOutcome SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QFileDevice::Permissions permissions,
+                                   const TSaveHooks& hooks = {});
 
-// Reads the whole file. False with a readable reason when it cannot be opened or read, or when the path
+// Reads the whole file. Fails with a readable reason when it cannot be opened or read, or when the path
 // names something other than a regular file (a folder, a device, a pipe). Read unbuffered: the bytes are in
-// `bytes` alone, for a caller that wipes them.
-bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& reason);
+// the result alone, for a caller that wipes them; what was read before a failure is wiped.
+TResult<QByteArray> ReadWholeFile(const QString& path);
 
 // True when both paths lead to one and the same file, however written ("./x.bak", a link to it, a hard
 // link, another case where the file system ignores case); false when either is missing.

@@ -48,22 +48,24 @@ void Tdbpasschange::Open()
 void Tdbpasschange::ButtonOkClick()
 {
     const QString newPassword = LabeledEditNewPass1->text();
-    switch (FDatabase.CheckPasswordChange(LabeledEditOldPass->text(), newPassword, LabeledEditNewPass2->text())) {
-    case TPasswordChange::WrongOld:
+    const TPasswordChange change =
+        FDatabase.CheckPasswordChange(LabeledEditOldPass->text(), newPassword, LabeledEditNewPass2->text());
+    if (change) {
+        if (FHost.SaveUnderNewPassword(newPassword) != TSaveResult::Failed)
+            accept();
+        return;
+    }
+    switch (change.Kind()) {
+    case TPasswordRefusal::WrongOld:
         Refuse(WrongOldText, {LabeledEditOldPass});
         return;
-    case TPasswordChange::Mismatch:
+    case TPasswordRefusal::Mismatch:
         Refuse(MismatchText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    case TPasswordChange::NoPassword:
+    case TPasswordRefusal::NoPassword:
         Refuse(NoPasswordText, {LabeledEditNewPass1, LabeledEditNewPass2});
         return;
-    case TPasswordChange::Allowed:
-        break;
     }
-    if (FHost.SaveUnderNewPassword(newPassword) == TSaveResult::Failed)
-        return;
-    accept();
 }
 
 // The red colour and the message stay until the dialog closes; typing does not clear them.

@@ -87,7 +87,7 @@ void Tdbpassform::ButtonOkClick()
     // Our order: the ".bak" copy follows a load that accepted the file, so a refused file never
     // replaces the copy of an earlier good one. The copy holds the bytes that were read and goes to
     // disk while the entries are shown; the main window shows the outcome.
-    FDatabase.Load(password);
+    static_cast<void>(FDatabase.Load(password)); // the outcome reaches the main window through Loaded
 }
 
 void Tdbpassform::RefusePassword(const QString& error)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace {
 const QString Password = QStringLiteral("jelszo"); // the password the seed files were saved with
 
@@ -27,22 +29,21 @@ TState& State()
 
 QByteArray Contents(const QString& path)
 {
-    QByteArray bytes;
-    QString reason;
-    FUZZ_CHECK(ReadWholeFile(path, bytes, reason));
-    return bytes;
+    TResult<QByteArray> bytes = ReadWholeFile(path);
+    FUZZ_CHECK(bytes);
+    return std::move(bytes).Value();
 }
 
 // What was loaded, saved under another name, opens again as a whole file with the same records.
 void CheckSavedAgain(TState& state)
 {
     const QString again = state.Folder.filePath(QStringLiteral("again.tvx"));
-    QString reason;
-    FUZZ_CHECK(state.Database.SaveAs(again, reason));
+    FUZZ_CHECK(state.Database.SaveAs(again));
     TDatabase& reopened = state.Reopened;
-    FUZZ_CHECK(reopened.ReadFile(again) == TDbReadStatus::Ok);
+    FUZZ_CHECK(reopened.ReadFile(again));
     FUZZ_CHECK(reopened.CheckPassword(Password));
-    FUZZ_CHECK(reopened.Load(Password).Status == TLoadResult::TStatus::Loaded);
+    const TLoadResult loaded = reopened.Load(Password);
+    FUZZ_CHECK(loaded && !loaded.Value().Damaged);
     TDatabaseTestAccess::WaitForBackups(reopened);
     FUZZ_CHECK(reopened.Entries().SameRecords(state.Database.Entries()));
     reopened.Close();
@@ -63,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     TDatabase& database = state.Database;
-    const TDbReadStatus status = database.ReadFile(path);
-    if (status != TDbReadStatus::Ok) {
-        FUZZ_CHECK(status == TDbReadStatus::NotValid);
+    const TDbReadResult read = database.ReadFile(path);
+    if (!read) {
+        FUZZ_CHECK(read.Kind() == TDbReadError::NotValid);
         FUZZ_CHECK(!database.IsOpen());
         return 0;
     }
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TLoadResult result = database.Load(Password);
     TDatabaseTestAccess::WaitForBackups(database);
-    if (result.Status == TLoadResult::TStatus::NotValid) {
+    if (!result) {
         FUZZ_CHECK(!database.IsOpen());
         return 0;
     }

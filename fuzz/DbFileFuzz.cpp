@@ -53,7 +53,7 @@ void CheckFileCheck(const QByteArray& verificationBlock, const QByteArrayList& l
         FUZZ_CHECK(!HasLineBreak(line));
     QByteArray blockAgain;
     QByteArrayList linesAgain;
-    FUZZ_CHECK(ParseDatabaseBytes(Rewritten(verificationBlock, lines), blockAgain, linesAgain) == TDbReadStatus::Ok);
+    FUZZ_CHECK(ParseDatabaseBytes(Rewritten(verificationBlock, lines), blockAgain, linesAgain));
     FUZZ_CHECK(blockAgain == verificationBlock);
     FUZZ_CHECK(linesAgain == lines);
 }
@@ -64,9 +64,9 @@ void CheckSavedAgain(TState& state)
     QByteArray block;
     QByteArrayList lines;
     const QByteArray file = BuildDatabaseBytes(state.Codec, Password, state.Table);
-    FUZZ_CHECK(ParseDatabaseBytes(file, block, lines) == TDbReadStatus::Ok);
+    FUZZ_CHECK(ParseDatabaseBytes(file, block, lines));
     FUZZ_CHECK(CheckDatabasePassword(state.Codec, Password, block));
-    FUZZ_CHECK(LoadEntryBlock(state.Codec, Password, lines, state.Table) == TDbReadStatus::Ok);
+    FUZZ_CHECK(LoadEntryBlock(state.Codec, Password, lines, state.Table));
     FUZZ_CHECK(Records(state.Table) == loaded);
 }
 } // namespace
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QByteArray block;
     QByteArrayList lines;
-    const TDbReadStatus status = ParseDatabaseBytes(QByteArrayView(data, static_cast<qsizetype>(size)), block, lines);
-    if (status != TDbReadStatus::Ok) {
-        FUZZ_CHECK(status == TDbReadStatus::NotValid);
+    const TDbReadResult parsed = ParseDatabaseBytes(QByteArrayView(data, static_cast<qsizetype>(size)), block, lines);
+    if (!parsed) {
+        FUZZ_CHECK(parsed.Kind() == TDbReadError::NotValid);
         FUZZ_CHECK(block.isEmpty() && lines.isEmpty());
         return 0;
     }
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TState& state = State();
     CheckDatabasePassword(state.Codec, Password, block); // right or wrong, never a failure
     state.Table.Clear();
-    if (LoadEntryBlock(state.Codec, Password, lines, state.Table) != TDbReadStatus::Ok) {
+    if (!LoadEntryBlock(state.Codec, Password, lines, state.Table)) {
         FUZZ_CHECK(state.Table.EntryCount == 0);
         return 0;
     }

@@ -124,8 +124,7 @@ void SettingsSeeds()
                                     u"2147483647"_s, u"Default"_s, u"/home/anna/Dokumentumok/alap adatbázis.tvx"_s};
     {
         TSettingsStore store;
-        QString reason;
-        store.Write(values, reason);
+        static_cast<void>(store.Write(values));
     }
     QFile file(dir.filePath(u"Brightfold/Zarka.conf"_s));
     file.open(QIODevice::ReadOnly);

@@ -60,8 +60,7 @@ QByteArray WrittenFile(const TStoredSettings& values)
     const QString place = FreshLocation();
     {
         TSettingsStore store;
-        QString reason;
-        FUZZ_CHECK(store.Write(values, reason));
+        FUZZ_CHECK(store.Write(values));
     }
     QFile file(place + u"/Brightfold/Zarka.conf"_s);
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));

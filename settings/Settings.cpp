@@ -47,7 +47,7 @@ TStoredSettings TSettingsStore::Read() const
     return values;
 }
 
-bool TSettingsStore::Write(const TStoredSettings& values, QString& reason)
+TOutcome TSettingsStore::Write(const TStoredSettings& values)
 {
     FSettings.setValue(KeyWindowLeft, values.WindowLeft);
     FSettings.setValue(KeyWindowTop, values.WindowTop);
@@ -57,9 +57,8 @@ bool TSettingsStore::Write(const TStoredSettings& values, QString& reason)
     FSettings.setValue(KeyDbDefaultName, values.DbDefaultName);
     FSettings.sync();
     if (FSettings.status() == QSettings::NoError)
-        return true;
-    reason = StatusText(FSettings.status());
-    return false;
+        return {};
+    return Failure(StatusText(FSettings.status()));
 }
 
 QString TSettingsStore::ImportPassword() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -29,9 +31,9 @@ public:
 
     // The six values; a missing value reads as empty.
     TStoredSettings Read() const;
-    // Writes all six values and flushes them. False with a readable reason when the store could not be
+    // Writes all six values and flushes them. Fails with a readable reason when the store could not be
     // written.
-    bool Write(const TStoredSettings& values, QString& reason);
+    TOutcome Write(const TStoredSettings& values);
 
     // The password an import gives the table: "importpassword", "kapu" when missing or empty.
     QString ImportPassword() const;

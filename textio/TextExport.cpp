@@ -147,12 +147,11 @@ QByteArray BuildExportBytes(const TEntryTable& table)
     return result;
 }
 
-bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason)
+TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName)
 {
-    exportPath = ExportFileName(dbFileName);
     QByteArray bytes = BuildExportBytes(table);
     // Our choice: every password in plain text, so owner-only even where an earlier export was not.
-    const bool saved = SaveRegularFileAtomically(exportPath, bytes, reason, OwnerOnly);
+    TOutcome saved = SaveRegularFileAtomically(ExportFileName(dbFileName), bytes, OwnerOnly);
     WipeBytes(bytes);
     return saved;
 }
@@ -178,13 +177,16 @@ TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table)
     return counts;
 }
 
-bool ImportFile(const QString& fileName, TEntryTable& table, TImportCounts& counts, QString& reason)
+TResult<TImportCounts> ImportFile(const QString& fileName, TEntryTable& table)
 {
-    counts = {};
-    QByteArray bytes;
-    const bool read = ReadWholeFile(fileName, bytes, reason);
-    if (read)
-        counts = ImportRecords(bytes, table);
-    WipeBytes(bytes); // also what was read before a failure
-    return read;
+    TResult<QByteArray> bytes = ReadWholeFile(fileName);
+    if (!bytes)
+        return Failure(bytes.Reason());
+    TImportCounts counts;
+    // Only a file over 2^31 bytes makes the code page throw, on Windows, before a record is taken.
+    const std::optional<QString> thrown = CipherThrew([&] { counts = ImportRecords(bytes.Value(), table); });
+    WipeBytes(bytes.Value());
+    if (thrown)
+        return Failure(*thrown);
+    return counts;
 }

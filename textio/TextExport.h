@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Entries.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,11 +16,10 @@ QString ExportFileName(const QString& dbFileName);
 // Positions 1..EntryCount as tagged text; empty for an empty table.
 QByteArray BuildExportBytes(const TEntryTable& table);
 
-// Writes the export of the table beside the database (see ExportFileName), owner-only, and tells where.
-// False with a readable reason when the file cannot be written, or when a link or anything but a regular
-// file has its name (never written through); what is there is then left whole. The plain text is wiped
-// once written.
-bool ExportEntries(const TEntryTable& table, const QString& dbFileName, QString& exportPath, QString& reason);
+// Writes the export of the table beside the database (see ExportFileName), owner-only. Fails with a
+// readable reason when the file cannot be written, or when a link or anything but a regular file has its
+// name (never written through); what is there is then left whole. The plain text is wiped once written.
+TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName);
 
 struct TImportCounts
 {
@@ -32,6 +32,7 @@ struct TImportCounts
 // A "»" in a field becomes "›", which the database file can carry.
 TImportCounts ImportRecords(QByteArrayView bytes, TEntryTable& table);
 
-// Reads `fileName` and imports it as above. False with a readable reason when it cannot be read. The
-// file's bytes and their decoded text are wiped once read.
-bool ImportFile(const QString& fileName, TEntryTable& table, TImportCounts& counts, QString& reason);
+// Reads `fileName` and imports it as above, and tells how many records went in. Fails with a readable
+// reason (table unchanged) when it cannot be read. The file's bytes and their decoded text are wiped once
+// read.
+TResult<TImportCounts> ImportFile(const QString& fileName, TEntryTable& table);

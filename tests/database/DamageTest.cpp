@@ -89,7 +89,7 @@ protected:
             BackupReplaced = false;
         }
         db.Close();
-        if (db.ReadFile(DbPath) != TDbReadStatus::Ok)
+        if (!db.ReadFile(DbPath))
             return TSeen::Refused;
         if (!db.CheckPassword(password)) {
             db.CancelOpen();
@@ -97,10 +97,10 @@ protected:
         }
         const TLoadResult result = db.Load(password);
         TDatabaseTestAccess::WaitForBackups(db);
-        if (result.Status == TLoadResult::TStatus::NotValid)
+        if (!result)
             return TSeen::Refused;
         BackupReplaced = ReadBytes(BackupPath) != EarlierCopy;
-        return result.Status == TLoadResult::TStatus::Damaged ? TSeen::Damaged : TSeen::Loaded;
+        return result.Value().Damaged ? TSeen::Damaged : TSeen::Loaded;
     }
 
     QTemporaryDir Dir;

@@ -2,6 +2,7 @@
 // and on disk, and the signals it gives.
 #include "database/Database.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/ResultKind.h"
 
 #include "dbfile/DbTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -22,17 +24,11 @@ const QList<TEntry> ThreeEntries = {
     Entry("Posta", "posta.hu", "e.k", "p", "", "csomag"),
 };
 
-QString LoadStatusName(TLoadResult::TStatus status)
+QString LoadStatusName(const TLoadResult& result)
 {
-    switch (status) {
-    case TLoadResult::TStatus::Loaded:
-        return u"Loaded"_s;
-    case TLoadResult::TStatus::Damaged:
-        return u"Damaged"_s;
-    case TLoadResult::TStatus::NotValid:
-        break;
-    }
-    return u"NotValid"_s;
+    if (!result)
+        return u"NotValid"_s;
+    return result.Value().Damaged ? u"Damaged"_s : u"Loaded"_s;
 }
 
 class DatabaseTest : public testing::Test
@@ -43,9 +39,8 @@ protected:
         QObject::connect(&db, &TDatabase::EntriesChanged, [this] { Signals << u"entries"_s; });
         QObject::connect(&db, &TDatabase::OpenChanged, [this](bool open) { Signals << u"open %1"_s.arg(open); });
         QObject::connect(&db, &TDatabase::SavedChanged, [this](bool saved) { Signals << u"saved %1"_s.arg(saved); });
-        QObject::connect(&db, &TDatabase::Loaded, [this](const TLoadResult& result) {
-            Signals << u"loaded "_s + LoadStatusName(result.Status);
-        });
+        QObject::connect(&db, &TDatabase::Loaded,
+                         [this](const TLoadResult& result) { Signals << u"loaded "_s + LoadStatusName(result); });
     }
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
@@ -54,14 +49,14 @@ protected:
     {
         TEntryTable table;
         Fill(table, entries);
-        QString reason;
-        ASSERT_TRUE(SaveDatabaseFile(OwnCodec, password, table, path, reason)) << reason.toStdString();
+        const TOutcome saved = SaveDatabaseFile(OwnCodec, password, table, path);
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
 
     // The three steps of an open with the right password; the signals of the set-up are dropped.
     TLoadResult Open(const QString& path)
     {
-        EXPECT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+        EXPECT_TRUE(db.ReadFile(path));
         EXPECT_TRUE(db.CheckPassword(Password));
         const TLoadResult result = db.Load(Password);
         TDatabaseTestAccess::WaitForBackups(db);
@@ -74,7 +69,7 @@ protected:
     {
         const QString path = Path(name);
         WriteDatabase(path, ThreeEntries);
-        Open(path);
+        EXPECT_TRUE(Open(path));
         return path;
     }
 
@@ -82,7 +77,7 @@ protected:
     void OpenChanged(const QString& path)
     {
         WriteDatabase(path, ThreeEntries);
-        Open(path);
+        ASSERT_TRUE(Open(path));
         ASSERT_TRUE(db.Add(Entry("új")));
         Signals.clear();
     }
@@ -98,14 +93,14 @@ TEST_F(DatabaseTest, OpenReadsChecksThePasswordLoadsAndKeepsACopy)
     const QString path = Path(u"jelszavak.tvx"_s);
     WriteDatabase(path, ThreeEntries);
 
-    EXPECT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+    EXPECT_TRUE(db.ReadFile(path));
     EXPECT_EQ(db.FileName(), path);
     EXPECT_FALSE(db.IsOpen());
     for (const QString& wrong : {QString(), u"titkos jelszó"_s, Password + u" "_s})
         EXPECT_FALSE(db.CheckPassword(wrong)) << wrong.toStdString();
     EXPECT_TRUE(db.CheckPassword(Password));
 
-    EXPECT_EQ(db.Load(Password).Status, TLoadResult::TStatus::Loaded);
+    EXPECT_EQ(LoadStatusName(db.Load(Password)), u"Loaded"_s);
     EXPECT_EQ(Signals, (QStringList{u"open 1"_s, u"entries"_s, u"loaded Loaded"_s}));
     EXPECT_TRUE(db.IsOpen());
     EXPECT_TRUE(db.IsSaved());
@@ -127,19 +122,19 @@ TEST_F(DatabaseTest, AFileThatCannotBeOpenedSaysWhyAndOnlyAFoundOneDropsTheOpenD
     const struct
     {
         QString File;
-        TDbReadStatus Status;
+        TDbReadError Status;
         bool ReasonGiven;
         bool StillOpen;
     } cases[] = {
-        {Path(u"nincs.tvx"_s), TDbReadStatus::Missing, false, true},
-        {garbage, TDbReadStatus::NotValid, false, false},
-        {folder, TDbReadStatus::Unreadable, true, false},
+        {Path(u"nincs.tvx"_s), TDbReadError::Missing, false, true},
+        {garbage, TDbReadError::NotValid, false, false},
+        {folder, TDbReadError::Unreadable, true, false},
     };
     for (const auto& c : cases) {
         db.New(Password);
-        QString reason;
-        EXPECT_EQ(db.ReadFile(c.File, &reason), c.Status) << c.File.toStdString();
-        EXPECT_EQ(!reason.isEmpty(), c.ReasonGiven) << c.File.toStdString();
+        const TDbReadResult read = db.ReadFile(c.File);
+        EXPECT_EQ(KindOf(read), c.Status) << c.File.toStdString();
+        EXPECT_EQ(!read.Reason().isEmpty(), c.ReasonGiven) << c.File.toStdString();
         EXPECT_EQ(db.IsOpen(), c.StillOpen) << c.File.toStdString();
         EXPECT_EQ(db.FileName(), c.File); // kept as the last database, as the settings store it
         EXPECT_TRUE(db.State().DbFileBytes.isEmpty());
@@ -150,7 +145,7 @@ TEST_F(DatabaseTest, AnOpenGivenUpAtThePasswordKeepsNothing)
 {
     const QString path = Path(u"jelszavak.tvx"_s);
     WriteDatabase(path, ThreeEntries);
-    ASSERT_EQ(db.ReadFile(path), TDbReadStatus::Ok);
+    ASSERT_TRUE(db.ReadFile(path));
     ASSERT_FALSE(db.CheckPassword(u"rossz"_s));
     ASSERT_TRUE(TDatabaseTestAccess::Codec(db).HasKey()); // the key of the password tried
 
@@ -180,9 +175,9 @@ TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarli
         WriteBytes(path, damaged);
 
         const TLoadResult result = Open(path);
-        EXPECT_EQ(result.Status, TLoadResult::TStatus::Damaged);
-        EXPECT_EQ(result.BackupKept, earlierCopy);
-        EXPECT_EQ(result.BackupName, backup);
+        ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
+        EXPECT_EQ(result.Value().BackupKept, earlierCopy);
+        EXPECT_EQ(result.Value().BackupName, backup);
         EXPECT_TRUE(db.IsOpen());
         EXPECT_GE(db.Entries().EntryCount, 1);
         EXPECT_EQ(db.Entries()[1].Name, u"egy"_s);
@@ -199,7 +194,7 @@ TEST_F(DatabaseTest, MoreRecordsThanTheTableHoldsAreRefusedWhole)
     const QString path = Path(u"nagy.tvx"_s);
     WriteBytes(path, FileWithRecordText(OwnCodec, Password, text));
 
-    EXPECT_EQ(Open(path).Status, TLoadResult::TStatus::NotValid);
+    EXPECT_EQ(LoadStatusName(Open(path)), u"NotValid"_s);
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(db.Entries().EntryCount, 0);
     EXPECT_FALSE(QFileInfo::exists(Path(u"nagy.bak"_s)));
@@ -210,16 +205,16 @@ TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
     const QString path = Path(u"jelszavak.tvx"_s);
     OpenChanged(path);
     const QString other = Path(u"másik.tvx"_s);
-    QString reason;
 
-    ASSERT_TRUE(db.SaveAs(other, reason)) << reason.toStdString();
+    const TOutcome saved = db.SaveAs(other);
+    ASSERT_TRUE(saved) << saved.Reason().toStdString();
     EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
     EXPECT_EQ(db.FileName(), other);
     EXPECT_TRUE(db.IsSaved());
     TDatabase again;
-    ASSERT_EQ(again.ReadFile(other), TDbReadStatus::Ok);
+    ASSERT_TRUE(again.ReadFile(other));
     ASSERT_TRUE(again.CheckPassword(Password));
-    again.Load(Password);
+    ASSERT_TRUE(again.Load(Password));
     EXPECT_EQ(Records(again.Entries()), Records(db.Entries()));
 }
 
@@ -241,9 +236,9 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
     for (const auto& c : cases) {
         for (const QString& target : {path, other}) {
             TDatabaseTestAccess::SaveHooks(db) = c.Hooks;
-            QString reason;
-            EXPECT_FALSE(db.SaveAs(target, reason)) << c.Stage;
-            EXPECT_FALSE(reason.isEmpty()) << c.Stage;
+            const TOutcome saved = db.SaveAs(target);
+            EXPECT_FALSE(saved) << c.Stage;
+            EXPECT_FALSE(saved.Reason().isEmpty()) << c.Stage;
             EXPECT_EQ(ReadBytes(path), before) << c.Stage;
             EXPECT_FALSE(QFileInfo::exists(other)) << c.Stage;
             EXPECT_EQ(db.FileName(), path) << c.Stage;
@@ -252,8 +247,7 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
         }
     }
     TDatabaseTestAccess::SaveHooks(db) = {};
-    QString reason;
-    EXPECT_TRUE(db.SaveAs(path, reason));
+    EXPECT_TRUE(db.SaveAs(path));
     EXPECT_TRUE(db.IsSaved());
 }
 
@@ -296,16 +290,16 @@ TEST_F(DatabaseTest, APasswordChangeChecksItsInputAndSwapsThePasswordInForce)
     {
         const char* Name;
         QString Old, New, Repeated;
-        TPasswordChange Result;
+        std::optional<TPasswordRefusal> Refusal;
     } cases[] = {
-        {"right", Password, newPassword, newPassword, TPasswordChange::Allowed},
-        {"wrong old", u"rossz"_s, newPassword, newPassword, TPasswordChange::WrongOld},
-        {"mismatch", Password, newPassword, u"Új jelszó2"_s, TPasswordChange::Mismatch},
-        {"empty", Password, QString(), QString(), TPasswordChange::NoPassword},
+        {"right", Password, newPassword, newPassword, std::nullopt},
+        {"wrong old", u"rossz"_s, newPassword, newPassword, TPasswordRefusal::WrongOld},
+        {"mismatch", Password, newPassword, u"Új jelszó2"_s, TPasswordRefusal::Mismatch},
+        {"empty", Password, QString(), QString(), TPasswordRefusal::NoPassword},
     };
     OpenChanged(path);
     for (const auto& c : cases) {
-        EXPECT_EQ(db.CheckPasswordChange(c.Old, c.New, c.Repeated), c.Result) << c.Name;
+        EXPECT_EQ(KindOf(db.CheckPasswordChange(c.Old, c.New, c.Repeated)), c.Refusal) << c.Name;
         EXPECT_EQ(db.State().DbPassword, Password) << c.Name; // a check changes nothing
     }
     // The swap hands back the password it replaces, so that a failed save can put it back.
@@ -338,7 +332,7 @@ TEST_F(DatabaseTest, ChangesToTheTableLeaveItUnsaved)
         {"remove", [](TDatabase& d) { return d.Remove(1); }, {"bank", "Posta"}},
     };
     for (const auto& c : cases) {
-        Open(path);
+        ASSERT_TRUE(Open(path)) << c.Name;
         EXPECT_TRUE(c.Change(db)) << c.Name;
         EXPECT_EQ(db.Entries().Names(), c.Names) << c.Name;
         EXPECT_EQ(Signals, (QStringList{u"saved 0"_s, u"entries"_s})) << c.Name;
@@ -379,16 +373,16 @@ TEST_F(DatabaseTest, SortOrdersByTheCollatorAndMarksNothing)
 TEST_F(DatabaseTest, ExportGoesBesideTheDatabase)
 {
     OpenThree(u"jelszavak.tvx"_s);
-    QString exportPath;
-    QString reason;
-    ASSERT_TRUE(db.Export(exportPath, reason)) << reason.toStdString();
-    EXPECT_EQ(exportPath, Path(u"jelszavak.txt"_s));
-    EXPECT_EQ(ReadBytes(exportPath), BuildExportBytes(db.Entries()));
+    const TOutcome exported = db.Export();
+    ASSERT_TRUE(exported) << exported.Reason().toStdString();
+    EXPECT_EQ(db.ExportPath(), Path(u"jelszavak.txt"_s));
+    EXPECT_EQ(ReadBytes(db.ExportPath()), BuildExportBytes(db.Entries()));
 
     ASSERT_TRUE(QDir(Dir.path()).mkdir(u"foglalt.txt"_s)); // a folder where the export would go
     db.SetFileName(Path(u"foglalt.tvx"_s));
-    EXPECT_FALSE(db.Export(exportPath, reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const TOutcome refused = db.Export();
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.Reason().isEmpty());
 }
 
 TEST_F(DatabaseTest, ImportAppendsAndOpensUnderTheImportPassword)
@@ -412,13 +406,13 @@ TEST_F(DatabaseTest, ImportAppendsAndOpensUnderTheImportPassword)
     for (const auto& c : cases) {
         db.Close();
         db.SetFileName(database); // the last database of an earlier run
-        if (c.OpenBefore)
-            Open(database);
+        if (c.OpenBefore) {
+            ASSERT_TRUE(Open(database)) << c.Name;
+        }
         Signals.clear();
-        TImportCounts counts;
-        QString reason;
-        ASSERT_TRUE(db.Import(import, u"import"_s, counts, reason)) << c.Name;
-        EXPECT_EQ(counts.Imported, 1) << c.Name;
+        const TResult<TImportCounts> counts = db.Import(import, u"import"_s);
+        ASSERT_TRUE(counts) << c.Name;
+        EXPECT_EQ(counts.Value().Imported, 1) << c.Name;
         EXPECT_EQ(db.Entries().EntryCount, c.Count) << c.Name;
         EXPECT_EQ(db.Entries()[c.Count].Name, u"importált"_s) << c.Name;
         EXPECT_EQ(db.State().DbPassword, u"import"_s) << c.Name;
@@ -426,10 +420,9 @@ TEST_F(DatabaseTest, ImportAppendsAndOpensUnderTheImportPassword)
         EXPECT_TRUE(Signals.contains(u"entries"_s)) << c.Name;
     }
 
-    TImportCounts counts;
-    QString reason;
-    EXPECT_FALSE(db.Import(Path(u"nincs.txt"_s), u"más"_s, counts, reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const TResult<TImportCounts> missing = db.Import(Path(u"nincs.txt"_s), u"más"_s);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.Reason().isEmpty());
     EXPECT_EQ(db.State().DbPassword, u"import"_s);
     EXPECT_EQ(db.Entries().EntryCount, 4);
 }

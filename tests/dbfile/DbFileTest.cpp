@@ -32,8 +32,7 @@ TEST_F(DbFileTest, SavedTablesReadBackFieldForField)
     for (const auto& c : cases) {
         TEntryTable saved, loaded;
         Fill(saved, c.entries);
-        QString reason;
-        ASSERT_TRUE(SaveDatabaseFile(Codec, c.password, saved, Path("db.tvx"), reason)) << c.what;
+        ASSERT_TRUE(SaveDatabaseFile(Codec, c.password, saved, Path("db.tvx"))) << c.what;
         const QList<QByteArray> lines = ReadBytes(Path("db.tvx")).split('\n');
         ASSERT_EQ(lines.size(), 4) << c.what; // three lines, each ended by CR LF
         EXPECT_EQ(lines[0], "[TVXfile3]\r") << c.what;
@@ -48,8 +47,7 @@ TEST_F(DbFileTest, EmptyTableSavesTwoLinesAndOpensEmpty)
 {
     TEntryTable empty, loaded;
     Fill(loaded, TwoEntries);
-    QString reason;
-    ASSERT_TRUE(SaveDatabaseFile(Codec, Password, empty, Path("ures.tvx"), reason));
+    ASSERT_TRUE(SaveDatabaseFile(Codec, Password, empty, Path("ures.tvx")));
     const QByteArray bytes = ReadBytes(Path("ures.tvx"));
     EXPECT_TRUE(bytes.startsWith("[TVXfile3]\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -124,7 +122,7 @@ TEST_F(DbFileTest, OnlyTheExactMarkerLineIsADatabase)
         WriteBytes(Path("db.tvx"), bytes);
         QByteArray verification = "earlier";
         QByteArrayList lines = {"earlier"};
-        EXPECT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::NotValid)
+        EXPECT_EQ(KindOf(ReadDatabaseFile(Path("db.tvx"), verification, lines)), TDbReadError::NotValid)
             << bytes.left(20).toStdString();
         EXPECT_TRUE(verification.isEmpty());
         EXPECT_TRUE(lines.isEmpty());
@@ -135,11 +133,11 @@ TEST_F(DbFileTest, MissingAndUnreadableFilesAreToldApart)
 {
     QByteArray verification;
     QByteArrayList lines;
-    QString reason;
-    EXPECT_EQ(ReadDatabaseFile(Path("nincs.tvx"), verification, lines), TDbReadStatus::Missing);
+    EXPECT_EQ(KindOf(ReadDatabaseFile(Path("nincs.tvx"), verification, lines)), TDbReadError::Missing);
     ASSERT_TRUE(QDir(Dir.path()).mkdir("mappa.tvx"));
-    EXPECT_EQ(ReadDatabaseFile(Path("mappa.tvx"), verification, lines, &reason), TDbReadStatus::Unreadable);
-    EXPECT_FALSE(reason.isEmpty());
+    const TDbReadResult folder = ReadDatabaseFile(Path("mappa.tvx"), verification, lines);
+    EXPECT_EQ(KindOf(folder), TDbReadError::Unreadable);
+    EXPECT_FALSE(folder.Reason().isEmpty());
 }
 
 TEST_F(DbFileTest, OnlyTheRightPasswordPasses)
@@ -149,7 +147,7 @@ TEST_F(DbFileTest, OnlyTheRightPasswordPasses)
     WriteBytes(Path("db.tvx"), BuildDatabaseBytes(Codec, Password, table));
     QByteArray verification;
     QByteArrayList lines;
-    ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok);
+    ASSERT_TRUE(ReadDatabaseFile(Path("db.tvx"), verification, lines));
     for (const QString& wrong : {QString("Titkos jelszo"), QString("titkos jelszó"), Password + " ", QString()})
         EXPECT_FALSE(CheckDatabasePassword(Codec, wrong, verification)) << wrong.toStdString();
     EXPECT_TRUE(CheckDatabasePassword(Codec, Password, verification));
@@ -186,10 +184,10 @@ TEST_F(DbFileTest, MalformedEntryBlocksAreRefusedOrReadSafely)
         Fill(table, TwoEntries);
         QByteArray verification;
         QByteArrayList lines;
-        ASSERT_EQ(ReadDatabaseFile(Path("db.tvx"), verification, lines), TDbReadStatus::Ok) << c.what;
+        ASSERT_TRUE(ReadDatabaseFile(Path("db.tvx"), verification, lines)) << c.what;
         ASSERT_TRUE(CheckDatabasePassword(Codec, Password, verification)) << c.what;
-        const TDbReadStatus status = LoadEntryBlock(Codec, Password, lines, table);
-        EXPECT_EQ(status, c.loads ? TDbReadStatus::Ok : TDbReadStatus::NotValid) << c.what;
+        const auto loaded = LoadEntryBlock(Codec, Password, lines, table);
+        EXPECT_EQ(KindOf(loaded), c.loads ? std::nullopt : std::optional(TDbReadError::NotValid)) << c.what;
         if (!c.loads) {
             EXPECT_EQ(Records(table), TwoEntries) << c.what;
         } else if (c.count >= 0) {
@@ -208,7 +206,7 @@ TEST_F(DbFileTest, RandomBytesNeverPassTheFirstStage)
             b = static_cast<char>(random.bounded(256));
         QByteArray verification;
         QByteArrayList lines;
-        EXPECT_EQ(ParseDatabaseBytes(bytes, verification, lines), TDbReadStatus::NotValid) << size;
+        EXPECT_EQ(KindOf(ParseDatabaseBytes(bytes, verification, lines)), TDbReadError::NotValid) << size;
     }
 }
 

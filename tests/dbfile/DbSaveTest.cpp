@@ -27,11 +27,12 @@ TEST_F(DbFileTest, FailedSaveLeavesTheOldFileWhole)
         {"final rename fails", {.BeforeCommit = [] { return false; }}},
     };
     for (const auto& c : cases) {
-        QString reason;
-        ASSERT_TRUE(SaveDatabaseFile(Codec, Password, oldTable, Path("db.tvx"), reason)) << reason.toStdString();
+        const TOutcome first = SaveDatabaseFile(Codec, Password, oldTable, Path("db.tvx"));
+        ASSERT_TRUE(first) << first.Reason().toStdString();
         const QByteArray before = ReadBytes(Path("db.tvx"));
-        EXPECT_FALSE(SaveDatabaseFile(Codec, Password, newTable, Path("db.tvx"), reason, c.hooks)) << c.what;
-        EXPECT_FALSE(reason.isEmpty()) << c.what;
+        const TOutcome saved = SaveDatabaseFile(Codec, Password, newTable, Path("db.tvx"), c.hooks);
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_FALSE(saved.Reason().isEmpty()) << c.what;
         EXPECT_EQ(ReadBytes(Path("db.tvx")), before) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), QStringList{"db.tvx"}) << c.what;
     }
@@ -46,14 +47,13 @@ TEST_F(DbFileTest, SaveIntoAPlaceThatCannotHoldAFileFails)
     Fill(table, {TEntry{"a", "", "", "", "", ""}});
     WriteBytes(Path("file.tvx"), "not a folder");
     for (const QString& path : {Path("nincs/db.tvx"), Path("file.tvx/db.tvx")}) {
-        QString reason;
-        EXPECT_FALSE(SaveDatabaseFile(Codec, Password, table, path, reason)) << path.toStdString();
-        EXPECT_FALSE(reason.isEmpty());
+        const TOutcome saved = SaveDatabaseFile(Codec, Password, table, path);
+        EXPECT_FALSE(saved) << path.toStdString();
+        EXPECT_FALSE(saved.Reason().isEmpty());
     }
     EXPECT_EQ(ReadBytes(Path("file.tvx")), "not a folder");
 
-    QString reason;
-    EXPECT_FALSE(SaveDatabaseFile(Codec, QString(), table, Path("db.tvx"), reason));
+    EXPECT_FALSE(SaveDatabaseFile(Codec, QString(), table, Path("db.tvx")));
     EXPECT_FALSE(QFile::exists(Path("db.tvx")));
 }
 
@@ -63,8 +63,7 @@ TEST_F(DbFileTest, FullTableSavesAndLoads)
     for (int i = 0; i < MaxEntries; ++i)
         table.Append(TEntry{QString("Oldal %1").arg(i), "https://example.com/" + QString::number(i), "user",
                             QString::fromUtf8("jelszó%1").arg(i), "mail@example.com", "megjegyzés"});
-    QString reason;
-    ASSERT_TRUE(SaveDatabaseFile(Codec, Password, table, Path("teli.tvx"), reason));
+    ASSERT_TRUE(SaveDatabaseFile(Codec, Password, table, Path("teli.tvx")));
     ASSERT_TRUE(Open(Path("teli.tvx"), Password, loaded));
     EXPECT_EQ(Records(loaded), Records(table));
 }

@@ -4,6 +4,7 @@
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
 #include "store/Entries.h"
+#include "support/ResultKind.h"
 #include "support/TestEntries.h"
 
 #include <QFile>
@@ -103,10 +104,10 @@ protected:
     {
         QByteArray verification;
         QByteArrayList lines;
-        bool damaged = true;
-        return ReadDatabaseFile(path, verification, lines) == TDbReadStatus::Ok &&
-               CheckDatabasePassword(Codec, password, verification) &&
-               LoadEntryBlock(Codec, password, lines, table, &damaged) == TDbReadStatus::Ok && !damaged;
+        if (!ReadDatabaseFile(path, verification, lines) || !CheckDatabasePassword(Codec, password, verification))
+            return false;
+        const TResult<TEntryBlock, TDbReadError> loaded = LoadEntryBlock(Codec, password, lines, table);
+        return loaded && loaded.Value() == TEntryBlock::Whole;
     }
 
     QByteArray FileWithRecordText(const QString& password, const QString& recordText)

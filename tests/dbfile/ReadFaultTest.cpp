@@ -21,16 +21,15 @@ TEST(ReadFault, WhatIsNotARegularFileIsRefused)
         SCOPED_TRACE(path.toStdString());
         QByteArray block = "korábbi";
         QByteArrayList lines = {"korábbi"};
-        QString reason;
-        EXPECT_EQ(ReadDatabaseFile(path, block, lines, &reason), TDbReadStatus::Unreadable);
-        EXPECT_TRUE(reason.contains(path));
+        const TDbReadResult read = ReadDatabaseFile(path, block, lines);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.Kind(), TDbReadError::Unreadable);
+        EXPECT_TRUE(read.Reason().contains(path));
         EXPECT_TRUE(block.isEmpty() && lines.isEmpty());
 
-        TImportCounts counts;
-        reason.clear();
-        EXPECT_FALSE(ImportFile(path, table, counts, reason));
-        EXPECT_FALSE(reason.isEmpty());
-        EXPECT_EQ(counts.Imported, 0);
+        const TResult<TImportCounts> imported = ImportFile(path, table);
+        EXPECT_FALSE(imported);
+        EXPECT_FALSE(imported.Reason().isEmpty());
         EXPECT_EQ(table.EntryCount, 1);
     }
 }

@@ -43,16 +43,11 @@ TEST_F(DbFileTest, CopyAndExportGoOnlyWhereNothingOrARegularFileIs)
     {
         const char* what;
         QString target;
-        std::function<bool()> write;
+        std::function<TOutcome()> write;
         QByteArray bytes;
     } writers[] = {
         {"copy", Path("adatok.bak"), [&] { return WriteBackupCopy(db, "the bytes read"); }, "the bytes read"},
-        {"export", Path("adatok.txt"),
-         [&] {
-             QString exportPath, reason;
-             return ExportEntries(table, db, exportPath, reason);
-         },
-         BuildExportBytes(table)},
+        {"export", Path("adatok.txt"), [&] { return ExportEntries(table, db); }, BuildExportBytes(table)},
     };
     const struct
     {
@@ -90,7 +85,7 @@ TEST_F(DbFileTest, CopyAndExportGoOnlyWhereNothingOrARegularFileIs)
             const bool wasLink = QFileInfo(w.target).isSymLink();
             const bool wasFolder = QFileInfo(w.target).isDir();
 
-            EXPECT_EQ(w.write(), t.written);
+            EXPECT_EQ(w.write().Ok(), t.written);
             EXPECT_EQ(ReadBytes(victim), Mine);
             EXPECT_FALSE(QFileInfo::exists(Path("nincs")));
             EXPECT_EQ(Names(Dir.path()), expectedNames) << "a temporary file left behind";
@@ -115,9 +110,9 @@ TEST_F(DbFileTest, LinkPutInPlaceWhileWritingIsSeenBeforeTheRename)
     WriteBytes(victim, Mine);
     TSaveHooks hooks;
     hooks.BeforeCommit = [&] { return MakeLink(victim, target); };
-    QString reason;
-    EXPECT_FALSE(SaveRegularFileAtomically(target, "plain text", reason, OwnerOnly, hooks));
-    EXPECT_EQ(reason, Refusal(target));
+    const TOutcome saved = SaveRegularFileAtomically(target, "plain text", OwnerOnly, hooks);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Reason(), Refusal(target));
     EXPECT_EQ(ReadBytes(victim), Mine);
     EXPECT_TRUE(QFileInfo(target).isSymLink());
     EXPECT_EQ(Names(Dir.path()), QStringList({"adatok.txt", "sajat.txt"}));

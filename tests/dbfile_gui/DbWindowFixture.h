@@ -34,8 +34,8 @@ protected:
     {
         TEntryTable table;
         Fill(table, entries);
-        QString reason;
-        ASSERT_TRUE(SaveDatabaseFile(OwnCodec, password, table, path, reason)) << reason.toStdString();
+        const TOutcome saved = SaveDatabaseFile(OwnCodec, password, table, path);
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
 
     // The records of the file when `password` opens it.
@@ -44,9 +44,8 @@ protected:
         QByteArray verification;
         QByteArrayList lines;
         TEntryTable table;
-        if (ReadDatabaseFile(path, verification, lines) != TDbReadStatus::Ok ||
-            !CheckDatabasePassword(OwnCodec, password, verification) ||
-            LoadEntryBlock(OwnCodec, password, lines, table) != TDbReadStatus::Ok)
+        if (!ReadDatabaseFile(path, verification, lines) || !CheckDatabasePassword(OwnCodec, password, verification) ||
+            !LoadEntryBlock(OwnCodec, password, lines, table))
             return std::nullopt;
         return Records(table);
     }

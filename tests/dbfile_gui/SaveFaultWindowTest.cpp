@@ -42,8 +42,8 @@ struct TProgram
     {
         TEntryTable table;
         Fill(table, OldEntries);
-        QString reason;
-        EXPECT_TRUE(SaveDatabaseFile(OwnCodec, Password, table, DbPath, reason)) << reason.toStdString();
+        const TOutcome saved = SaveDatabaseFile(OwnCodec, Password, table, DbPath);
+        EXPECT_TRUE(saved) << saved.Reason().toStdString();
         Form.show();
         Services.FileAnswers.push_back(DbPath);
         Form.Megnyitas->trigger();
@@ -155,10 +155,9 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             TEntryTable saved;
             QByteArray verification;
             QByteArrayList lines;
-            ASSERT_EQ(ReadDatabaseFile(retry.isEmpty() ? program.DbPath : retry, verification, lines),
-                      TDbReadStatus::Ok);
+            ASSERT_TRUE(ReadDatabaseFile(retry.isEmpty() ? program.DbPath : retry, verification, lines));
             ASSERT_TRUE(CheckDatabasePassword(program.OwnCodec, Password, verification));
-            ASSERT_EQ(LoadEntryBlock(program.OwnCodec, Password, lines, saved), TDbReadStatus::Ok);
+            ASSERT_TRUE(LoadEntryBlock(program.OwnCodec, Password, lines, saved));
             EXPECT_EQ(Records(saved), changed);
         }
     }

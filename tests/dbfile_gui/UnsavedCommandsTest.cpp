@@ -23,8 +23,7 @@ struct TDefaultDatabase
         TEntryTable table;
         Fill(table, {Entry("alap")});
         TCodec codec;
-        QString reason;
-        SaveDatabaseFile(codec, QStringLiteral("alap"), table, FilePath, reason);
+        EXPECT_TRUE(SaveDatabaseFile(codec, QStringLiteral("alap"), table, FilePath));
         TSettingsSandbox::Put(QStringLiteral("dbdefaultname"), FilePath);
     }
     QTemporaryDir Folder;

@@ -20,8 +20,7 @@ inline bool WriteTestDatabase(const QString& path, const QList<TEntry>& entries,
     TEntryTable table;
     for (const TEntry& e : entries)
         table.Append(e);
-    QString reason;
-    return SaveDatabaseFile(codec, password, table, path, reason);
+    return SaveDatabaseFile(codec, password, table, path).Ok();
 }
 
 // The records of the file in file order; empty when it cannot be read with `password`.
@@ -30,11 +29,10 @@ inline QList<TEntry> ReadTestDatabase(const QString& path, const QString& passwo
     TCodec codec;
     QByteArray verification;
     QByteArrayList lines;
-    if (ReadDatabaseFile(path, verification, lines) != TDbReadStatus::Ok ||
-        !CheckDatabasePassword(codec, password, verification))
+    if (!ReadDatabaseFile(path, verification, lines) || !CheckDatabasePassword(codec, password, verification))
         return {};
     TEntryTable table;
-    if (LoadEntryBlock(codec, password, lines, table) != TDbReadStatus::Ok)
+    if (!LoadEntryBlock(codec, password, lines, table))
         return {};
     QList<TEntry> entries;
     for (int i = 1; i <= table.EntryCount; ++i) {

@@ -66,10 +66,10 @@ bool WriteSampleDatabase(const QString& path)
     for (const TEntry& entry : SampleEntries)
         table.Append(entry);
     TCodec codec;
-    QString reason;
-    if (SaveDatabaseFile(codec, SamplePassword, table, path, reason))
+    const TOutcome saved = SaveDatabaseFile(codec, SamplePassword, table, path);
+    if (saved)
         return true;
-    std::fprintf(stderr, "titokvar_screenshots: %s\n", qPrintable(reason));
+    std::fprintf(stderr, "titokvar_screenshots: %s\n", qPrintable(saved.Reason()));
     return false;
 }
 

@@ -28,9 +28,8 @@ int main(int argc, char** argv)
     for (int round = firstRound;; ++round) {
         TDatabase& database = *databases[round % 2];
         database.Replace(1, CrashSaveEntry(round, 0));
-        QString reason;
-        if (!database.SaveAs(path, reason)) {
-            std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+        if (const TOutcome saved = database.SaveAs(path); !saved) {
+            std::fprintf(stderr, "%s\n", saved.Reason().toLocal8Bit().constData());
             return 1;
         }
         std::puts("saved");

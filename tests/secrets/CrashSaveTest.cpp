@@ -29,10 +29,9 @@ int RoundInFile(const QString& path, const TEntryTable (&tables)[2])
     QByteArray verification;
     QByteArrayList lines;
     TEntryTable read;
-    if (ReadDatabaseFile(path, verification, lines) != TDbReadStatus::Ok ||
+    if (!ReadDatabaseFile(path, verification, lines) ||
         !CheckDatabasePassword(codec, CrashSavePassword, verification) ||
-        LoadEntryBlock(codec, CrashSavePassword, lines, read) != TDbReadStatus::Ok ||
-        read.EntryCount != CrashSaveEntries)
+        !LoadEntryBlock(codec, CrashSavePassword, lines, read) || read.EntryCount != CrashSaveEntries)
         return -1;
     const QString comment = read[1].Comment;
     bool isNumber = false;
@@ -71,8 +70,8 @@ TEST(CrashSave, KilledSavesLeaveTheOldOrTheNewFileWhole)
         TDatabase database;
         database.New(CrashSavePassword);
         FillCrashSaveTable(TDatabaseTestAccess::Entries(database), 0);
-        QString reason;
-        ASSERT_TRUE(database.SaveAs(path, reason)) << reason.toStdString();
+        const TOutcome saved = database.SaveAs(path);
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
     ASSERT_EQ(ModeOf(path), 0600u) << "a new database is for its owner alone";
     // The user's own choice of mode, which every save keeps.

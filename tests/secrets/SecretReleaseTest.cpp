@@ -135,8 +135,8 @@ protected:
             const TTyped password(SitePassword(i));
             TDatabaseTestAccess::Entries(database).Append(Site(i, password.Text));
         }
-        QString reason;
-        ASSERT_TRUE(database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")), reason)) << reason.toStdString();
+        const TOutcome saved = database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")));
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
     static void TearDownTestSuite() { Folder.reset(); }
 
@@ -164,9 +164,10 @@ protected:
 // Opens the file as the program does: read, the password checked, the entries loaded, the ".bak" written.
 void Open(TDatabase& database, const QString& path, const QString& password)
 {
-    ASSERT_EQ(database.ReadFile(path), TDbReadStatus::Ok);
+    ASSERT_TRUE(database.ReadFile(path));
     ASSERT_TRUE(database.CheckPassword(password));
-    ASSERT_EQ(database.Load(password).Status, TLoadResult::TStatus::Loaded);
+    const TLoadResult loaded = database.Load(password);
+    ASSERT_TRUE(loaded && !loaded.Value().Damaged);
     TDatabaseTestAccess::WaitForBackups(database);
     ASSERT_GE(database.Entries().EntryCount, Sites - 1);
 }
@@ -189,7 +190,6 @@ TEST_F(ProgramSecrets, TheDatabaseObjectReleasesNoSecret)
     TTyped otherPassword(OtherPassword);
     TTyped changedPassword(SitePassword(Sites));
     const TEntry changed = Site(Sites, changedPassword.Text);
-    QString reason;
     FreedMemoryScan::Start();
     {
         auto database = std::make_unique<TDatabase>();
@@ -197,16 +197,15 @@ TEST_F(ProgramSecrets, TheDatabaseObjectReleasesNoSecret)
         ASSERT_NO_FATAL_FAILURE(Open(*database, Path, oldPassword.Text));
         database->Replace(1, changed);
         database->Remove(Sites);
-        ASSERT_TRUE(database->SaveAs(Path, reason));
-        ASSERT_EQ(database->CheckPasswordChange(oldPassword.Text, newPassword.Text, newPassword.Text),
-                  TPasswordChange::Allowed);
+        ASSERT_TRUE(database->SaveAs(Path));
+        ASSERT_TRUE(database->CheckPasswordChange(oldPassword.Text, newPassword.Text, newPassword.Text));
         {
             const TWipedText previous(database->SwapPassword(newPassword.Text));
-            ASSERT_TRUE(database->SaveAs(Path, reason));
+            ASSERT_TRUE(database->SaveAs(Path));
         }
         database->Close();
         // An open given up at a wrong password; a new database, closed.
-        ASSERT_EQ(database->ReadFile(Path), TDbReadStatus::Ok);
+        ASSERT_TRUE(database->ReadFile(Path));
         ASSERT_FALSE(database->CheckPassword(oldPassword.Text));
         database->CancelOpen();
         database->New(otherPassword.Text);
@@ -271,16 +270,16 @@ TEST_F(ProgramSecrets, ExportAndImportReleaseNoSecret)
 {
     TTyped oldPassword(OldPassword);
     TTyped importPassword(OtherPassword);
-    QString exportPath = Folder->filePath(QStringLiteral("kivonat.txt"));
-    QString reason;
-    TImportCounts counts;
     FreedMemoryScan::Start();
     {
         auto database = std::make_unique<TDatabase>();
         ASSERT_NO_FATAL_FAILURE(Open(*database, Path, oldPassword.Text));
-        ASSERT_TRUE(database->Export(exportPath, reason)) << reason.toStdString();
+        const TOutcome exported = database->Export();
+        ASSERT_TRUE(exported) << exported.Reason().toStdString();
+        const QString exportPath = database->ExportPath();
         database->Close();
-        ASSERT_TRUE(database->Import(exportPath, importPassword.Text, counts, reason)) << reason.toStdString();
+        const TResult<TImportCounts> imported = database->Import(exportPath, importPassword.Text);
+        ASSERT_TRUE(imported) << imported.Reason().toStdString();
         database->Close();
     }
     FreedMemoryScan::Stop();

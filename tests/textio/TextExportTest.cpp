@@ -58,18 +58,20 @@ TEST(TextExport, ExportWritesBesideTheDatabase)
     db.close();
     TEntryTable table;
     table.Append(Entry("a"));
-    QString exportPath, reason;
-    ASSERT_TRUE(ExportEntries(table, database, exportPath, reason)) << reason.toStdString();
+    const TOutcome exported = ExportEntries(table, database);
+    ASSERT_TRUE(exported) << exported.Reason().toStdString();
+    const QString exportPath = ExportFileName(database);
     EXPECT_EQ(exportPath, database + ".txt");
     EXPECT_EQ(ReadBytes(database), "[TVXfile3]\r\n");
     EXPECT_EQ(ReadBytes(exportPath), BuildExportBytes(table));
 
     TEntryTable empty;
-    ASSERT_TRUE(ExportEntries(empty, dir.filePath("ures.tvx"), exportPath, reason));
-    EXPECT_TRUE(QFile::exists(exportPath));
-    EXPECT_TRUE(ReadBytes(exportPath).isEmpty());
-    EXPECT_FALSE(ExportEntries(table, dir.filePath("nincs.tvx/db.tvx"), exportPath, reason));
-    EXPECT_FALSE(reason.isEmpty());
+    ASSERT_TRUE(ExportEntries(empty, dir.filePath("ures.tvx")));
+    EXPECT_TRUE(QFile::exists(ExportFileName(dir.filePath("ures.tvx"))));
+    EXPECT_TRUE(ReadBytes(ExportFileName(dir.filePath("ures.tvx"))).isEmpty());
+    const TOutcome refused = ExportEntries(table, dir.filePath("nincs.tvx/db.tvx"));
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.Reason().isEmpty());
 }
 
 TEST(TextImport, TakesFieldsByLinePosition)
@@ -127,12 +129,11 @@ TEST(TextImport, ImportedSeparatorsSurviveASave)
     TEntryTable imported, loaded;
     ImportRecords("<NAME>a\xBB\x62\n<URL>\xBB\n<USERNAME>u\n", imported);
     TCodec codec;
-    QString reason;
     QByteArray verification;
     QByteArrayList lines;
-    ASSERT_TRUE(SaveDatabaseFile(codec, "kapu", imported, dir.filePath("db.tvx"), reason));
-    ASSERT_EQ(ReadDatabaseFile(dir.filePath("db.tvx"), verification, lines), TDbReadStatus::Ok);
-    ASSERT_EQ(LoadEntryBlock(codec, "kapu", lines, loaded), TDbReadStatus::Ok);
+    ASSERT_TRUE(SaveDatabaseFile(codec, "kapu", imported, dir.filePath("db.tvx")));
+    ASSERT_TRUE(ReadDatabaseFile(dir.filePath("db.tvx"), verification, lines));
+    ASSERT_TRUE(LoadEntryBlock(codec, "kapu", lines, loaded));
     EXPECT_EQ(Records(loaded), Records(imported));
     EXPECT_EQ(loaded[1], Entry("a›b", "›", "u"));
 }
@@ -141,10 +142,8 @@ TEST(TextImport, UnreadableFileChangesNothing)
 {
     TEntryTable table;
     table.Append(Entry("marad"));
-    TImportCounts counts{7, 7};
-    QString reason;
-    EXPECT_FALSE(ImportFile("/nincs/ilyen.txt", table, counts, reason));
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(counts.Imported + counts.NotImported, 0);
+    const TResult<TImportCounts> imported = ImportFile("/nincs/ilyen.txt", table);
+    EXPECT_FALSE(imported);
+    EXPECT_FALSE(imported.Reason().isEmpty());
     EXPECT_EQ(table.EntryCount, 1);
 }

@@ -33,15 +33,28 @@ TEST(TextWipe, ExportAndImportReleaseNoSitePassword)
         table.Append(Entry("nyíl", "", "", (std::string(PasswordStart) + "\u00BB").c_str()));
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("adatok.tvx"));
-        QString exportPath, reason;
+        const QString exportPath = ExportFileName(database);
+        QString reason;
         TImportCounts counts;
         const struct
         {
             const char* what;
             std::function<bool()> run;
         } steps[] = {
-            {"export", [&] { return ExportEntries(table, database, exportPath, reason); }},
-            {"import", [&] { return ImportFile(exportPath, imported, counts, reason); }},
+            {"export",
+             [&] {
+                 const TOutcome exported = ExportEntries(table, database);
+                 reason = exported.Reason();
+                 return exported.Ok();
+             }},
+            {"import",
+             [&] {
+                 const TResult<TImportCounts> read = ImportFile(exportPath, imported);
+                 reason = read.Reason();
+                 if (read)
+                     counts = read.Value();
+                 return read.Ok();
+             }},
         };
         for (const auto& step : steps) {
             SCOPED_TRACE(testing::Message() << step.what << " of " << sites + 1 << " entries");
