@@ -30,7 +30,7 @@ struct TWipedText
 } // namespace
 
 TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Új adatbázis létrehozása"))
+    : TMainWindowDialog(database, host, QStringLiteral("Új adatbázis létrehozása"))
 {
     setupUi(this);
     setFixedSize(size());
@@ -102,7 +102,7 @@ void TNewDB::keyPressEvent(QKeyEvent* event)
         CancelBtnClick();
         return;
     }
-    TDbDialog::keyPressEvent(event);
+    TMainWindowDialog::keyPressEvent(event);
 }
 
 void TNewDB::FormClose()

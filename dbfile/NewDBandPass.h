@@ -6,7 +6,7 @@
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database, then lets the user name its file.
-class TNewDB : public TDbDialog, public Ui::TNewDB
+class TNewDB : public TMainWindowDialog, public Ui::TNewDB
 {
     Q_OBJECT
 

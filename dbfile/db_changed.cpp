@@ -8,7 +8,7 @@
 #include <utility>
 
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Adatbázis változás"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis változás"))
 {
     setupUi(this);
     setFixedSize(size());
@@ -23,7 +23,7 @@ Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
 void Tdbchanged::showEvent(QShowEvent* event)
 {
     FormActivate();
-    TDbDialog::showEvent(event);
+    TMainWindowDialog::showEvent(event);
     setFocus();
 }
 
@@ -31,7 +31,7 @@ void Tdbchanged::showEvent(QShowEvent* event)
 // also before it first shows, so that it comes up where it belongs.
 void Tdbchanged::changeEvent(QEvent* event)
 {
-    TDbDialog::changeEvent(event);
+    TMainWindowDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
@@ -48,7 +48,7 @@ void Tdbchanged::keyPressEvent(QKeyEvent* event)
         ButtonNemClick();
         return;
     }
-    TDbDialog::keyPressEvent(event);
+    TMainWindowDialog::keyPressEvent(event);
 }
 
 void Tdbchanged::Ask(std::function<void()> proceed)

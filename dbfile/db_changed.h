@@ -7,7 +7,7 @@
 
 // The unsaved-changes prompt, shown before a command would drop the table's changes: leaving the program,
 // closing the database, opening or dropping another file, starting a new one.
-class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
+class Tdbchanged : public TMainWindowDialog, public Ui::Tdbchanged
 {
     Q_OBJECT
 

@@ -6,10 +6,18 @@
 #include "platform/SortableComboBox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
     : TOwnedDialog(host.MainWindow(), caption), FDatabase(database), FHost(host)
 {
+}
+
+void TMainWindowDialog::setVisible(bool visible)
+{
+    TOwnedDialog::setVisible(visible);
+    if (visible && FDefaultButton != nullptr)
+        FDefaultButton->setDefault(true);
 }
 
 void TMainWindowDialog::ShowOverMainWindow(int left, int top)

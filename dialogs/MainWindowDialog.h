@@ -3,6 +3,7 @@
 #include "platform/OwnedDialog.h"
 
 class QLineEdit;
+class QPushButton;
 class TDatabase;
 class TMainWindowHost;
 
@@ -15,7 +16,13 @@ class TMainWindowDialog : public TOwnedDialog
 public:
     TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption);
 
+    // Showing also makes the default button the one Enter presses again: a reused dialog would
+    // otherwise hand that role to the button that had the focus when it was last closed.
+    void setVisible(bool visible) override;
+
 protected:
+    // The button Enter presses whenever the dialog shows; none by default.
+    void SetDefaultButton(QPushButton* button) { FDefaultButton = button; }
     // Top-left corner at the main window's left + `left`, top + `top`.
     void ShowOverMainWindow(int left, int top);
     // Runs on every close: the focus goes back to the main window's name list.
@@ -25,6 +32,9 @@ protected:
 
     TDatabase& FDatabase;
     TMainWindowHost& FHost;
+
+private:
+    QPushButton* FDefaultButton = nullptr;
 };
 
 // Switches a password field between masked and clear, and words the eye picture's hint for its next click.

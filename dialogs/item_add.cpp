@@ -15,8 +15,17 @@ constexpr int DialogTop = 50;
 } // namespace
 
 TItemAdd::TItemAdd(TDatabase& database, TMainWindowHost& host)
-    : TEntryDialog(database, host, QStringLiteral("Bejegyzés hozzáadása"), TMailTarget::ItemAddEmail)
+    : TMainWindowDialog(database, host, QStringLiteral("Bejegyzés hozzáadása")), FFields(*this, LaidOut())
 {
+    LabelInputError = FFields.TakeTyping(host, TMailTarget::ItemAddEmail);
+    connect(OKBtn, &QPushButton::clicked, this, &TItemAdd::OKBtnClick);
+}
+
+TEntryControls TItemAdd::LaidOut()
+{
+    setupUi(this);
+    setFixedSize(size());
+    return EntryControlsOf<Ui::TItemAdd>(*this);
 }
 
 void TItemAdd::Open()
@@ -24,6 +33,12 @@ void TItemAdd::Open()
     GroupBox1->setTitle(DatabaseFileName());
     ShowOverMainWindow(DialogLeft, DialogTop);
     LabeledEditPageName->setFocus();
+}
+
+void TItemAdd::OKBtnClick()
+{
+    if (!FFields.RefuseInput(InputError()))
+        StoreEntry(FFields.Typed());
 }
 
 // The error text itself is refused too, so OK pressed on it again keeps the dialog open.
@@ -48,6 +63,7 @@ void TItemAdd::StoreEntry(const TEntry& entry)
 
 void TItemAdd::FormClose()
 {
-    ShowEntry(TEntry());
-    TEntryDialog::FormClose();
+    FFields.Show(TEntry());
+    FFields.Closed();
+    TMainWindowDialog::FormClose();
 }

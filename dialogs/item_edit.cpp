@@ -16,23 +16,38 @@ constexpr int DialogTop = 30;
 } // namespace
 
 TItemEdit::TItemEdit(TDatabase& database, TMainWindowHost& host)
-    : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"), TMailTarget::ItemEditEmail)
+    : TMainWindowDialog(database, host, QStringLiteral("Bejegyzés módosítása")), FFields(*this, LaidOut())
 {
+    LabelInputError = FFields.TakeTyping(host, TMailTarget::ItemEditEmail);
+    connect(OKBtn, &QPushButton::clicked, this, &TItemEdit::OKBtnClick);
+}
+
+TEntryControls TItemEdit::LaidOut()
+{
+    setupUi(this);
+    setFixedSize(size());
+    return EntryControlsOf<Ui::TItemEdit>(*this);
 }
 
 void TItemEdit::Open()
 {
     FPosition = FDatabase.Entries().CurrentEntry;
     ShowOverMainWindow(DialogLeft, DialogTop);
-    ShowEntry(FDatabase.Entries()[FPosition]);
+    FFields.Show(FDatabase.Entries()[FPosition]);
     GroupBox1->setTitle(DatabaseFileName());
     LabeledEditPageName->setFocus();
+}
+
+void TItemEdit::OKBtnClick()
+{
+    if (!FFields.RefuseInput(InputError()))
+        StoreEntry(FFields.Typed());
 }
 
 // A name is not required here, only something in one of the fields; the error text itself is refused too.
 QString TItemEdit::InputError() const
 {
-    return AllFieldsEmpty() || LabeledEditPageName->text() == AllFieldsEmptyText ? AllFieldsEmptyText : QString();
+    return FFields.AllEmpty() || LabeledEditPageName->text() == AllFieldsEmptyText ? AllFieldsEmptyText : QString();
 }
 
 void TItemEdit::StoreEntry(const TEntry& entry)
@@ -43,4 +58,10 @@ void TItemEdit::StoreEntry(const TEntry& entry)
     FHost.SortEntries(entry.Name);
     accept();
     FHost.ShowChosenEntry();
+}
+
+void TItemEdit::FormClose()
+{
+    FFields.Closed();
+    TMainWindowDialog::FormClose();
 }

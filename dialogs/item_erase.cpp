@@ -12,15 +12,23 @@ constexpr int DialogTop = 50;
 } // namespace
 
 TItemErase::TItemErase(TDatabase& database, TMainWindowHost& host)
-    : TEntryFields(database, host, QStringLiteral("Bejegyzés törlésének jóváhagyása"))
+    : TMainWindowDialog(database, host, QStringLiteral("Bejegyzés törlésének jóváhagyása")), FFields(*this, LaidOut())
 {
+    connect(OKBtn, &QPushButton::clicked, this, &TItemErase::OKBtnClick);
+}
+
+TEntryControls TItemErase::LaidOut()
+{
+    setupUi(this);
+    setFixedSize(size());
+    return EntryControlsOf<Ui::TItemErase>(*this);
 }
 
 void TItemErase::Open()
 {
     ShowOverMainWindow(DialogLeft, DialogTop);
     GroupBox1->setTitle(DatabaseFileName());
-    ShowEntry(FDatabase.Entries()[FDatabase.Entries().CurrentEntry]);
+    FFields.Show(FDatabase.Entries()[FDatabase.Entries().CurrentEntry]);
     // Our choice: the focus starts on Mégse, so that Enter keeps the entry as the default button promises.
     CancelBtn->setFocus();
 }
