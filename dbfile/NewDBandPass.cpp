@@ -105,11 +105,6 @@ void TNewDB::keyPressEvent(QKeyEvent* event)
     TMainWindowDialog::keyPressEvent(event);
 }
 
-void TNewDB::FormClose()
-{
-    TMainWindowDialog::FormClose();
-}
-
 void TNewDB::LabeledEditPass1Change()
 {
     LabelPasswordHint->clear();

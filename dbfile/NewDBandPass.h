@@ -15,7 +15,6 @@ public:
 
     void OKButtonClick();
     void CancelBtnClick();
-    void FormClose() override;
     void LabeledEditPass1Change();
     void ImageEye1MouseDown();
     void ImageEye1MouseUp();

@@ -8,7 +8,7 @@
 #include <utility>
 
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
-    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis változás"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis változás"), TCloseFocus::Kept)
 {
     setupUi(this);
     setFixedSize(size());

@@ -88,7 +88,6 @@ void Tdbpasschange::FormClose()
         DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
     LabelStatus->clear();
     ResetFields();
-    TMainWindowDialog::FormClose();
 }
 
 void Tdbpasschange::ImageEyeOldMouseDown()

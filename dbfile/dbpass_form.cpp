@@ -40,7 +40,7 @@ void SetFieldColour(QLineEdit& field, const QColor& colour)
 } // namespace DbDialogs
 
 Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
-    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis jelszó"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis jelszó"), TCloseFocus::Kept)
 {
     setupUi(this);
     setFixedSize(size());

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
+TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption,
+                                     TCloseFocus closeFocus)
     : TOwnedDialog(host.MainWindow(), caption), FDatabase(database), FHost(host)
 {
+    if (closeFocus == TCloseFocus::NameList)
+        FocusOnEveryClose(&host.NameList());
 }
 
 void TMainWindowDialog::setVisible(bool visible)
@@ -24,11 +27,6 @@ void TMainWindowDialog::ShowOverMainWindow(int left, int top)
 {
     move(FHost.FromTopLeft(left, top));
     show();
-}
-
-void TMainWindowDialog::FormClose()
-{
-    FHost.NameList().setFocus();
 }
 
 QString TMainWindowDialog::DatabaseFileName() const

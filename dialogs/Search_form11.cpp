@@ -155,7 +155,6 @@ void TSearch::FormClose()
     if (x() + frameGeometry().width() >= screenWidth)
         main.move(screenWidth - main.frameGeometry().width(), main.y());
     ClearSearch();
-    TMainWindowDialog::FormClose();
 }
 
 bool TSearch::eventFilter(QObject* watched, QEvent* event)

@@ -65,5 +65,4 @@ void TItemAdd::FormClose()
 {
     FFields.Show(TEntry());
     FFields.Closed();
-    TMainWindowDialog::FormClose();
 }

@@ -63,5 +63,4 @@ void TItemEdit::StoreEntry(const TEntry& entry)
 void TItemEdit::FormClose()
 {
     FFields.Closed();
-    TMainWindowDialog::FormClose();
 }
