@@ -57,7 +57,7 @@ void TForm1::BejegyzesSzerkeszteseClick()
         FServices.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
-    FWindows.ItemEdit->Open();
+    FWindows.ItemEdit->Open(FDatabase.Entries().CurrentEntry);
 }
 
 void TForm1::BejegyzesTorleseClick()
@@ -73,7 +73,53 @@ void TForm1::BejegyzesTorleseClick()
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
     if (!FDatabase.Entries().HasCurrent())
         return;
-    FWindows.ItemErase->Open();
+    FWindows.ItemErase->Open(FDatabase.Entries().CurrentEntry);
+}
+
+// The add dialog has closed on an entry that may be stored: the table takes it and re-sorts, the list shows it.
+void TForm1::AddEntry(const TEntry& entry)
+{
+    if (!FDatabase.Add(entry)) // the command checked the limit and the table cannot change meanwhile
+        return;
+    ComboBox1->AddItem(entry.Name);
+    SortEntries(entry.Name);
+    ShowChosenEntry();
+}
+
+void TForm1::ReplaceEntry(int position, const TEntry& entry)
+{
+    FDatabase.Replace(position, entry);
+    ComboBox1->removeItem(ListIndexFromPosition(position));
+    ComboBox1->AddItem(entry.Name);
+    SortEntries(entry.Name);
+    ShowChosenEntry();
+}
+
+// The entry that followed the deleted one is shown, or the new last one; an emptied list stays as it is.
+void TForm1::DeleteEntry(int position)
+{
+    const TEntryTable& entries = FDatabase.Entries();
+    if (!FDatabase.Remove(position)) // the command checked it; nothing to delete
+        return;
+    ComboBox1->removeItem(ListIndexFromPosition(position));
+    if (entries.EntryCount > 0) {
+        SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
+    } else {
+        ShowUnsavedCaption();
+        BuildMailMenu();
+    }
+    ShowChosenEntry();
+}
+
+QWidget& TForm1::FocusAfterDialogs()
+{
+    return *ComboBox1;
+}
+
+void TForm1::ChooseEntry(int position)
+{
+    ComboBox1->setCurrentIndex(ListIndexFromPosition(position));
+    ComboBox1Select();
 }
 
 void TForm1::KeresesClick()

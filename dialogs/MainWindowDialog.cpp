@@ -3,7 +3,6 @@
 #include "database/Database.h"
 #include "dialogs/EntryDialogTexts.h"
 #include "dialogs/MainWindowHost.h"
-#include "platform/SortableComboBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +12,7 @@ TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host,
     : TOwnedDialog(host.MainWindow(), caption), FDatabase(database), FHost(host)
 {
     if (closeFocus == TCloseFocus::NameList)
-        FocusOnEveryClose(&host.NameList());
+        FocusOnEveryClose(&host.FocusAfterDialogs());
 }
 
 void TMainWindowDialog::setVisible(bool visible)

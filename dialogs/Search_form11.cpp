@@ -4,7 +4,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "dialogs/SearchResults.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -118,8 +117,7 @@ void TSearch::ListView1Click()
     if (selected.isEmpty())
         ListView1->selectRow(row);
     const TSearchHit& hit = FResults->Hit(row);
-    FHost.NameList().setCurrentIndex(ListIndexFromPosition(hit.Page));
-    FHost.ShowChosenEntry();
+    FHost.ChooseEntry(hit.Page);
     HighlightField(&hit.Field);
 }
 

@@ -1,10 +1,8 @@
 #include "dialogs/item_add.h"
 
-#include "database/Database.h"
 #include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 
 #include <QGroupBox>
 
@@ -37,8 +35,11 @@ void TItemAdd::Open()
 
 void TItemAdd::OKBtnClick()
 {
-    if (!FFields.RefuseInput(InputError()))
-        StoreEntry(FFields.Typed());
+    if (FFields.RefuseInput(InputError()))
+        return;
+    const TEntry entry = FFields.Typed();
+    accept();
+    emit EntryAccepted(entry);
 }
 
 // The error text itself is refused too, so OK pressed on it again keeps the dialog open.
@@ -47,18 +48,6 @@ QString TItemAdd::InputError() const
     const QString name = LabeledEditPageName->text();
     const bool missing = name.isEmpty() && LabeledEditURL->text().isEmpty();
     return missing || name == NameRequired ? NameRequired : QString();
-}
-
-void TItemAdd::StoreEntry(const TEntry& entry)
-{
-    if (!FDatabase.Add(entry)) { // the command checked the limit and the table cannot change meanwhile
-        reject();
-        return;
-    }
-    FHost.NameList().AddItem(entry.Name);
-    accept();
-    FHost.SortEntries(entry.Name);
-    FHost.ShowChosenEntry();
 }
 
 void TItemAdd::FormClose()

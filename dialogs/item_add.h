@@ -4,8 +4,8 @@
 #include "dialogs/MainWindowDialog.h"
 #include "ui_item_add.h"
 
-// Adding an entry: six fields, stored at the end of the table, then the table re-sorts itself and the
-// main window shows the new entry. The fields are emptied on every close; the password's masking stays.
+// Adding an entry: six fields, checked on OK; the dialog then closes and answers with the entry, which the
+// main window stores. The fields are emptied on every close; the password's masking stays.
 class TItemAdd : public TMainWindowDialog, public Ui::TItemAdd
 {
     Q_OBJECT
@@ -20,13 +20,16 @@ public:
     void Open();
     void OKBtnClick();
 
+signals:
+    // OK was pressed on input that may be stored, and the dialog has closed.
+    void EntryAccepted(const TEntry& entry);
+
 protected:
     void FormClose() override;
 
 private:
     TEntryControls LaidOut();
     QString InputError() const;
-    void StoreEntry(const TEntry& entry);
 
     TEntryFields FFields;
 };

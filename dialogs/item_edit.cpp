@@ -4,7 +4,6 @@
 #include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 #include "store/Entries.h"
 
 #include <QGroupBox>
@@ -29,9 +28,9 @@ TEntryControls TItemEdit::LaidOut()
     return EntryControlsOf<Ui::TItemEdit>(*this);
 }
 
-void TItemEdit::Open()
+void TItemEdit::Open(int position)
 {
-    FPosition = FDatabase.Entries().CurrentEntry;
+    FPosition = position;
     ShowOverMainWindow(DialogLeft, DialogTop);
     FFields.Show(FDatabase.Entries()[FPosition]);
     GroupBox1->setTitle(DatabaseFileName());
@@ -40,24 +39,17 @@ void TItemEdit::Open()
 
 void TItemEdit::OKBtnClick()
 {
-    if (!FFields.RefuseInput(InputError()))
-        StoreEntry(FFields.Typed());
+    if (FFields.RefuseInput(InputError()))
+        return;
+    const TEntry entry = FFields.Typed();
+    accept();
+    emit EntryAccepted(FPosition, entry);
 }
 
 // A name is not required here, only something in one of the fields; the error text itself is refused too.
 QString TItemEdit::InputError() const
 {
     return FFields.AllEmpty() || LabeledEditPageName->text() == AllFieldsEmptyText ? AllFieldsEmptyText : QString();
-}
-
-void TItemEdit::StoreEntry(const TEntry& entry)
-{
-    FDatabase.Replace(FPosition, entry);
-    FHost.NameList().removeItem(ListIndexFromPosition(FPosition));
-    FHost.NameList().AddItem(entry.Name);
-    FHost.SortEntries(entry.Name);
-    accept();
-    FHost.ShowChosenEntry();
 }
 
 void TItemEdit::FormClose()

@@ -4,8 +4,8 @@
 #include "dialogs/MainWindowDialog.h"
 #include "ui_item_edit.h"
 
-// Editing the entry the main window shows: the fields are filled on every opening, OK writes them back,
-// the table re-sorts itself and the main window shows the entry at its new place.
+// Editing an entry: the fields are filled on every opening, checked on OK; the dialog then closes and
+// answers with the entry as typed, which the main window puts in the old one's place.
 class TItemEdit : public TMainWindowDialog, public Ui::TItemEdit
 {
     Q_OBJECT
@@ -16,9 +16,14 @@ public:
     // Red text over a field that holds a character the database cannot keep; hidden at rest.
     QLabel* LabelInputError = nullptr;
 
-    // The opening once the main window's checks have passed: place, show, fill from CurrentEntry, focus.
-    void Open();
+    // The opening once the main window's checks have passed: place, show, fill from the entry at table
+    // `position`, focus.
+    void Open(int position);
     void OKBtnClick();
+
+signals:
+    // OK was pressed on input that may be stored for the entry at table `position`, and the dialog has closed.
+    void EntryAccepted(int position, const TEntry& entry);
 
 protected:
     void FormClose() override;
@@ -26,7 +31,6 @@ protected:
 private:
     TEntryControls LaidOut();
     QString InputError() const;
-    void StoreEntry(const TEntry& entry);
 
     TEntryFields FFields;
     int FPosition = 0; // the table position the fields were filled from
