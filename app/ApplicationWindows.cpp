@@ -27,6 +27,9 @@ TApplicationWindows::TApplicationWindows(TPlatformServices& services, const QStr
     ItemAdd = std::make_unique<TItemAdd>(database, *Form1);
     ItemEdit = std::make_unique<TItemEdit>(database, *Form1);
     ItemErase = std::make_unique<TItemErase>(database, *Form1);
+    QObject::connect(ItemAdd.get(), &TItemAdd::EntryAccepted, Form1.get(), &TForm1::AddEntry);
+    QObject::connect(ItemEdit.get(), &TItemEdit::EntryAccepted, Form1.get(), &TForm1::ReplaceEntry);
+    QObject::connect(ItemErase.get(), &TItemErase::DeleteConfirmed, Form1.get(), &TForm1::DeleteEntry);
     NewDB = std::make_unique<TNewDB>(database, *Form1);
     QObject::connect(NewDB.get(), &TNewDB::PasswordChosen, Form1.get(), &TForm1::StartNewDatabase);
     dbchanged = std::make_unique<Tdbchanged>(database, *Form1);

@@ -51,12 +51,10 @@ public:
     // What the dialogs ask of the main window.
     QWidget& MainWindow() override { return *this; }
     QPoint FromTopLeft(int left, int top) const override { return QPoint(x() + left, y() + top); }
-    TSortableComboBox& NameList() override { return *ComboBox1; }
-    void ShowChosenEntry() override { ComboBox1Select(); }
-    void SortEntries(const QString& name) override;
+    QWidget& FocusAfterDialogs() override;
+    void ChooseEntry(int position) override;
     QWidget& ShownField(TEntryField field) override;
     TPopupMenuMail& MailMenu() override { return *PopupMenuMail; }
-    void BuildMailMenu() override;
     TSaveResult SaveDatabase() override { return Mentes_Click(); }
     TSaveResult SaveUnderNewPassword(const QString& password) override;
 
@@ -67,6 +65,18 @@ public:
     void UnsavedChangesAnswered(TUnsavedAnswer answer);
     // The new database's dialog took `password`.
     void StartNewDatabase(const QString& password);
+
+    // What the entry dialogs answer: the add and the edit dialog an entry typed for the end of the table or
+    // for `position`, the delete dialog the position to delete.
+    void AddEntry(const TEntry& entry);
+    void ReplaceEntry(int position, const TEntry& entry);
+    void DeleteEntry(int position);
+    // Shows the entry the name list has chosen, or none.
+    void ShowChosenEntry() { ComboBox1Select(); }
+    // Re-sorts the table and the list after a change, marks the database changed and chooses `name`.
+    void SortEntries(const QString& name);
+    // The e-mail suggestions rebuilt from the table.
+    void BuildMailMenu();
 
     // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the
     // timer and a drop would, and check the timer that hides the copy notice and the default database's

@@ -57,7 +57,7 @@ void TForm1::BejegyzesSzerkeszteseClick()
         FServices.ShowMessage(EntryDialogTexts::NothingToEdit, FromTopLeft(20, MessageTop));
         return;
     }
-    FWindows.ItemEdit->Open();
+    FWindows.ItemEdit->Open(FDatabase.Entries().CurrentEntry);
 }
 
 void TForm1::BejegyzesTorleseClick()
@@ -73,7 +73,47 @@ void TForm1::BejegyzesTorleseClick()
     // Our choice: with no entry shown there is nothing to confirm, so the command quietly does nothing.
     if (!FDatabase.Entries().HasCurrent())
         return;
-    FWindows.ItemErase->Open();
+    FWindows.ItemErase->Open(FDatabase.Entries().CurrentEntry);
+}
+
+// What the entry dialogs answer once they have closed. Each change is one batch: the table changes and
+// re-sorts, and the list and the entry shown follow the table once.
+void TForm1::AddEntry(const TEntry& entry)
+{
+    const TDatabase::TChangeBatch batch(FDatabase);
+    if (FDatabase.Add(entry)) // the command checked the limit and the table cannot change meanwhile
+        SortEntries(entry.Name);
+}
+
+void TForm1::ReplaceEntry(int position, const TEntry& entry)
+{
+    const TDatabase::TChangeBatch batch(FDatabase);
+    FDatabase.Replace(position, entry);
+    SortEntries(entry.Name);
+}
+
+// The entry that followed the deleted one is shown, or the new last one; an emptied list stays as it is.
+void TForm1::DeleteEntry(int position)
+{
+    const TDatabase::TChangeBatch batch(FDatabase);
+    const TEntryTable& entries = FDatabase.Entries();
+    if (!FDatabase.Remove(position)) // the command checked it; nothing to delete
+        return;
+    if (entries.EntryCount > 0)
+        SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
+    else
+        BuildMailMenu();
+}
+
+QWidget& TForm1::FocusAfterDialogs()
+{
+    return *ComboBox1;
+}
+
+void TForm1::ChooseEntry(int position)
+{
+    ComboBox1->setCurrentIndex(ListIndexFromPosition(position));
+    ComboBox1Select();
 }
 
 void TForm1::KeresesClick()

@@ -16,7 +16,7 @@ const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 TNewDB::TNewDB(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Új adatbázis létrehozása"))
+    : TMainWindowDialog(database, host, QStringLiteral("Új adatbázis létrehozása"))
 {
     setupUi(this);
     setFixedSize(size());
@@ -89,12 +89,7 @@ void TNewDB::keyPressEvent(QKeyEvent* event)
         CancelBtnClick();
         return;
     }
-    TDbDialog::keyPressEvent(event);
-}
-
-void TNewDB::FormClose()
-{
-    TMainWindowDialog::FormClose();
+    TMainWindowDialog::keyPressEvent(event);
 }
 
 void TNewDB::LabeledEditPass1Change()

@@ -6,7 +6,7 @@
 class TLabeledEdit;
 
 // Asks twice for the password of a new, empty database.
-class TNewDB : public TDbDialog, public Ui::TNewDB
+class TNewDB : public TMainWindowDialog, public Ui::TNewDB
 {
     Q_OBJECT
 
@@ -19,7 +19,6 @@ public:
 
     void OKButtonClick();
     void CancelBtnClick();
-    void FormClose() override;
     void LabeledEditPass1Change();
     void ImageEye1MouseDown();
     void ImageEye1MouseUp();

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Adatbázis változás"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis változás"), TCloseFocus::Kept)
 {
     setupUi(this);
     setFixedSize(size());
@@ -20,7 +20,7 @@ Tdbchanged::Tdbchanged(TDatabase& database, TMainWindowHost& host)
 void Tdbchanged::showEvent(QShowEvent* event)
 {
     FormActivate();
-    TDbDialog::showEvent(event);
+    TMainWindowDialog::showEvent(event);
     setFocus();
 }
 
@@ -28,7 +28,7 @@ void Tdbchanged::showEvent(QShowEvent* event)
 // also before it first shows, so that it comes up where it belongs.
 void Tdbchanged::changeEvent(QEvent* event)
 {
-    TDbDialog::changeEvent(event);
+    TMainWindowDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
@@ -45,7 +45,7 @@ void Tdbchanged::keyPressEvent(QKeyEvent* event)
         ButtonNemClick();
         return;
     }
-    TDbDialog::keyPressEvent(event);
+    TMainWindowDialog::keyPressEvent(event);
 }
 
 void Tdbchanged::Ask()

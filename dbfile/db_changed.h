@@ -14,7 +14,7 @@ enum class TUnsavedAnswer
 // The unsaved-changes prompt, shown before a command would drop the table's changes: leaving the program,
 // closing the database, opening or dropping another file, starting a new one. It only asks: the main
 // window acts on the answer and closes the prompt with Dismiss once the command may go on.
-class Tdbchanged : public TDbDialog, public Ui::Tdbchanged
+class Tdbchanged : public TMainWindowDialog, public Ui::Tdbchanged
 {
     Q_OBJECT
 

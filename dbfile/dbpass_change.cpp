@@ -14,7 +14,7 @@ const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
 } // namespace
 
 Tdbpasschange::Tdbpasschange(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Adatbázis jelszó cseréje"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis jelszó cseréje"))
 {
     // A title bar without buttons; Esc and "Mégse" close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -95,7 +95,6 @@ void Tdbpasschange::FormClose()
         DbDialogs::SetFieldColour(*field, palette().color(QPalette::Base));
     LabelStatus->clear();
     ResetFields();
-    TMainWindowDialog::FormClose();
 }
 
 void Tdbpasschange::ImageEyeOldMouseDown()

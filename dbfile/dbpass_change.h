@@ -6,7 +6,7 @@
 class TLabeledEdit;
 
 // Replaces the password of the open database and saves it under the new one at once.
-class Tdbpasschange : public TDbDialog, public Ui::Tdbpasschange
+class Tdbpasschange : public TMainWindowDialog, public Ui::Tdbpasschange
 {
     Q_OBJECT
 

@@ -39,15 +39,8 @@ void SetFieldColour(QLineEdit& field, const QColor& colour)
 }
 } // namespace DbDialogs
 
-void TDbDialog::setVisible(bool visible)
-{
-    TMainWindowDialog::setVisible(visible);
-    if (visible && FDefaultButton != nullptr)
-        FDefaultButton->setDefault(true);
-}
-
 Tdbpassform::Tdbpassform(TDatabase& database, TMainWindowHost& host)
-    : TDbDialog(database, host, QStringLiteral("Adatbázis jelszó"))
+    : TMainWindowDialog(database, host, QStringLiteral("Adatbázis jelszó"), TCloseFocus::Kept)
 {
     setupUi(this);
     setFixedSize(size());

@@ -7,7 +7,6 @@
 #include <QPoint>
 
 class QLineEdit;
-class QPushButton;
 
 // Small pieces the database windows share.
 namespace DbDialogs {
@@ -20,29 +19,8 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 void SetFieldColour(QLineEdit& field, const QColor& colour);
 } // namespace DbDialogs
 
-// A database window whose FormClose runs however it closes: by a button, Esc or the close box.
-class TDbDialog : public TMainWindowDialog
-{
-    Q_OBJECT
-
-public:
-    using TMainWindowDialog::TMainWindowDialog;
-
-    void FormClose() override = 0;
-
-    // Showing also makes the default button the one Enter presses again: a reused dialog would
-    // otherwise hand that role to the button that had the focus when it was last closed.
-    void setVisible(bool visible) override;
-
-protected:
-    void SetDefaultButton(QPushButton* button) { FDefaultButton = button; }
-
-private:
-    QPushButton* FDefaultButton = nullptr;
-};
-
 // The password prompt of a database being opened.
-class Tdbpassform : public TDbDialog, public Ui::Tdbpassform
+class Tdbpassform : public TMainWindowDialog, public Ui::Tdbpassform
 {
     Q_OBJECT
 

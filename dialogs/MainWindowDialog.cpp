@@ -3,24 +3,29 @@
 #include "database/Database.h"
 #include "dialogs/EntryDialogTexts.h"
 #include "dialogs/MainWindowHost.h"
-#include "platform/SortableComboBox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
-TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption)
+TMainWindowDialog::TMainWindowDialog(TDatabase& database, TMainWindowHost& host, const QString& caption,
+                                     TCloseFocus closeFocus)
     : TOwnedDialog(host.MainWindow(), caption), FDatabase(database), FHost(host)
 {
+    if (closeFocus == TCloseFocus::NameList)
+        FocusOnEveryClose(&host.FocusAfterDialogs());
+}
+
+void TMainWindowDialog::setVisible(bool visible)
+{
+    TOwnedDialog::setVisible(visible);
+    if (visible && FDefaultButton != nullptr)
+        FDefaultButton->setDefault(true);
 }
 
 void TMainWindowDialog::ShowOverMainWindow(int left, int top)
 {
     move(FHost.FromTopLeft(left, top));
     show();
-}
-
-void TMainWindowDialog::FormClose()
-{
-    FHost.NameList().setFocus();
 }
 
 QString TMainWindowDialog::DatabaseFileName() const

@@ -6,7 +6,6 @@
 class QWidget;
 class TPopupMenuMail;
 enum class TEntryField; // dialogs/SearchResults.h
-class TSortableComboBox;
 
 // How a save started from the main window ended.
 enum class TSaveResult
@@ -16,9 +15,9 @@ enum class TSaveResult
     Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
 };
 
-// What the dialogs may ask of the main window: its place, its name list and the entry it shows, the
-// unsaved mark of its caption, the e-mail suggestions and its save commands. The program's state itself
-// is the database object, which the dialogs get beside this.
+// What the dialogs may ask of the main window: its place, the control that takes the focus back, the entry
+// it shows, the e-mail suggestions and its save commands. The program's state itself is the database object,
+// which the dialogs get beside this; the dialogs that change it answer the main window through a signal.
 class TMainWindowHost
 {
 public:
@@ -29,18 +28,15 @@ public:
     // Top-left corner of a message or dialog placed relative to the main window.
     virtual QPoint FromTopLeft(int left, int top) const = 0;
 
-    // The name list: one item per table position, in table order.
-    virtual TSortableComboBox& NameList() = 0;
-    // Shows the entry the name list has chosen, or none.
-    virtual void ShowChosenEntry() = 0;
-    // Re-sorts the table and the list after a change, marks the database changed and chooses `name`.
-    virtual void SortEntries(const QString& name) = 0;
+    // The control that takes the focus when a dialog closes: the name list.
+    virtual QWidget& FocusAfterDialogs() = 0;
+    // Chooses the entry at table `position` in the name list and shows it.
+    virtual void ChooseEntry(int position) = 0;
     // The control the main window shows an entry's field in.
     virtual QWidget& ShownField(TEntryField field) = 0;
 
-    // The suggestion menu of the dialogs' e-mail fields, and its rebuilding from the table.
+    // The suggestion menu of the dialogs' e-mail fields.
     virtual TPopupMenuMail& MailMenu() = 0;
-    virtual void BuildMailMenu() = 0;
 
     // "Mentés", messages and file dialog included.
     virtual TSaveResult SaveDatabase() = 0;

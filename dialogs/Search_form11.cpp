@@ -4,7 +4,6 @@
 #include "dialogs/MainWindowHost.h"
 #include "dialogs/SearchResults.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -118,8 +117,7 @@ void TSearch::ListView1Click()
     if (selected.isEmpty())
         ListView1->selectRow(row);
     const TSearchHit& hit = FResults->Hit(row);
-    FHost.NameList().setCurrentIndex(ListIndexFromPosition(hit.Page));
-    FHost.ShowChosenEntry();
+    FHost.ChooseEntry(hit.Page);
     HighlightField(&hit.Field);
 }
 
@@ -155,7 +153,6 @@ void TSearch::FormClose()
     if (x() + frameGeometry().width() >= screenWidth)
         main.move(screenWidth - main.frameGeometry().width(), main.y());
     ClearSearch();
-    TMainWindowDialog::FormClose();
 }
 
 bool TSearch::eventFilter(QObject* watched, QEvent* event)

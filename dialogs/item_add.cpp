@@ -1,10 +1,8 @@
 #include "dialogs/item_add.h"
 
-#include "database/Database.h"
 #include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 
 #include <QGroupBox>
 
@@ -15,8 +13,17 @@ constexpr int DialogTop = 50;
 } // namespace
 
 TItemAdd::TItemAdd(TDatabase& database, TMainWindowHost& host)
-    : TEntryDialog(database, host, QStringLiteral("Bejegyzés hozzáadása"), TMailTarget::ItemAddEmail)
+    : TMainWindowDialog(database, host, QStringLiteral("Bejegyzés hozzáadása")), FFields(*this, LaidOut())
 {
+    LabelInputError = FFields.TakeTyping(host, TMailTarget::ItemAddEmail);
+    connect(OKBtn, &QPushButton::clicked, this, &TItemAdd::OKBtnClick);
+}
+
+TEntryControls TItemAdd::LaidOut()
+{
+    setupUi(this);
+    setFixedSize(size());
+    return EntryControlsOf<Ui::TItemAdd>(*this);
 }
 
 void TItemAdd::Open()
@@ -24,6 +31,15 @@ void TItemAdd::Open()
     GroupBox1->setTitle(DatabaseFileName());
     ShowOverMainWindow(DialogLeft, DialogTop);
     LabeledEditPageName->setFocus();
+}
+
+void TItemAdd::OKBtnClick()
+{
+    if (FFields.RefuseInput(InputError()))
+        return;
+    const TEntry entry = FFields.Typed();
+    accept();
+    emit EntryAccepted(entry);
 }
 
 // The error text itself is refused too, so OK pressed on it again keeps the dialog open.
@@ -34,20 +50,8 @@ QString TItemAdd::InputError() const
     return missing || name == NameRequired ? NameRequired : QString();
 }
 
-void TItemAdd::StoreEntry(const TEntry& entry)
-{
-    if (!FDatabase.Add(entry)) { // the command checked the limit and the table cannot change meanwhile
-        reject();
-        return;
-    }
-    FHost.NameList().AddItem(entry.Name);
-    accept();
-    FHost.SortEntries(entry.Name);
-    FHost.ShowChosenEntry();
-}
-
 void TItemAdd::FormClose()
 {
-    ShowEntry(TEntry());
-    TEntryDialog::FormClose();
+    FFields.Show(TEntry());
+    FFields.Closed();
 }

@@ -1,22 +1,35 @@
 #pragma once
 
-#include "dialogs/EntryDialog.h"
+#include "dialogs/EntryFields.h"
+#include "dialogs/MainWindowDialog.h"
 #include "ui_item_add.h"
 
-// Adding an entry: six fields, stored at the end of the table, then the table re-sorts itself and the
-// main window shows the new entry. The fields are emptied on every close; the password's masking stays.
-class TItemAdd : public TEntryDialog<Ui::TItemAdd>
+// Adding an entry: six fields, checked on OK; the dialog then closes and answers with the entry, which the
+// main window stores. The fields are emptied on every close; the password's masking stays.
+class TItemAdd : public TMainWindowDialog, public Ui::TItemAdd
 {
     Q_OBJECT
 
 public:
     TItemAdd(TDatabase& database, TMainWindowHost& host);
 
+    // Red text over a field that holds a character the database cannot keep; hidden at rest.
+    QLabel* LabelInputError = nullptr;
+
     // The opening once the main window's checks have passed: caption, place, show, focus.
     void Open();
+    void OKBtnClick();
+
+signals:
+    // OK was pressed on input that may be stored, and the dialog has closed.
+    void EntryAccepted(const TEntry& entry);
 
 protected:
-    QString InputError() const override;
-    void StoreEntry(const TEntry& entry) override;
     void FormClose() override;
+
+private:
+    TEntryControls LaidOut();
+    QString InputError() const;
+
+    TEntryFields FFields;
 };

@@ -4,7 +4,6 @@
 #include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/LabeledEdit.h"
-#include "platform/SortableComboBox.h"
 #include "store/Entries.h"
 
 #include <QGroupBox>
@@ -16,31 +15,44 @@ constexpr int DialogTop = 30;
 } // namespace
 
 TItemEdit::TItemEdit(TDatabase& database, TMainWindowHost& host)
-    : TEntryDialog(database, host, QStringLiteral("Bejegyzés módosítása"), TMailTarget::ItemEditEmail)
+    : TMainWindowDialog(database, host, QStringLiteral("Bejegyzés módosítása")), FFields(*this, LaidOut())
 {
+    LabelInputError = FFields.TakeTyping(host, TMailTarget::ItemEditEmail);
+    connect(OKBtn, &QPushButton::clicked, this, &TItemEdit::OKBtnClick);
 }
 
-void TItemEdit::Open()
+TEntryControls TItemEdit::LaidOut()
 {
-    FPosition = FDatabase.Entries().CurrentEntry;
+    setupUi(this);
+    setFixedSize(size());
+    return EntryControlsOf<Ui::TItemEdit>(*this);
+}
+
+void TItemEdit::Open(int position)
+{
+    FPosition = position;
     ShowOverMainWindow(DialogLeft, DialogTop);
-    ShowEntry(FDatabase.Entries()[FPosition]);
+    FFields.Show(FDatabase.Entries()[FPosition]);
     GroupBox1->setTitle(DatabaseFileName());
     LabeledEditPageName->setFocus();
+}
+
+void TItemEdit::OKBtnClick()
+{
+    if (FFields.RefuseInput(InputError()))
+        return;
+    const TEntry entry = FFields.Typed();
+    accept();
+    emit EntryAccepted(FPosition, entry);
 }
 
 // A name is not required here, only something in one of the fields; the error text itself is refused too.
 QString TItemEdit::InputError() const
 {
-    return AllFieldsEmpty() || LabeledEditPageName->text() == AllFieldsEmptyText ? AllFieldsEmptyText : QString();
+    return FFields.AllEmpty() || LabeledEditPageName->text() == AllFieldsEmptyText ? AllFieldsEmptyText : QString();
 }
 
-void TItemEdit::StoreEntry(const TEntry& entry)
+void TItemEdit::FormClose()
 {
-    FDatabase.Replace(FPosition, entry);
-    FHost.NameList().removeItem(ListIndexFromPosition(FPosition));
-    FHost.NameList().AddItem(entry.Name);
-    FHost.SortEntries(entry.Name);
-    accept();
-    FHost.ShowChosenEntry();
+    FFields.Closed();
 }

@@ -1,24 +1,37 @@
 #pragma once
 
-#include "dialogs/EntryDialog.h"
+#include "dialogs/EntryFields.h"
+#include "dialogs/MainWindowDialog.h"
 #include "ui_item_edit.h"
 
-// Editing the entry the main window shows: the fields are filled on every opening, OK writes them back,
-// the table re-sorts itself and the main window shows the entry at its new place.
-class TItemEdit : public TEntryDialog<Ui::TItemEdit>
+// Editing an entry: the fields are filled on every opening, checked on OK; the dialog then closes and
+// answers with the entry as typed, which the main window puts in the old one's place.
+class TItemEdit : public TMainWindowDialog, public Ui::TItemEdit
 {
     Q_OBJECT
 
 public:
     TItemEdit(TDatabase& database, TMainWindowHost& host);
 
-    // The opening once the main window's checks have passed: place, show, fill from CurrentEntry, focus.
-    void Open();
+    // Red text over a field that holds a character the database cannot keep; hidden at rest.
+    QLabel* LabelInputError = nullptr;
+
+    // The opening once the main window's checks have passed: place, show, fill from the entry at table
+    // `position`, focus.
+    void Open(int position);
+    void OKBtnClick();
+
+signals:
+    // OK was pressed on input that may be stored for the entry at table `position`, and the dialog has closed.
+    void EntryAccepted(int position, const TEntry& entry);
 
 protected:
-    QString InputError() const override;
-    void StoreEntry(const TEntry& entry) override;
+    void FormClose() override;
 
 private:
+    TEntryControls LaidOut();
+    QString InputError() const;
+
+    TEntryFields FFields;
     int FPosition = 0; // the table position the fields were filled from
 };

@@ -31,6 +31,9 @@ void TOwnedDialog::done(int result)
 {
     const bool wasVisible = isVisible();
     QDialog::done(result);
-    if (wasVisible)
-        FormClose();
+    if (!wasVisible)
+        return;
+    FormClose();
+    if (FFocusOnClose != nullptr)
+        FFocusOnClose->setFocus();
 }

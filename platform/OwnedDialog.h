@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 // Keeps `window` above `owner` without making it a child, and window-modal to it: while the window is
 // shown, the owner takes no key, mouse or close input (the window manager's close included) but keeps its
@@ -19,12 +20,20 @@ public:
     TOwnedDialog(QWidget& owner, const QString& caption);
 
 public slots:
-    // Every way of closing ends here: OK, Cancel, Esc and the title bar's close button.
-    void done(int result) override;
+    // Every way of closing ends here: OK, Cancel, Esc and the title bar's close button. The close of a shown
+    // dialog runs the dialog's FormClose, then gives the focus to the control chosen with FocusOnEveryClose.
+    void done(int result) final;
 
 protected:
     // A dialog that is tied to its owner later, with KeepAboveOwner.
     explicit TOwnedDialog(Qt::WindowFlags extraFlags);
-    // Runs once on every close of a shown dialog, after the owner takes input again.
+    // The control that takes the focus after every close, once FormClose has run. None (the default): the
+    // focus goes where the desktop puts it.
+    void FocusOnEveryClose(QWidget* control) { FFocusOnClose = control; }
+    // The dialog's own step on every close of a shown dialog, after the owner takes input again. The base
+    // does its own steps itself, so an override calls no base version.
     virtual void FormClose() {}
+
+private:
+    QPointer<QWidget> FFocusOnClose;
 };

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QLabel>
 
+#include <functional>
+
 namespace {
 const QString NewPassword = QString::fromUtf8("új jelszó");
 
@@ -293,4 +295,32 @@ TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndCloses
     EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written
+}
+
+// Every close of a window that finished its task gives the focus back to the name list; the password prompt
+// and the unsaved-changes prompt stand in the middle of a command and leave the focus where it was.
+TEST_F(DbOpenWindowTest, ClosingGivesTheFocusBackAsEachWindowChose)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        QDialog* dialog;
+        bool toNameList;
+    };
+    const Case cases[] = {
+        {"password change", [&] { form.AdatbazisJelszoModositasClick(); }, windows->dbpasschange.get(), true},
+        {"new database", [&] { form.UjAdatbazisClick(); }, windows->NewDB.get(), true},
+        {"password prompt", [&] { OpenThroughMenu(DbPath); }, windows->dbpassform.get(), false},
+        {"unsaved changes", [&] { windows->dbchanged->Ask(); }, windows->dbchanged.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.LabeledEditURL->setFocus();
+        c.open();
+        ASSERT_TRUE(c.dialog->isVisible());
+        c.dialog->reject(); // as the close box does
+        EXPECT_FALSE(c.dialog->isVisible());
+        EXPECT_EQ(form.focusWidget(), c.toNameList ? static_cast<QWidget*>(form.ComboBox1) : form.LabeledEditURL);
+    }
 }
