@@ -5,7 +5,8 @@
 # as CI runs it).
 # Windows: make test-windows (the cipher and its tests cross-built for 64-bit Windows, run under Wine).
 # Robustness: make fuzz (the file readers under libFuzzer, FUZZ_SECONDS each), make test-asan (every test
-# built with AddressSanitizer and UndefinedBehaviorSanitizer).
+# built with AddressSanitizer and UndefinedBehaviorSanitizer), make test-tsan (the tests that run threads, built
+# with ThreadSanitizer).
 # Debian package: make package (built and checked by lintian), make package-check (installed with apt-get,
 # started, removed again).
 
@@ -127,6 +128,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTITOKVAR_SANITIZE=ON -DTITOKVAR_WERROR=$(WERROR)
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE e2e $(CTEST_ARGS)
+
+# The program's threads (the key-stream worker of large cipher runs, the ".bak" writer) under ThreadSanitizer:
+# the cipher, store, file and database tests, in a build folder of their own. Debian's Qt is not built for
+# it, so what it reports inside Qt's own code is suppressed by name, each with its reason, in
+# tests/tsan.supp; a race in our code never is.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS := cipher_tests store_tests dbfile_tests database_tests
+TSAN_ENV   := TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: test-tsan
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTITOKVAR_TSAN=ON -DTITOKVAR_WERROR=$(WERROR)
+	$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # --- Desktop package and pictures ---------------------------------------------------------------------------
 

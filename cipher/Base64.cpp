@@ -1,5 +1,6 @@
 #include "cipher/Base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -61,34 +62,6 @@ bool AlphabetOrPadding(const char* group)
     return true;
 }
 
-// Decodes the whole groups of Text onto Out. False when a character is neither of the alphabet nor "=":
-// the lenient decoding still counts it, as 255.
-bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
-{
-    const std::size_t groups = Text.size() / 4;
-    const std::size_t start = Out.size();
-    Out.resize(start + 3 * groups);
-    std::uint8_t* p = Out.data() + start;
-    const char* in = Text.data();
-    bool alphabetOnly = true;
-    for (std::size_t g = 0; g < groups; ++g, in += 4) {
-        const std::uint32_t group =
-            ShiftedTables[0][static_cast<unsigned char>(in[0])] | ShiftedTables[1][static_cast<unsigned char>(in[1])] |
-            ShiftedTables[2][static_cast<unsigned char>(in[2])] | ShiftedTables[3][static_cast<unsigned char>(in[3])];
-        if (group < (1u << 24)) {
-            p[0] = static_cast<std::uint8_t>(group >> 16);
-            p[1] = static_cast<std::uint8_t>(group >> 8);
-            p[2] = static_cast<std::uint8_t>(group);
-            p += 3;
-        } else {
-            p += DecodeGroupLeniently(in, p);
-            alphabetOnly = alphabetOnly && AlphabetOrPadding(in);
-        }
-    }
-    Out.resize(static_cast<std::size_t>(p - Out.data()));
-    return alphabetOnly;
-}
-
 // Two Base64 characters for each 12-bit value: half the lookups of one table of 64.
 constexpr auto CharacterPairs = [] {
     std::array<std::array<char, 2>, 4096> pairs{};
@@ -137,6 +110,51 @@ TV_SSSE3 std::size_t EncodeVectorSteps(const std::uint8_t* In, std::size_t Size,
     return done;
 }
 
+// The bytes of c with First <= c <= Last set to all ones. Bytes from 0x80 on are negative here and never
+// in a range of the alphabet.
+TV_SSSE3 __m128i InRange(__m128i c, char First, char Last)
+{
+    return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(First - 1))),
+                         _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(Last + 1))));
+}
+
+// Sixteen characters to twelve bytes per step: each character's value is the character plus the offset of
+// its range of the alphabet, then two multiply-adds put each group's four 6-bit values side by side and
+// one shuffle puts its three bytes in order. Stops before sixteen characters that are not all of the
+// alphabet (also "="), for the group-by-group decoding; returns the groups decoded.
+TV_SSSE3 std::size_t DecodeVectorSteps(const char* In, std::size_t Groups, std::uint8_t* Out)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::size_t done = 0;
+    for (; Groups - done >= 4; done += 4, In += 16, Out += 12) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+        const __m128i upper = InRange(c, 'A', 'Z');
+        const __m128i lower = InRange(c, 'a', 'z');
+        const __m128i digit = InRange(c, '0', '9');
+        const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
+        const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
+        const __m128i alphabet =
+            _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
+        if (_mm_movemask_epi8(alphabet) != 0xFFFF)
+            break;
+        __m128i offset = _mm_and_si128(upper, _mm_set1_epi8(-'A'));
+        offset = _mm_or_si128(offset, _mm_and_si128(lower, _mm_set1_epi8(26 - 'a')));
+        offset = _mm_or_si128(offset, _mm_and_si128(digit, _mm_set1_epi8(52 - '0')));
+        offset = _mm_or_si128(offset, _mm_and_si128(plus, _mm_set1_epi8(62 - '+')));
+        offset = _mm_or_si128(offset, _mm_and_si128(slash, _mm_set1_epi8(63 - '/')));
+        const __m128i values = _mm_add_epi8(c, offset);
+        // Pairs of values to 12 bits, pairs of those to the group's 24 bits, first character highest.
+        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
+        const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+        const __m128i bytes = _mm_shuffle_epi8(groups, order);
+        // Twelve bytes, not sixteen: the output ends with the last group.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), bytes);
+        const auto tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
+        std::memcpy(Out + 8, &tail, 4);
+    }
+    return done;
+}
+
 bool ProcessorHasSsse3()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -149,9 +167,20 @@ std::size_t EncodeFast(const std::uint8_t* In, std::size_t Size, char* Out)
     return available ? EncodeVectorSteps(In, Size, Out) : 0;
 }
 
+std::size_t DecodeFast(const char* In, std::size_t Groups, std::uint8_t* Out)
+{
+    static const bool available = ProcessorHasSsse3();
+    return available ? DecodeVectorSteps(In, Groups, Out) : 0;
+}
+
 #else
 
 std::size_t EncodeFast(const std::uint8_t*, std::size_t, char*)
+{
+    return 0;
+}
+
+std::size_t DecodeFast(const char*, std::size_t, std::uint8_t*)
 {
     return 0;
 }
@@ -171,6 +200,40 @@ void EncodeGroups(const std::uint8_t* in, std::size_t left, char* p)
     }
 }
 
+// Decodes the whole groups of Text onto Out: runs of the alphabet sixteen characters at a time where the
+// processor can, everything else group by group. False when a character is neither of the alphabet nor
+// "=": the lenient decoding still counts it, as 255.
+bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+{
+    const std::size_t groups = Text.size() / 4;
+    const std::size_t start = Out.size();
+    Out.resize(start + 3 * groups);
+    std::uint8_t* p = Out.data() + start;
+    const char* in = Text.data();
+    bool alphabetOnly = true;
+    for (std::size_t g = 0; g < groups;) {
+        const std::size_t run = DecodeFast(in, groups - g, p);
+        g += run, in += 4 * run, p += 3 * run;
+        // The groups that stopped the run, one at a time.
+        for (const std::size_t end = std::min(groups, g + 4); g < end; ++g, in += 4) {
+            const std::uint32_t group = ShiftedTables[0][static_cast<unsigned char>(in[0])] |
+                                        ShiftedTables[1][static_cast<unsigned char>(in[1])] |
+                                        ShiftedTables[2][static_cast<unsigned char>(in[2])] |
+                                        ShiftedTables[3][static_cast<unsigned char>(in[3])];
+            if (group < (1u << 24)) {
+                p[0] = static_cast<std::uint8_t>(group >> 16);
+                p[1] = static_cast<std::uint8_t>(group >> 8);
+                p[2] = static_cast<std::uint8_t>(group);
+                p += 3;
+            } else {
+                p += DecodeGroupLeniently(in, p);
+                alphabetOnly = alphabetOnly && AlphabetOrPadding(in);
+            }
+        }
+    }
+    Out.resize(static_cast<std::size_t>(p - Out.data()));
+    return alphabetOnly;
+}
 } // namespace
 
 // Written into a string of the final size: no growth, no copies left behind.

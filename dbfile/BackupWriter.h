@@ -2,7 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QThreadPool>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 // Writes the ".bak" copies of opened databases on a thread of its own, one after the other in the
 // order asked, so that an opened database is shown without waiting for the disk. A copy that cannot
@@ -11,7 +16,7 @@
 class TBackupWriter
 {
 public:
-    TBackupWriter();
+    TBackupWriter() = default;
     ~TBackupWriter();
     TBackupWriter(const TBackupWriter&) = delete;
     TBackupWriter& operator=(const TBackupWriter&) = delete;
@@ -22,5 +27,18 @@ public:
     void Wait();
 
 private:
-    QThreadPool FPool;
+    struct TCopy
+    {
+        QString DbFileName;
+        QByteArray Bytes;
+    };
+    void Run(std::stop_token stop);
+
+    // The queue and the thread's state go through one standard mutex, so that the thread checkers see
+    // every hand-over.
+    std::mutex FLock;
+    std::condition_variable_any FChanged;
+    std::deque<TCopy> FQueue;
+    bool FWriting = false;
+    std::jthread FThread; // started by the first copy; last, so it ends before the rest goes
 };

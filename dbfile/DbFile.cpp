@@ -4,7 +4,6 @@
 #include "cipher/Codec.h"
 #include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
-#include "store/WipeText.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -195,18 +194,12 @@ TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& pas
     TBytes plain; // wipes itself
     bool whole = true;
     codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole);
-    QList<TEntry> records;
-    const bool withinLimit = ParseRecordBytes(AsText(plain), records);
-    if (!withinLimit)
+    // Each record straight into its slot: no list of them in between, no second copy of a password.
+    if (!ParseRecordBytes(AsText(plain), table))
         return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
     const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && IsWholeRecordText(AsText(plain)));
     const bool damaged = extraLines || !whole || !recordsWhole;
-    table.Clear();
-    for (TEntry& record : records) {
-        table.Append(record);
-        WipeText(record.Password); // the table keeps a copy of its own
-    }
     table.CurrentEntry = 1;
     return damaged ? TEntryBlock::Damaged : TEntryBlock::Whole;
 }

@@ -8,7 +8,7 @@
 #endif
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -85,19 +85,22 @@ qsizetype IndexOfSeparator(QStringView line)
     return line.indexOf(FieldSeparatorByte);
 }
 
-template <typename TView> TEntry ParseRecordLine(TView line)
+// Fills the six fields of `entry` from one record line.
+template <typename TView> void ParseRecordLine(TView line, TEntry& entry)
 {
-    std::array<QString, 6> fields;
-    for (QString& field : fields) {
+    QString* const fields[] = {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment};
+    std::size_t filled = 0;
+    while (filled < std::size(fields)) {
         const qsizetype separator = IndexOfSeparator(line);
         if (separator < 0) {
-            field = FieldText(line);
+            *fields[filled++] = FieldText(line);
             break;
         }
-        field = FieldText(line.first(separator));
+        *fields[filled++] = FieldText(line.first(separator));
         line = line.sliced(separator + 1);
     }
-    return TEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+    for (; filled < std::size(fields); ++filled)
+        fields[filled]->clear();
 }
 
 // What a field character becomes in the file; see FileSafeField.
@@ -147,27 +150,58 @@ template <typename Char> void WriteRecordText(const TEntryTable& table, Char* ou
     });
 }
 
-template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
+// Each record goes straight into the entry that nextRecord() hands out, null once there is no room: false
+// then, and the records read so far are the caller's to drop.
+template <typename TView, typename TNextRecord> bool ParseRecords(TView text, TNextRecord nextRecord)
 {
-    records.clear();
     bool withinLimit = true;
     ForEachLine(text, [&](TView line) {
         if (line.isEmpty())
             return true;
-        // More records than the table holds: refused as a whole rather than silently cut.
-        if (records.size() == MaxEntries) {
+        TEntry* const record = nextRecord();
+        if (!record) {
             withinLimit = false;
             return false;
         }
-        records.append(ParseRecordLine(line));
+        ParseRecordLine(line, *record);
         return true;
     });
+    return withinLimit;
+}
+
+template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
+{
+    records.clear();
+    // More records than the table holds: refused as a whole rather than silently cut.
+    const bool withinLimit = ParseRecords(
+        text, [&records]() -> TEntry* { return records.size() == MaxEntries ? nullptr : &records.emplaceBack(); });
     if (!withinLimit) {
         for (TEntry& record : records)
             WipeText(record.Password);
         records.clear();
     }
     return withinLimit;
+}
+
+template <typename TView> qsizetype CountRecords(TView text)
+{
+    qsizetype count = 0;
+    ForEachLine(text, [&count](TView line) {
+        count += line.isEmpty() ? 0 : 1;
+        return count <= MaxEntries;
+    });
+    return count;
+}
+
+// Each record straight into a slot of the table's, without a copy in between. The table is left as it
+// was when there are too many.
+template <typename TView> bool ParseRecords(TView text, TEntryTable& table)
+{
+    if (CountRecords(text) > MaxEntries)
+        return false;
+    ParseRecords(text, [&table] { return table.NextSpare(); });
+    table.AdoptSpare();
+    return true;
 }
 } // namespace
 
@@ -252,6 +286,15 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records)
     return ParseRecordText(FromAnsiBytes(bytes), records);
 #else
     return ParseRecords(bytes, records);
+#endif
+}
+
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table)
+{
+#ifdef Q_OS_WIN
+    return ParseRecords(QStringView(FromAnsiBytes(bytes)), table);
+#else
+    return ParseRecords(bytes, table);
 #endif
 }
 

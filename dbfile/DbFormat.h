@@ -76,6 +76,9 @@ bool ParseRecordText(QStringView text, QList<TEntry>& records);
 // The same on the record text's bytes in the ANSI code page, each field converted on its own: the same
 // records as converting the whole text first, without a copy of it.
 bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records);
+// The same straight into `table`, from position 1 on, without a list in between. False, and the table as
+// it was, when the text holds more than MaxEntries records.
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table);
 
 // True when a decrypted record text (bytes in the ANSI code page) is whole as the writer leaves it: it
 // ends in "»" CR LF and holds a multiple of six separators. The empty text of an empty table is whole.

@@ -4,6 +4,7 @@
 #include "store/WipeText.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 QString OwnCopy(const QString& text)
@@ -48,6 +49,21 @@ bool TEntryTable::Append(const TEntry& entry)
     Store(FEntries[EntryCount], entry);
     ++EntryCount;
     return true;
+}
+
+TEntry* TEntryTable::NextSpare()
+{
+    return FSpareCount < MaxEntries ? &FSortBuffer[FSpareCount++] : nullptr;
+}
+
+void TEntryTable::AdoptSpare()
+{
+    std::swap(FEntries, FSortBuffer);
+    const int old = EntryCount;
+    EntryCount = std::exchange(FSpareCount, 0);
+    CurrentEntry = 0;
+    for (int i = 0; i < old; ++i)
+        FSortBuffer[i].Clear();
 }
 
 void TEntryTable::Replace(int position, const TEntry& entry)

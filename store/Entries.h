@@ -39,7 +39,7 @@ constexpr int PositionFromListIndex(int listIndex)
 }
 
 // The entry table: MaxEntries slots allocated once, positions 1..EntryCount in use without gaps.
-// SortBuffer is the scratch copy the re-sort works from; nobody reads it between calls.
+// SortBuffer is the scratch copy the re-sort and a refill work in; nobody reads it between calls.
 class TEntryTable
 {
 public:
@@ -60,6 +60,12 @@ public:
     bool HasCurrent() const { return CurrentEntry >= 1 && CurrentEntry <= EntryCount; }
     // Puts the record at the new last position; false (table unchanged) when the table is full.
     bool Append(const TEntry& entry);
+    // A refill, for a reader that writes the records in place: each NextSpare() is an empty slot beside the
+    // table (null once there are MaxEntries), and AdoptSpare() makes those slots the table, in their order,
+    // and then clears the records it held. So the new texts are allocated before the old ones are freed,
+    // which keeps the allocator's work low, and nothing is copied.
+    TEntry* NextSpare();
+    void AdoptSpare();
     // Puts the record in place of the one at `position` (1..EntryCount), whose password is wiped.
     void Replace(int position, const TEntry& entry);
     // Moves the records above `position` down one place, the removed one's password wiped; positions
@@ -86,5 +92,6 @@ private:
     bool InsertUnsortedTail(const QCollator& collator);
 
     std::unique_ptr<TEntry[]> FEntries;
-    std::unique_ptr<TEntry[]> FSortBuffer;
+    std::unique_ptr<TEntry[]> FSortBuffer; // also the spare slots of a refill
+    int FSpareCount = 0;
 };

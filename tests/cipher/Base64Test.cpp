@@ -91,6 +91,31 @@ TEST(Base64, BothEncodersGiveTheSameText)
     }
 }
 
+// Long runs decode sixteen characters at a time where the processor can: every character of the alphabet
+// at every place in a step, and a character beside each range of the alphabet (or "=", or beyond ASCII)
+// anywhere in a step, give the bytes of decoding group by group, the lenient way included.
+TEST(Base64, RunsDecodeAsGroupByGroup)
+{
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string runs;
+    for (std::size_t shift = 0; shift < 16; ++shift)
+        for (std::size_t i = 0; i < alphabet.size(); ++i)
+            runs += alphabet[(i * 7 + shift) % alphabet.size()];
+    const auto groupByGroup = [](std::string_view text) {
+        std::string bytes;
+        for (std::size_t at = 0; at + 4 <= text.size(); at += 4)
+            bytes += Decoded(text.substr(at, 4));
+        return bytes;
+    };
+    EXPECT_EQ(Decoded(runs), groupByGroup(runs));
+    for (const char odd : std::string_view("=@[`{.:*,-_ \0\x7f\x80\xc1\xff", 17))
+        for (std::size_t at : {0, 3, 5, 15, 16, 30, 47, 48, 63, 200}) {
+            std::string text = runs.substr(0, 260);
+            text[at] = odd;
+            EXPECT_EQ(Decoded(text), groupByGroup(text)) << int{odd} << " at " << at;
+        }
+}
+
 #ifdef TV_HAVE_OPENSSL
 
 TEST(Base64, AgreesWithOpenSsl)

@@ -81,6 +81,11 @@ TEST(RecordText, ParsesWhateverTheLinesHold)
         records.clear();
         EXPECT_TRUE(ParseRecordBytes(ToAnsiBytes(QString::fromUtf8(c.text)), records)) << c.text;
         EXPECT_EQ(records, c.expected) << c.text;
+        // And straight into a table whose slots held longer records: nothing of them is left.
+        TEntryTable table;
+        Fill(table, QList<TEntry>(5, Entry("old", "old", "old", "old", "old", "old")));
+        EXPECT_TRUE(ParseRecordBytes(ToAnsiBytes(QString::fromUtf8(c.text)), table)) << c.text;
+        EXPECT_EQ(Records(table), c.expected) << c.text;
     }
 }
 
@@ -97,6 +102,11 @@ TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
     EXPECT_TRUE(records.isEmpty());
     EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), records));
     EXPECT_TRUE(records.isEmpty());
+    // A table is left as it was.
+    TEntryTable table;
+    Fill(table, {Entry("kept", "", "", "jelszó", "", "")});
+    EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), table));
+    EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
 }
 
 TEST(TextLines, SplitAtEveryKindOfLineBreak)
