@@ -17,19 +17,6 @@
 
 namespace {
 constexpr int MessageTop = 100; // every message of these commands is 100 pixels below the window's top
-
-QLineEdit* MailTargetField(const TApplicationWindows& windows, TMailTarget target)
-{
-    switch (target) {
-    case TMailTarget::ItemAddEmail:
-        return windows.ItemAdd->LabeledEditEmail;
-    case TMailTarget::ItemEditEmail:
-        return windows.ItemEdit->LabeledEditEmail;
-    case TMailTarget::None:
-        break;
-    }
-    return nullptr;
-}
 } // namespace
 
 void TForm1::BejegyzesHozzadasaClick()
@@ -131,12 +118,22 @@ void TForm1::BuildMailMenu()
     PopupMenuMail->SetAddressesOf(FDatabase.Entries(), ComboBox1->Collator());
 }
 
+// The dialog whose e-mail field opened the menu takes the address.
 void TForm1::MailInsert(QAction* sender)
 {
-    QLineEdit* field = MailTargetField(FWindows, PopupMenuMail->TakeTarget());
+    const TMailTarget target = PopupMenuMail->TakeTarget();
     const int index = sender->data().toInt();
-    // A copy of its own: the menu wipes its copies of passwords when it is rebuilt, which the OK that stores
-    // this field does.
-    if (field != nullptr && index >= 0 && index < PopupMenuMail->Addresses().size())
-        field->setText(OwnCopy(PopupMenuMail->Addresses()[index]));
+    if (index < 0 || index >= PopupMenuMail->Addresses().size())
+        return;
+    const QString& address = PopupMenuMail->Addresses()[index];
+    switch (target) {
+    case TMailTarget::ItemAddEmail:
+        FWindows.ItemAdd->InsertEmail(address);
+        break;
+    case TMailTarget::ItemEditEmail:
+        FWindows.ItemEdit->InsertEmail(address);
+        break;
+    case TMailTarget::None:
+        break;
+    }
 }

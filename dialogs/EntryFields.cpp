@@ -83,6 +83,11 @@ QList<TLabeledEdit*> TEntryFields::Edits() const
     return edits;
 }
 
+void TEntryFields::FillEmail(const QString& address) const
+{
+    FControls.Email->setText(OwnCopy(address));
+}
+
 void TEntryFields::Show(const TEntry& entry) const
 {
     SetText(FControls.PageName, entry.Name);

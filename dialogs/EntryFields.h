@@ -54,6 +54,9 @@ public:
     QLabel* TakeTyping(TMainWindowHost& host, TMailTarget mailTarget);
 
     void Show(const TEntry& entry) const;
+    // A suggested address chosen from the e-mail field's menu, as a copy of its own: the menu wipes its
+    // copies of passwords when it is rebuilt.
+    void FillEmail(const QString& address) const;
     // The six texts as typed; an empty page name is stood in for by the URL.
     TEntry Typed() const;
     bool AllEmpty() const;

@@ -18,6 +18,8 @@ public:
 
     // The opening once the main window's checks have passed: caption, place, show, focus.
     void Open();
+    // The e-mail suggestion chosen for this dialog's e-mail field.
+    void InsertEmail(const QString& address) const { FFields.FillEmail(address); }
     void OKBtnClick();
 
 signals:

@@ -19,6 +19,8 @@ public:
     // The opening once the main window's checks have passed: place, show, fill from the entry at table
     // `position`, focus.
     void Open(int position);
+    // The e-mail suggestion chosen for this dialog's e-mail field.
+    void InsertEmail(const QString& address) const { FFields.FillEmail(address); }
     void OKBtnClick();
 
 signals:
