@@ -1,10 +1,14 @@
 #include "MainWindowFixture.h"
 
+#include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
 
+#include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -82,4 +86,41 @@ TEST_F(MainWindowTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
     EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
     EXPECT_TRUE(form.LabelPage->toolTip().isEmpty());
+}
+
+// The window keeps nothing in step by hand: the database object's own operations, with no window command
+// around them, are what the caption, the commands, the list and the entry shown follow.
+TEST_F(MainWindowTest, TheWindowFollowsTheDatabaseObjectsOwnOperations)
+{
+    QTemporaryDir dir;
+    TDatabase& database = form.Database();
+    const auto expectShown = [&](const QString& caption, bool bold, bool commands, const QStringList& names) {
+        EXPECT_EQ(form.GroupBoxMain->title(), caption);
+        EXPECT_EQ(form.GroupBoxMain->font().bold(), bold);
+        EXPECT_EQ(form.Mentes->isEnabled(), commands);
+        EXPECT_EQ(form.ImageEye->isEnabled(), commands);
+        EXPECT_EQ(form.ComboBox1->Items(), names);
+    };
+
+    database.New(QStringLiteral("jelszó")); // no file yet: the commands wait for its first save
+    expectShown(QString::fromUtf8("NINCS / ÜRES"), false, false, {});
+    ASSERT_TRUE(database.SaveAs(dir.filePath(QStringLiteral("új.tvx"))));
+    expectShown(QString::fromUtf8("új.tvx"), false, true, {});
+
+    ASSERT_TRUE(database.Add(MakeEntry(QStringLiteral("béta"), QStringLiteral("beta.hu"))));
+    {
+        const TDatabase::TChangeBatch batch(database);
+        ASSERT_TRUE(database.Add(MakeEntry(QStringLiteral("alfa"), QStringLiteral("alfa.hu"))));
+        database.Sort(form.ComboBox1->Collator());
+        database.SetCurrentEntry(1);
+        EXPECT_EQ(form.ComboBox1->count(), 1); // held until the batch ends
+    }
+    expectShown(QString::fromUtf8("új.tvx *"), true, true, {QStringLiteral("alfa"), QStringLiteral("béta")});
+    EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("alfa.hu"));
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("1 / 2"));
+
+    database.Close();
+    expectShown(QString(), false, false, {});
+    EXPECT_TRUE(form.LabeledEditURL->text().isEmpty());
+    EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
 }
