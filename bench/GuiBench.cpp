@@ -192,9 +192,9 @@ void BM_Open_OwnLoad(benchmark::State& state)
     const TSide load{[&] {
                          QByteArray verificationBlock;
                          QByteArrayList dbFileLines;
-                         if (ReadDatabaseFile(path, verificationBlock, dbFileLines) != TDbReadStatus::Ok ||
+                         if (!ReadDatabaseFile(path, verificationBlock, dbFileLines) ||
                              !CheckDatabasePassword(codec, BenchPassword, verificationBlock) ||
-                             LoadEntryBlock(codec, BenchPassword, dbFileLines, *table) != TDbReadStatus::Ok)
+                             !LoadEntryBlock(codec, BenchPassword, dbFileLines, *table))
                              throw std::runtime_error("the file did not load");
                      },
                      [&] {
