@@ -238,8 +238,11 @@ bool TDatabase::Remove(int position)
 
 void TDatabase::Sort(const QCollator& collator)
 {
+    // The order of the last sort is the one loads and imports keep.
     if (FNameOrder == nullptr)
         FNameOrder = std::make_unique<QCollator>(collator);
+    else
+        *FNameOrder = collator;
     FEntries.SortByName(collator);
     SignalEntriesChanged();
 }
