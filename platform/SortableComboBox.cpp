@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <ranges>
@@ -37,8 +38,12 @@ QStringList SortedStable(const QStringList& items, const QCollator& collator)
 }
 } // namespace
 
-TSortableComboBox::TSortableComboBox(QWidget* parent) : QComboBox(parent), FCollator(NameCollator())
+TSortableComboBox::TSortableComboBox(QWidget* parent)
+    : QComboBox(parent), FCollator(NameCollator()), FItems(new QStringListModel(this))
 {
+    // The names as one list rather than an item object each: filling the list with 10000 names is one
+    // model reset. Set before the edit area exists, so that its completer reads the same model.
+    setModel(FItems);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert); // typed text never becomes an item
     setMaxVisibleItems(VisibleRows);
@@ -84,8 +89,7 @@ void TSortableComboBox::SetSortedItems(const QStringList& items)
 void TSortableComboBox::ReplaceItems(const QStringList& items)
 {
     const QSignalBlocker blocker(this);
-    clear();
-    addItems(items);
+    FItems->setStringList(items);
     setCurrentIndex(-1);
 }
 
@@ -107,9 +111,5 @@ int TSortableComboBox::AddItem(const QString& text)
 
 QStringList TSortableComboBox::Items() const
 {
-    QStringList items;
-    items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items.append(itemText(i));
-    return items;
+    return FItems->stringList();
 }

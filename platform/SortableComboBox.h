@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QStringListModel;
+
 // The drop-down name list: an edit area over a list of up to 12 rows that opens while the user types.
 // Switched to sorted mode it keeps its items in the user's locale order without regard to case, as a
 // sorted Windows list does; items added afterwards go straight to their sorted place.
@@ -37,5 +39,6 @@ private:
     void ReplaceItems(const QStringList& items);
 
     QCollator FCollator;
+    QStringListModel* FItems; // the box's model, owned by the box
     bool FSorted = false;
 };
