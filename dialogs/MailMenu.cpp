@@ -42,20 +42,25 @@ bool LooksLikeEmail(const QString& text)
 }
 
 namespace {
-// The field texts that may be addresses, in field order. A password that is not one cannot be offered,
-// and one that is gets copied: the table wipes its own when it lets it go.
-QStringList FieldTexts(const TEntryTable& table, QStringList& passwordCopies)
+// The field texts that look like addresses, in field order: only these can be offered, so only these are
+// kept (a database's other texts are neither held nor let go by the menu). A password is copied: the table
+// wipes its own when it lets it go.
+QStringList AddressLikeTexts(const TEntryTable& table, QStringList& passwordCopies)
 {
     QStringList fields;
-    fields.reserve(6 * table.EntryCount);
     for (int position = 1; position <= table.EntryCount; ++position) {
         const TEntry& entry = table[position];
-        fields << entry.Name << entry.URL << entry.UserName;
-        if (LooksLikeEmail(entry.Password)) {
-            passwordCopies << OwnCopy(entry.Password);
-            fields << passwordCopies.constLast();
+        for (const QString* text :
+             {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment}) {
+            if (!LooksLikeEmail(*text))
+                continue;
+            if (text == &entry.Password) {
+                passwordCopies << OwnCopy(entry.Password);
+                fields << passwordCopies.constLast();
+            } else {
+                fields << *text;
+            }
         }
-        fields << entry.Email << entry.Comment;
     }
     return fields;
 }
@@ -112,7 +117,7 @@ void TPopupMenuMail::LetGo()
 void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& collator)
 {
     QStringList passwordCopies;
-    QStringList fields = FieldTexts(table, passwordCopies);
+    QStringList fields = AddressLikeTexts(table, passwordCopies);
     LetGo();
     FPendingFields = std::move(fields);
     FPasswordCopies = std::move(passwordCopies);

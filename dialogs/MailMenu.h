@@ -39,9 +39,9 @@ public:
     TPopupMenuMail();
     ~TPopupMenuMail() override;
 
-    // The addresses of `table` as it is now, found when they are first needed: the table's texts are kept
-    // (shared, not copied, but for the passwords), the search and the sort wait. A re-sort after every
-    // change then costs no address work while nobody opens the menu.
+    // The addresses of `table` as it is now, found when they are first needed: the texts that look like
+    // addresses are kept (shared, not copied, but for the passwords), the duplicates and the sort wait. A
+    // re-sort after every change then costs little address work while nobody opens the menu.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
     const QStringList& Addresses() const;
     // Opens the menu at a screen position for the field `target`; with no address known nothing opens.
@@ -57,7 +57,7 @@ private:
     void LetGo();
 
     mutable QStringList FAddresses;
-    mutable QStringList FPendingFields; // the texts the addresses are still to be found in
+    mutable QStringList FPendingFields; // the texts that look like addresses, not yet sorted
     QStringList FPasswordCopies;        // the menu's own copies of the passwords that look like addresses
     std::unique_ptr<QCollator> FCollator;
     TMailTarget FTarget = TMailTarget::None;
