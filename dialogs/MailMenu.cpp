@@ -22,9 +22,8 @@ bool IsAddressCharacter(QChar c)
 
 bool LooksLikeEmail(const QString& text)
 {
-    // Most fields have no '@' at all; the library's fast search tells that before the character test.
-    if (!text.contains(QLatin1Char('@')))
-        return false;
+    // One pass that stops at the first character no address has: most names, addresses of sites,
+    // passwords and comments hold one early on.
     bool atSeen = false;
     bool dotAfterAt = false;
     for (const QChar c : text) {
