@@ -105,6 +105,8 @@ void TForm1::ConnectHandlers()
     connect(BejegyzesTorlese, &QAction::triggered, this, &TForm1::BejegyzesTorleseClick);
     connect(Kereses, &QAction::triggered, this, &TForm1::KeresesClick);
     connect(PopupMenuMail.get(), &QMenu::triggered, this, &TForm1::MailInsert);
+    // The e-mail suggestions read the table only when first asked for; before it changes they keep its texts.
+    connect(&FDatabase, &TDatabase::EntriesAboutToChange, PopupMenuMail.get(), &TPopupMenuMail::HoldAddresses);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
     connect(ImageEye, &TClickableImage::MouseDown, this, &TForm1::ImageEyeMouseDown);

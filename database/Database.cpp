@@ -94,6 +94,7 @@ bool TDatabase::CheckPassword(const QString& password)
 
 TLoadResult TDatabase::Load(const QString& password)
 {
+    emit EntriesAboutToChange();
     SetPassword(password);
     const QByteArray fileBytes = std::exchange(FState.DbFileBytes, QByteArray());
     const TResult<TEntryBlock, TDbReadError> block =
@@ -147,6 +148,7 @@ void TDatabase::CancelOpen()
 
 void TDatabase::Close()
 {
+    emit EntriesAboutToChange();
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
     FFileSeen = {};
@@ -159,6 +161,7 @@ void TDatabase::Close()
 
 void TDatabase::New(const QString& password)
 {
+    emit EntriesAboutToChange();
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
     FFileSeen = {};
@@ -213,6 +216,7 @@ QString TDatabase::SwapPassword(const QString& password)
 
 bool TDatabase::Add(const TEntry& entry)
 {
+    emit EntriesAboutToChange();
     if (!FEntries.Append(entry))
         return false;
     SetSaved(false);
@@ -222,6 +226,7 @@ bool TDatabase::Add(const TEntry& entry)
 
 void TDatabase::Replace(int position, const TEntry& entry)
 {
+    emit EntriesAboutToChange();
     FEntries.Replace(position, entry);
     SetSaved(false);
     SignalEntriesChanged();
@@ -229,6 +234,7 @@ void TDatabase::Replace(int position, const TEntry& entry)
 
 bool TDatabase::Remove(int position)
 {
+    emit EntriesAboutToChange();
     if (!FEntries.Remove(position))
         return false;
     SetSaved(false);
@@ -243,6 +249,7 @@ void TDatabase::Sort(const QCollator& collator)
         FNameOrder = std::make_unique<QCollator>(collator);
     else
         *FNameOrder = collator;
+    emit EntriesAboutToChange();
     FEntries.SortByName(collator);
     SignalEntriesChanged();
 }
@@ -270,6 +277,7 @@ QString TDatabase::ExportPath() const
 TResult<TImportCounts> TDatabase::Import(const QString& fileName, const QString& importPassword)
 {
     const bool wasOpen = FState.IsOpen();
+    emit EntriesAboutToChange();
     TResult<TImportCounts> counts = ImportFile(fileName, FEntries);
     if (!counts)
         return counts;

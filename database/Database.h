@@ -156,6 +156,9 @@ public:
     };
 
 signals:
+    // The table's records or their order are about to change (sent also when the change then fails):
+    // whoever reads the table later than its owner asks takes what it needs now.
+    void EntriesAboutToChange();
     // The table's records, their order or the current position changed.
     void EntriesChanged();
     // The database's file name changed: opened, saved elsewhere, started anew, closed.

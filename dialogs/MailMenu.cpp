@@ -8,34 +8,51 @@
 #include <QCollator>
 #include <QSet>
 
+#include <array>
 #include <utility>
 
 namespace {
 const QString MailPicture = QStringLiteral(":/images/4-email__16px.svg");
 
-bool IsAddressCharacter(QChar c)
+// What each ASCII character is to the address test; every other character is no address's.
+enum TAddressChar : unsigned char
 {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
-}
+    NotInAddress,
+    InName, // letters, digits, '-' and '_'
+    Dot,
+    At
+};
+
+constexpr std::array<TAddressChar, 128> AddressChars = [] {
+    std::array<TAddressChar, 128> kinds{};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        kinds[static_cast<unsigned char>(c)] = InName;
+    for (char c = 'a'; c <= 'z'; ++c)
+        kinds[static_cast<unsigned char>(c)] = InName;
+    for (char c = '0'; c <= '9'; ++c)
+        kinds[static_cast<unsigned char>(c)] = InName;
+    kinds['-'] = kinds['_'] = InName;
+    kinds['.'] = Dot;
+    kinds['@'] = At;
+    return kinds;
+}();
 } // namespace
 
 bool LooksLikeEmail(const QString& text)
 {
-    // One pass that stops at the first character no address has: most names, addresses of sites,
-    // passwords and comments hold one early on.
+    // One pass with a table that stops at the first character no address has: most names, addresses of
+    // sites, passwords and comments hold one early on.
     bool atSeen = false;
     bool dotAfterAt = false;
     for (const QChar c : text) {
-        if (c == QLatin1Char('@')) {
-            if (atSeen)
-                return false;
-            atSeen = true;
-        } else if (c == QLatin1Char('.')) {
-            dotAfterAt = dotAfterAt || atSeen;
-        } else if (!IsAddressCharacter(c)) {
+        const char16_t u = c.unicode();
+        const TAddressChar kind = u < AddressChars.size() ? AddressChars[u] : NotInAddress;
+        if (kind == InName)
+            continue;
+        if (kind == NotInAddress || (kind == At && atSeen))
             return false;
-        }
+        atSeen = atSeen || kind == At;
+        dotAfterAt = dotAfterAt || (kind == Dot && atSeen);
     }
     return dotAfterAt && !text.endsWith(QLatin1Char('.'));
 }
@@ -105,6 +122,7 @@ TPopupMenuMail::~TPopupMenuMail()
 
 void TPopupMenuMail::LetGo()
 {
+    FTable = nullptr;
     clear(); // the items' captions share the addresses
     FAddresses.clear();
     FPendingFields.clear();
@@ -115,19 +133,30 @@ void TPopupMenuMail::LetGo()
 
 void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& collator)
 {
-    QStringList passwordCopies;
-    QStringList fields = AddressLikeTexts(table, passwordCopies);
     LetGo();
-    FPendingFields = std::move(fields);
-    FPasswordCopies = std::move(passwordCopies);
+    FTable = &table;
     FCollator = std::make_unique<QCollator>(collator);
     FAddressesPending = true;
     FItemsStale = true;
 }
 
+void TPopupMenuMail::HoldAddresses()
+{
+    TakeTexts();
+}
+
+void TPopupMenuMail::TakeTexts() const
+{
+    if (!FTable)
+        return;
+    FPendingFields = AddressLikeTexts(*FTable, FPasswordCopies);
+    FTable = nullptr;
+}
+
 const QStringList& TPopupMenuMail::Addresses() const
 {
     if (FAddressesPending) {
+        TakeTexts();
         FAddresses = MailAddresses(FPendingFields, *FCollator);
         FPendingFields.clear();
         FAddressesPending = false;

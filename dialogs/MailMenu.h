@@ -39,10 +39,13 @@ public:
     TPopupMenuMail();
     ~TPopupMenuMail() override;
 
-    // The addresses of `table` as it is now, found when they are first needed: the texts that look like
-    // addresses are kept (shared, not copied, but for the passwords), the duplicates and the sort wait. A
-    // re-sort after every change then costs little address work while nobody opens the menu.
+    // The addresses of `table` as it is now, found when they are first needed: an open or a re-sort costs
+    // no address work while nobody opens the menu. Until then the menu reads the table itself, so whoever
+    // changes the table calls HoldAddresses first.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
+    // The table is about to change: the texts that look like addresses are taken now (shared, not copied,
+    // but for the passwords), and the menu offers them until it is next set, whatever the table becomes.
+    void HoldAddresses();
     const QStringList& Addresses() const;
     // Opens the menu at a screen position for the field `target`; with no address known nothing opens.
     void PopupAt(const QPoint& globalPos, TMailTarget target);
@@ -53,12 +56,15 @@ public:
 
 private:
     void BuildItems();
+    // Takes the texts from the table followed, if one is.
+    void TakeTexts() const;
     // Drops the items and the addresses, the copies of passwords wiped.
     void LetGo();
 
+    mutable const TEntryTable* FTable = nullptr; // followed until its texts are taken
     mutable QStringList FAddresses;
-    mutable QStringList FPendingFields; // the texts that look like addresses, not yet sorted
-    QStringList FPasswordCopies;        // the menu's own copies of the passwords that look like addresses
+    mutable QStringList FPendingFields;  // the texts that look like addresses, not yet sorted
+    mutable QStringList FPasswordCopies; // the menu's own copies of the passwords that look like addresses
     std::unique_ptr<QCollator> FCollator;
     TMailTarget FTarget = TMailTarget::None;
     mutable bool FAddressesPending = false;

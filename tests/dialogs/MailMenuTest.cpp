@@ -181,6 +181,7 @@ TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
         {"new", startNew, true},
         {"close, then new", closeThenNew, true},
         {"new, the menu not shown before", startNew, false},
+        {"close, then new, the menu not shown before", closeThenNew, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
