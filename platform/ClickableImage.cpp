@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 TPicture::TPicture(QWidget* parent) : QWidget(parent) {}
@@ -19,14 +21,37 @@ QString TPicture::CurrentPicture() const
     return !isEnabled() && !FGreyed.isEmpty() ? FGreyed : FNormal;
 }
 
+namespace {
+// The picture of `resource` at `size` (in device-independent pixels), read from its SVG once per size and
+// pixel ratio and then kept: every open and close repaints the window's pictures. Null for a missing resource.
+QPixmap Rendered(const QString& resource, QSize size, qreal ratio)
+{
+    const QString key =
+        QStringLiteral("TPicture %1 %2x%3 %4").arg(resource).arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    pixmap = QPixmap((QSizeF(size) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+} // namespace
+
 void TPicture::paintEvent(QPaintEvent*)
 {
-    // A missing resource draws nothing.
-    QSvgRenderer renderer(CurrentPicture());
-    if (!renderer.isValid())
+    const QPixmap picture = Rendered(CurrentPicture(), size(), devicePixelRatioF());
+    if (picture.isNull())
         return;
     QPainter painter(this);
-    renderer.render(&painter, QRectF(rect()));
+    painter.drawPixmap(0, 0, picture);
 }
 
 void TPicture::changeEvent(QEvent* event)
