@@ -109,6 +109,29 @@ std::size_t WidenAscii(const char* in, std::size_t size, char16_t* out)
     return i;
 }
 
+// Fields are short: runs of eight ASCII characters without CR or LF go at once. Returns how many characters
+// it converted from the start, stopping before a chunk that holds anything else.
+std::size_t NarrowFieldAscii(const char16_t* in, std::size_t size, char* out)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(a, nonAscii), _mm_setzero_si128());
+        if (_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, a));
+    }
+#else
+    (void)in, (void)size, (void)out;
+#endif
+    return i;
+}
+
 } // namespace
 
 std::string UnicodeToWindows1250(std::u16string_view text)
@@ -137,6 +160,31 @@ std::size_t UnicodeToWindows1250(std::u16string_view text, char* out)
                     ++i;
                 *p++ = '?';
             }
+        }
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+std::size_t UnicodeToWindows1250Field(std::u16string_view text, char* out, char Reserved, char StandIn)
+{
+    char* p = out;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t run = NarrowFieldAscii(text.data() + i, size - i, p);
+        i += run;
+        p += run;
+        for (const std::size_t end = std::min(size, i + 8); i < end;) {
+            const char16_t c = text[i++];
+            char byte = '?';
+            if (c < ReverseSize)
+                byte = static_cast<char>(Reverse[c]);
+            else if (IsHighSurrogate(c) && i < size && IsLowSurrogate(text[i]))
+                ++i;
+            if (byte == '\r' || byte == '\n')
+                byte = ' ';
+            else if (byte == Reserved)
+                byte = StandIn;
+            *p++ = byte;
         }
     }
     return static_cast<std::size_t>(p - out);

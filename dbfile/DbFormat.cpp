@@ -257,17 +257,10 @@ void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
     SecureWipe(text);
 #else
     // Windows-1250 gives "»", CR and LF one byte each that no other character has, so the fields are made
-    // safe for the file in bytes, after the conversion.
+    // safe for the file in bytes, in the same pass as the conversion.
     bytes.assign(static_cast<std::size_t>(RecordTextSize(table)), '\0');
     const char* end = WriteRecords(table, bytes.data(), [](std::u16string_view field, char* at) {
-        char* const fieldEnd = at + UnicodeToWindows1250(field, at);
-        for (; at != fieldEnd; ++at) {
-            if (*at == FieldSeparatorByte)
-                *at = FieldSeparatorStandInByte;
-            else if (*at == '\r' || *at == '\n')
-                *at = ' ';
-        }
-        return at;
+        return at + UnicodeToWindows1250Field(field, at, FieldSeparatorByte, FieldSeparatorStandInByte);
     });
     bytes.resize(static_cast<std::size_t>(end - bytes.data()));
 #endif

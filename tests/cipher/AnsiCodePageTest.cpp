@@ -111,3 +111,34 @@ TEST(AnsiCodePage, TableAgreesWithIconv)
 }
 
 #endif
+
+// A field converts as the plain conversion followed by the byte fix-up does, whichever character stands
+// at whichever place of its eight-character chunks: the fast runs must stop at CR, LF and anything not
+// ASCII, and the reserved byte must give way wherever it comes from.
+TEST(AnsiCodePage, FieldConversionIsThePlainOneWithItsBytesFixed)
+{
+    constexpr char Reserved = '\xBB';
+    constexpr char StandIn = '\x9B';
+    const auto plain = [&](std::u16string_view text) {
+        std::string bytes = UnicodeToWindows1250(text);
+        for (char& b : bytes)
+            b = b == '\r' || b == '\n' ? ' ' : b == Reserved ? StandIn : b;
+        return bytes;
+    };
+    const auto field = [&](std::u16string_view text) {
+        std::string bytes(text.size(), '\0');
+        bytes.resize(UnicodeToWindows1250Field(text, bytes.data(), Reserved, StandIn));
+        return bytes;
+    };
+    const std::u16string filler = u"abcdefghijklmnopqrstu";
+    for (std::size_t length : {1u, 7u, 8u, 9u, 17u, 21u})
+        for (std::size_t at = 0; at < length; ++at)
+            for (char32_t c = 0; c <= 0x10000; ++c) {
+                std::u16string text = filler.substr(0, length);
+                if (c == 0x10000)
+                    text.replace(at, 1, u"\U0001F600"); // a surrogate pair, one "?"
+                else
+                    text[at] = static_cast<char16_t>(c);
+                ASSERT_EQ(field(text), plain(text)) << "character " << static_cast<unsigned>(c) << " at " << at;
+            }
+}
