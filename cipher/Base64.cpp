@@ -200,39 +200,58 @@ void EncodeGroups(const std::uint8_t* in, std::size_t left, char* p)
     }
 }
 
-// Decodes the whole groups of Text onto Out: runs of the alphabet sixteen characters at a time where the
-// processor can, everything else group by group. False when a character is neither of the alphabet nor
-// "=": the lenient decoding still counts it, as 255.
-bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+// Decodes `Groups` whole groups from In onto Out, which has room for them: runs of the alphabet sixteen
+// characters at a time where the processor can, everything else group by group. Returns the end of what it
+// wrote. `Other` turns true when a group holds anything but the alphabet ("=" or a foreign character), and
+// `AlphabetOnly` false when a character is neither of the alphabet nor "=": the lenient decoding still counts
+// it, as 255.
+std::uint8_t* DecodeGroups(const char* In, std::size_t Groups, std::uint8_t* Out, bool& Other, bool& AlphabetOnly)
 {
-    const std::size_t groups = Text.size() / 4;
-    const std::size_t start = Out.size();
-    Out.resize(start + 3 * groups);
-    std::uint8_t* p = Out.data() + start;
-    const char* in = Text.data();
-    bool alphabetOnly = true;
-    for (std::size_t g = 0; g < groups;) {
-        const std::size_t run = DecodeFast(in, groups - g, p);
-        g += run, in += 4 * run, p += 3 * run;
+    std::uint8_t* p = Out;
+    for (std::size_t g = 0; g < Groups;) {
+        const std::size_t run = DecodeFast(In, Groups - g, p);
+        g += run, In += 4 * run, p += 3 * run;
         // The groups that stopped the run, one at a time.
-        for (const std::size_t end = std::min(groups, g + 4); g < end; ++g, in += 4) {
-            const std::uint32_t group = ShiftedTables[0][static_cast<unsigned char>(in[0])] |
-                                        ShiftedTables[1][static_cast<unsigned char>(in[1])] |
-                                        ShiftedTables[2][static_cast<unsigned char>(in[2])] |
-                                        ShiftedTables[3][static_cast<unsigned char>(in[3])];
+        for (const std::size_t end = std::min(Groups, g + 4); g < end; ++g, In += 4) {
+            const std::uint32_t group = ShiftedTables[0][static_cast<unsigned char>(In[0])] |
+                                        ShiftedTables[1][static_cast<unsigned char>(In[1])] |
+                                        ShiftedTables[2][static_cast<unsigned char>(In[2])] |
+                                        ShiftedTables[3][static_cast<unsigned char>(In[3])];
             if (group < (1u << 24)) {
                 p[0] = static_cast<std::uint8_t>(group >> 16);
                 p[1] = static_cast<std::uint8_t>(group >> 8);
                 p[2] = static_cast<std::uint8_t>(group);
                 p += 3;
             } else {
-                p += DecodeGroupLeniently(in, p);
-                alphabetOnly = alphabetOnly && AlphabetOrPadding(in);
+                p += DecodeGroupLeniently(In, p);
+                Other = true;
+                AlphabetOnly = AlphabetOrPadding(In) && AlphabetOnly;
             }
         }
     }
-    Out.resize(static_cast<std::size_t>(p - Out.data()));
+    return p;
+}
+
+// Decodes the whole groups of Text onto Out; false when a character is neither of the alphabet nor "=".
+bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+{
+    const std::size_t groups = Text.size() / 4;
+    const std::size_t start = Out.size();
+    Out.resize(start + 3 * groups);
+    bool other = false, alphabetOnly = true;
+    const std::uint8_t* end = DecodeGroups(Text.data(), groups, Out.data() + start, other, alphabetOnly);
+    Out.resize(static_cast<std::size_t>(end - Out.data()));
     return alphabetOnly;
+}
+
+// Decodes whole groups and judges them as DecodePendingBase64 does. Text without "=" needs no search for it.
+std::uint8_t* DecodeJudgedGroups(std::string_view Text, std::uint8_t* Out, bool& Padded, bool& Whole)
+{
+    bool other = false, alphabetOnly = true;
+    std::uint8_t* const end = DecodeGroups(Text.data(), Text.size() / 4, Out, other, alphabetOnly);
+    const bool groupsWhole = other ? Base64GroupsWhole(Text, Padded) : !Padded || Text.empty();
+    Whole = groupsWhole && alphabetOnly && Whole;
+    return end;
 }
 } // namespace
 
@@ -291,9 +310,28 @@ void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Ou
 {
     Pending += Data;
     const std::size_t groups = Pending.size() / 4 * 4;
-    const std::string_view text = std::string_view(Pending).substr(0, groups);
-    Whole = Base64GroupsWhole(text, Padded) && Whole;
-    Out.clear();
-    Whole = AppendDecodedGroups(text, Out) && Whole;
+    Out.resize(groups / 4 * 3);
+    Out.resize(static_cast<std::size_t>(
+        DecodeJudgedGroups(std::string_view(Pending).substr(0, groups), Out.data(), Padded, Whole) - Out.data()));
     Pending.erase(0, groups);
+}
+
+std::size_t TBase64PieceDecoder::Decode(std::string_view Data, std::uint8_t* Out, bool& Whole)
+{
+    std::uint8_t* p = Out;
+    if (FCarried > 0) {
+        const std::size_t take = std::min(4 - FCarried, Data.size());
+        std::copy_n(Data.begin(), take, FCarry + FCarried);
+        FCarried += take;
+        Data.remove_prefix(take);
+        if (FCarried < 4)
+            return 0;
+        p = DecodeJudgedGroups(std::string_view(FCarry, 4), p, FPadded, Whole);
+        FCarried = 0;
+    }
+    const std::size_t groups = Data.size() / 4 * 4;
+    p = DecodeJudgedGroups(Data.substr(0, groups), p, FPadded, Whole);
+    FCarried = Data.size() - groups;
+    std::copy_n(Data.begin() + static_cast<std::ptrdiff_t>(groups), FCarried, FCarry);
+    return static_cast<std::size_t>(p - Out);
 }

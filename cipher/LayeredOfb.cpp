@@ -393,24 +393,25 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     StartWorkerIfLarge();
     const TWorkerGuard guard{*this};
 
+    // Each layer decodes the piece where it lies (the input, or the plain bytes of the layer before) and
+    // undoes its layer in place; the plain bytes of the last go onto the result.
     struct TLayer
     {
-        std::string Base64; // not yet decoded: up to three characters between pieces
-        TBytes CipherBytes; // one piece's
-        TBytes PlainBytes;  // one piece's, for the next layer; the last layer's is the result
+        TBase64PieceDecoder Base64;
+        TBytes Bytes; // one piece's, cipher bytes and then plain bytes
         std::uint8_t Nonce[NonceSize] = {};
         std::size_t NonceRead = 0;
-        bool Padded = false; // a group with "=" was seen: it must have been the last
     };
     std::vector<TLayer> layers(count);
-    TBytes& result = layers.back().PlainBytes;
+    for (TLayer& layer : layers)
+        layer.Bytes.resize(TBase64PieceDecoder::Room(PieceSize));
+    TBytes result;
     result.reserve(Base64.size() / 4 * 3);
     bool whole = true;
-    const auto push = [&](std::string_view data, bool last) {
+    const auto push = [&](std::string_view data) {
         for (std::size_t k = 0; k < count; ++k) {
             TLayer& layer = layers[k];
-            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
-            std::span<const std::uint8_t> body(layer.CipherBytes);
+            std::span<std::uint8_t> body(layer.Bytes.data(), layer.Base64.Decode(data, layer.Bytes.data(), whole));
             if (layer.NonceRead < NonceSize) {
                 const std::size_t take = std::min(NonceSize - layer.NonceRead, body.size());
                 std::copy_n(body.begin(), take, layer.Nonce + layer.NonceRead);
@@ -419,22 +420,16 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 if (layer.NonceRead == NonceSize)
                     Start(k, layer.Nonce);
             }
-            const std::size_t start = layer.PlainBytes.size();
-            layer.PlainBytes.resize(start + body.size());
             if (!body.empty())
-                Xor(k, body, layer.PlainBytes.data() + start);
-            if (last)
-                whole = whole && layer.Base64.empty();
+                Xor(k, body, body.data());
             if (k + 1 == count)
-                break;
-            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()),
-                                        layer.PlainBytes.size());
-            layer.PlainBytes.clear();
-            data = {};
+                result.insert(result.end(), body.begin(), body.end());
+            data = {reinterpret_cast<const char*>(body.data()), body.size()};
         }
     };
-    ForEachPiece(Base64, [&](std::string_view piece) { push(piece, false); });
-    push({}, true);
+    ForEachPiece(Base64, push);
+    for (const TLayer& layer : layers)
+        whole = whole && !layer.Base64.Carries();
     if (!result.empty())
         Plaintext = std::move(result);
     Whole = whole;
