@@ -103,6 +103,14 @@ std::size_t WidenAscii(const char* in, std::size_t size, char16_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
     }
+    // Fields are short: eight more at once.
+    if (i + 8 <= size) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+            i += 8;
+        }
+    }
 #else
     (void)in, (void)size, (void)out;
 #endif

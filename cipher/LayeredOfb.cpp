@@ -394,7 +394,7 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     const TWorkerGuard guard{*this};
 
     // Each layer decodes the piece where it lies (the input, or the plain bytes of the layer before) and
-    // undoes its layer in place; the plain bytes of the last go onto the result.
+    // undoes its layer in place; the last one's plain bytes are made on the result.
     struct TLayer
     {
         TBase64PieceDecoder Base64;
@@ -420,10 +420,15 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 if (layer.NonceRead == NonceSize)
                     Start(k, layer.Nonce);
             }
-            if (!body.empty())
-                Xor(k, body, body.data());
-            if (k + 1 == count)
-                result.insert(result.end(), body.begin(), body.end());
+            if (body.empty())
+                return;
+            if (k + 1 == count) {
+                const std::size_t start = result.size();
+                result.resize(start + body.size()); // within the reserve: never moved
+                Xor(k, body, result.data() + start);
+                return;
+            }
+            Xor(k, body, body.data());
             data = {reinterpret_cast<const char*>(body.data()), body.size()};
         }
     };

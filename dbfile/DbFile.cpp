@@ -195,10 +195,11 @@ TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& pas
     bool whole = true;
     codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole);
     // Each record straight into its slot: no list of them in between, no second copy of a password.
-    if (!ParseRecordBytes(AsText(plain), table))
+    bool textWhole = false;
+    if (!ParseRecordBytes(AsText(plain), table, textWhole))
         return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
-    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && IsWholeRecordText(AsText(plain)));
+    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && textWhole);
     const bool damaged = extraLines || !whole || !recordsWhole;
     table.CurrentEntry = 1;
     return damaged ? TEntryBlock::Damaged : TEntryBlock::Whole;

@@ -7,7 +7,12 @@
 #include "cipher/SecureWipe.h"
 #endif
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -83,6 +88,16 @@ qsizetype IndexOfSeparator(QStringView line)
 [[maybe_unused]] qsizetype IndexOfSeparator(QByteArrayView line)
 {
     return line.indexOf(FieldSeparatorByte);
+}
+
+constexpr std::size_t FieldCount = 6;
+
+// Field i of a record, in the order of the file.
+[[maybe_unused]] QString* RecordField(TEntry& entry, std::size_t i)
+{
+    QString* const fields[FieldCount] = {&entry.Name,     &entry.URL,   &entry.UserName,
+                                         &entry.Password, &entry.Email, &entry.Comment};
+    return fields[i];
 }
 
 // Fills the six fields of `entry` from one record line.
@@ -182,6 +197,72 @@ template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
     }
     return withinLimit;
 }
+
+#ifndef Q_OS_WIN
+// The next "»", CR or LF at or after `from`, or the end: sixteen bytes at a time where the processor can.
+qsizetype NextFieldEnd(QByteArrayView bytes, qsizetype from)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+#ifdef __SSE2__
+    const __m128i separator = _mm_set1_epi8(FieldSeparatorByte);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(chunk, separator),
+                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (const int mask = _mm_movemask_epi8(found))
+            return from + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < size; ++from)
+        if (data[from] == FieldSeparatorByte || data[from] == '\r' || data[from] == '\n')
+            return from;
+    return size;
+}
+
+// Where the line that breaks at `at` (CR LF, or a lone CR or LF) goes on.
+qsizetype AfterLineBreak(QByteArrayView bytes, qsizetype at)
+{
+    return at + (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1);
+}
+
+// The records of the bytes in one pass from field end to field end, each straight into a spare slot of the
+// table; the separators are counted on the way. Lines, fields and records as ParseRecords reads them. False,
+// and the spare slots dropped, for more than MaxEntries records.
+bool ReadRecords(QByteArrayView bytes, TEntryTable& table, qsizetype& separators)
+{
+    TEntry* record = nullptr; // of the line being read, once it holds anything
+    std::size_t filled = 0;
+    qsizetype lineStart = 0;
+    qsizetype fieldStart = 0;
+    for (;;) {
+        const qsizetype end = NextFieldEnd(bytes, fieldStart);
+        const bool separator = end < bytes.size() && bytes[end] == FieldSeparatorByte;
+        separators += separator ? 1 : 0;
+        if (!record && (separator || end > lineStart)) {
+            if (!(record = table.NextSpare())) {
+                table.DropSpare();
+                return false;
+            }
+            filled = 0;
+        }
+        if (record && filled < FieldCount)
+            *RecordField(*record, filled++) = FromAnsiBytes(bytes.sliced(fieldStart, end - fieldStart));
+        if (separator) {
+            fieldStart = end + 1;
+            continue;
+        }
+        for (; record && filled < FieldCount; ++filled)
+            RecordField(*record, filled)->clear();
+        record = nullptr;
+        if (end == bytes.size())
+            return true;
+        lineStart = fieldStart = AfterLineBreak(bytes, end);
+    }
+}
+#endif
 
 template <typename TView> qsizetype CountRecords(TView text)
 {
@@ -284,10 +365,22 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records)
 
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table)
 {
+    bool whole = false;
+    return ParseRecordBytes(bytes, table, whole);
+}
+
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole)
+{
 #ifdef Q_OS_WIN
+    whole = IsWholeRecordText(bytes);
     return ParseRecords(QStringView(FromAnsiBytes(bytes)), table);
 #else
-    return ParseRecords(bytes, table);
+    qsizetype separators = 0;
+    if (!ReadRecords(bytes, table, separators))
+        return false;
+    table.AdoptSpare();
+    whole = bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && separators % FieldCount == 0);
+    return true;
 #endif
 }
 

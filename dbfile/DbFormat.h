@@ -79,6 +79,8 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records);
 // The same straight into `table`, from position 1 on, without a list in between. False, and the table as
 // it was, when the text holds more than MaxEntries records.
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table);
+// The same, and `whole` tells what IsWholeRecordText would, found in the same pass over the bytes.
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole);
 
 // True when a decrypted record text (bytes in the ANSI code page) is whole as the writer leaves it: it
 // ends in "»" CR LF and holds a multiple of six separators. The empty text of an empty table is whole.

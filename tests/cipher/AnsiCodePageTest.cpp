@@ -142,3 +142,18 @@ TEST(AnsiCodePage, FieldConversionIsThePlainOneWithItsBytesFixed)
                 ASSERT_EQ(field(text), plain(text)) << "character " << static_cast<unsigned>(c) << " at " << at;
             }
 }
+
+// Bytes widen as they do one by one, whichever byte stands at whichever place of the sixteen- and
+// eight-byte runs.
+TEST(AnsiCodePage, EveryByteAnywhereWidensAsItDoesAlone)
+{
+    for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 25u, 33u})
+        for (std::size_t at = 0; at < length; ++at)
+            for (int b = 0; b < 256; ++b) {
+                std::string bytes(length, 'k');
+                bytes[at] = static_cast<char>(b);
+                std::u16string expected(length, u'k');
+                expected[at] = AnsiToUnicode(bytes.substr(at, 1))[0];
+                ASSERT_TRUE(AnsiToUnicode(bytes) == expected) << "byte " << b << " at " << at << " of " << length;
+            }
+}

@@ -89,6 +89,32 @@ TEST(RecordText, ParsesWhateverTheLinesHold)
     }
 }
 
+// Reading into the table finds fields and lines sixteen bytes at a time and judges the text in the same
+// pass: whatever byte stands wherever in a chunk, the records and the verdict are those of the plain reading
+// and IsWholeRecordText.
+TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
+{
+    const QByteArray base = ToAnsiBytes(QString::fromUtf8("név»https://a.hu/x»felhasználó»jelszó12»e@a.hu»"
+                                                          "megjegyzés ide»\r\nMásik»u»n»p»m»c»\r\n"));
+    for (const char odd : {'\xBB', '\r', '\n', 'x', '\x9B', '\xFF'})
+        for (qsizetype at = 0; at <= base.size(); ++at)
+            for (const bool replace : {true, false}) {
+                QByteArray bytes = base;
+                if (replace && at < bytes.size())
+                    bytes[at] = odd;
+                else if (!replace)
+                    bytes.insert(at, odd);
+                QList<TEntry> expected;
+                ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+                TEntryTable table;
+                Fill(table, QList<TEntry>(3, Entry("old", "old", "old", "old", "old", "old")));
+                bool whole = !IsWholeRecordText(bytes);
+                ASSERT_TRUE(ParseRecordBytes(bytes, table, whole));
+                ASSERT_EQ(Records(table), expected) << int{odd} << " at " << at;
+                ASSERT_EQ(whole, IsWholeRecordText(bytes)) << int{odd} << " at " << at;
+            }
+}
+
 TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
 {
     QString text;
