@@ -267,9 +267,14 @@ void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out)
 {
     const std::size_t start = Out.size();
     Out.resize(start + (Data.size() + 2) / 3 * 4);
-    char* p = Out.data() + start;
-    const std::size_t done = EncodeFast(Data.data(), Data.size(), p);
-    EncodeGroups(Data.data() + done, Data.size() - done, p + done / 3 * 4);
+    EncodeBase64To(Data, Out.data() + start);
+}
+
+std::size_t EncodeBase64To(std::span<const std::uint8_t> Data, char* Out)
+{
+    const std::size_t done = EncodeFast(Data.data(), Data.size(), Out);
+    EncodeGroups(Data.data() + done, Data.size() - done, Out + done / 3 * 4);
+    return (Data.size() + 2) / 3 * 4;
 }
 
 void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out)

@@ -11,6 +11,8 @@
 std::string EncodeBase64(std::span<const std::uint8_t> Data);
 // The same, appended to Out: a caller encoding piece by piece writes straight into its result.
 void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out);
+// The same into Out, which has room for the (Data.size() + 2) / 3 * 4 characters it returns.
+std::size_t EncodeBase64To(std::span<const std::uint8_t> Data, char* Out);
 // The same without the processor's vector instructions. AppendBase64 uses SSSE3 shuffles where the
 // processor has them, and this encoder for the last bytes and everywhere else.
 void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out);

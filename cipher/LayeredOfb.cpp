@@ -318,30 +318,36 @@ void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, 
 void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
                              std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take)
 {
+    // Each layer's buffers are made once, for the largest piece it can get: its cipher bytes go in after
+    // the bytes carried over (the nonce at first, then up to two bytes short of a Base64 group), and their
+    // Base64 is the next layer's piece.
     struct TLayer
     {
-        TBytes CipherBytes; // not yet in Base64: up to two bytes between pieces
-        std::string Base64; // one piece's, for the next layer
+        TBytes Bytes;
+        std::size_t Carried = NonceSize;
+        std::string Base64;
     };
     std::vector<TLayer> layers(Layers);
-    for (std::size_t k = 0; k < Layers; ++k)
-        layers[k].CipherBytes.assign(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize),
-                                     Nonces.begin() + static_cast<std::ptrdiff_t>((k + 1) * NonceSize));
+    std::size_t piece = PieceSize;
+    for (std::size_t k = 0; k < Layers; ++k) {
+        layers[k].Bytes.resize(NonceSize + 2 + piece);
+        std::copy_n(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize), NonceSize, layers[k].Bytes.begin());
+        piece = Base64Size(2 + piece);
+        layers[k].Base64.resize(piece);
+    }
     const auto push = [&](std::span<const std::uint8_t> data, bool last) {
         for (std::size_t k = 0; k < Layers; ++k) {
             TLayer& layer = layers[k];
-            const std::size_t start = layer.CipherBytes.size();
-            layer.CipherBytes.resize(start + data.size());
             if (!data.empty())
-                Xor(FirstLane + k, data, layer.CipherBytes.data() + start);
-            const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
-            layer.Base64.clear();
-            AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
-            layer.CipherBytes.erase(layer.CipherBytes.begin(),
-                                    layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
-            if (k + 1 == Layers && !layer.Base64.empty())
-                Take(layer.Base64);
-            data = AsBytes(layer.Base64);
+                Xor(FirstLane + k, data, layer.Bytes.data() + layer.Carried);
+            const std::size_t bytes = layer.Carried + data.size();
+            const std::size_t take = last ? bytes : bytes / 3 * 3;
+            const std::size_t characters = EncodeBase64To(std::span(layer.Bytes).first(take), layer.Base64.data());
+            layer.Carried = bytes - take;
+            std::copy_n(layer.Bytes.begin() + static_cast<std::ptrdiff_t>(take), layer.Carried, layer.Bytes.begin());
+            data = AsBytes(std::string_view(layer.Base64.data(), characters));
+            if (k + 1 == Layers && characters > 0)
+                Take(std::string_view(layer.Base64.data(), characters));
         }
     };
     ForEachPiece(TByteRange{Text}, [&](TByteRange piece) { push(piece.Bytes, false); });
