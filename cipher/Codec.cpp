@@ -123,6 +123,12 @@ void TCodec::EncryptAnsiTexts(std::span<const std::string_view> Texts, const TTe
     FCodecObj->EncryptTexts(texts, Take, Layers);
 }
 
+void TCodec::EncryptAnsiTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers)
+{
+    ResolveIfNeeded();
+    FCodecObj->EncryptTexts(Texts, Take, Layers);
+}
+
 std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)
 {
     return TSimpleCodec::LayeredBase64Size(Bytes, Layers);

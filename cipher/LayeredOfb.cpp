@@ -46,18 +46,6 @@ template <typename TPiece, typename TFeed> void ForEachPiece(TPiece Data, TFeed 
     }
 }
 
-// A span with the substr of a string_view, so both can be fed by ForEachPiece.
-struct TByteRange
-{
-    std::span<const std::uint8_t> Bytes;
-    bool empty() const { return Bytes.empty(); }
-    std::size_t size() const { return Bytes.size(); }
-    TByteRange substr(std::size_t from, std::size_t count = std::string_view::npos) const
-    {
-        return {Bytes.subspan(from, std::min(count, Bytes.size() - from))};
-    }
-};
-
 void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count)
 {
     std::size_t i = 0;
@@ -286,17 +274,48 @@ void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::u
 
 void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, int Layers, const TSink& Take)
 {
+    std::vector<std::size_t> sizes, offsets(Texts.size());
+    for (const auto& text : Texts)
+        sizes.push_back(text.size());
+    EncryptPieces(
+        sizes, Layers,
+        [&](std::size_t t) {
+            const std::span<const std::uint8_t> piece =
+                Texts[t].subspan(offsets[t], std::min(PieceSize, Texts[t].size() - offsets[t]));
+            offsets[t] += piece.size();
+            return piece;
+        },
+        Take);
+}
+
+void TLayeredOfb::Encrypt(std::span<const TTextSource> Texts, int Layers, const TSink& Take)
+{
+    std::vector<std::size_t> sizes;
+    for (const TTextSource& text : Texts)
+        sizes.push_back(text.Size);
+    TBytes piece(PieceSize); // plaintext: wipes itself
+    EncryptPieces(
+        sizes, Layers,
+        [&](std::size_t t) {
+            return std::span<const std::uint8_t>(piece).first(Texts[t].Read(piece.data(), PieceSize));
+        },
+        Take);
+}
+
+void TLayeredOfb::EncryptPieces(std::span<const std::size_t> Sizes, int Layers, const TNextPiece& Next,
+                                const TSink& Take)
+{
     const auto layers = static_cast<std::size_t>(std::max(Layers, 1));
     FLanes.clear();
     // Every nonce first, in the order the runs one after the other would draw them.
-    std::vector<std::size_t> firstLane(Texts.size());
+    std::vector<std::size_t> firstLane(Sizes.size());
     std::vector<std::uint8_t> nonces;
-    for (std::size_t t = 0; t < Texts.size(); ++t) {
-        std::vector<std::size_t> sizes{Texts[t].size()};
+    for (std::size_t t = 0; t < Sizes.size(); ++t) {
+        std::vector<std::size_t> sizes{Sizes[t]};
         while (sizes.size() < layers)
             sizes.push_back(Base64Size(sizes.back()));
         firstLane[t] = FLanes.size();
-        if (Texts[t].empty())
+        if (Sizes[t] == 0)
             continue;
         for (std::size_t size : sizes) {
             const std::size_t lane = AddLane(size, sizes.back());
@@ -308,15 +327,16 @@ void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, 
     }
     StartWorkerIfLarge();
     const TWorkerGuard guard{*this};
-    for (std::size_t t = 0; t < Texts.size(); ++t)
-        if (!Texts[t].empty())
-            EncryptOne(Texts[t], firstLane[t], layers,
+    for (std::size_t t = 0; t < Sizes.size(); ++t)
+        if (Sizes[t] != 0)
+            EncryptOne([&] { return Next(t); }, firstLane[t], layers,
                        std::span<const std::uint8_t>(nonces).subspan(firstLane[t] * NonceSize),
                        [&](std::string_view piece) { Take(t, piece); });
 }
 
-void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
-                             std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take)
+void TLayeredOfb::EncryptOne(const std::function<std::span<const std::uint8_t>()>& Next, std::size_t FirstLane,
+                             std::size_t Layers, std::span<const std::uint8_t> Nonces,
+                             const std::function<void(std::string_view)>& Take)
 {
     // Each layer's buffers are made once, for the largest piece it can get: its cipher bytes go in after
     // the bytes carried over (the nonce at first, then up to two bytes short of a Base64 group), and their
@@ -350,7 +370,8 @@ void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t Fir
                 Take(std::string_view(layer.Base64.data(), characters));
         }
     };
-    ForEachPiece(TByteRange{Text}, [&](TByteRange piece) { push(piece.Bytes, false); });
+    for (std::span<const std::uint8_t> piece = Next(); !piece.empty(); piece = Next())
+        push(piece, false);
     push({}, true);
 }
 

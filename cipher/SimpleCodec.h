@@ -8,6 +8,8 @@
 #include "cipher/Sha1.h"
 #include "cipher/SimpleHash.h"
 
+#include "cipher/TextSource.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +74,8 @@ public:
     // i's Base64. The key streams of all their layers are made side by side.
     using TTextSink = std::function<void(std::size_t Text, std::string_view Base64)>;
     void EncryptTexts(std::span<const std::span<const std::uint8_t>> Texts, const TTextSink& Take, int Layers = 1);
+    // The same for texts made piece by piece while they are encrypted.
+    void EncryptTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers = 1);
     // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
     static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
     // `Whole`, when given, tells whether every layer's Base64 text was whole: a length that is a multiple

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,10 @@ constexpr std::size_t FieldCount = 6;
     QString* const fields[FieldCount] = {&entry.Name,     &entry.URL,   &entry.UserName,
                                          &entry.Password, &entry.Email, &entry.Comment};
     return fields[i];
+}
+[[maybe_unused]] const QString& RecordField(const TEntry& entry, std::size_t i)
+{
+    return *RecordField(const_cast<TEntry&>(entry), i);
 }
 
 // Fills the six fields of `entry` from one record line.
@@ -328,6 +333,73 @@ QString BuildRecordText(const TEntryTable& table)
     return text;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+// Hands out the record bytes in pieces: each field straight into Windows-1250, made safe for the file in
+// the same pass (the code page gives "»", CR and LF one byte each that no other character has), then its
+// "»", and CR LF after the sixth. A piece may end inside a field, never inside a surrogate pair.
+class TRecordBytesReader
+{
+public:
+    explicit TRecordBytesReader(const TEntryTable& table) : FTable(&table) {}
+
+    std::size_t operator()(std::uint8_t* out, std::size_t room)
+    {
+        char* const start = reinterpret_cast<char*>(out);
+        char* p = start;
+        while (p < start + room && FRecord <= FTable->EntryCount)
+            p = WriteStep(p, start + room);
+        return static_cast<std::size_t>(p - start);
+    }
+
+private:
+    // Writes what fits of the current field, or the one byte that follows it: its "»", or CR or LF.
+    char* WriteStep(char* p, char* end)
+    {
+        if (FField < FieldCount && !FFieldWritten)
+            return WriteField(p, end);
+        if (FField < FieldCount) {
+            *p = FieldSeparatorByte;
+            ++FField;
+            FFieldWritten = false;
+        } else if (FField == FieldCount) {
+            *p = '\r';
+            ++FField;
+        } else {
+            *p = '\n';
+            ++FRecord;
+            FField = 0;
+        }
+        return p + 1;
+    }
+
+    char* WriteField(char* p, char* end)
+    {
+        const QString& text = RecordField((*FTable)[FRecord], FField);
+        const auto rest =
+            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())).substr(FOffset);
+        std::size_t take = std::min(rest.size(), static_cast<std::size_t>(end - p));
+        // A surrogate pair is one character, one byte: never cut between its halves.
+        if (take > 0 && take < rest.size() && rest[take - 1] >= 0xD800 && rest[take - 1] <= 0xDBFF)
+            ++take;
+        p += UnicodeToWindows1250Field(rest.substr(0, take), p, FieldSeparatorByte, FieldSeparatorStandInByte);
+        FOffset += take;
+        if (FOffset == static_cast<std::size_t>(text.size())) {
+            FFieldWritten = true;
+            FOffset = 0;
+        }
+        return p;
+    }
+
+    const TEntryTable* FTable;
+    int FRecord = 1;
+    std::size_t FField = 0;
+    std::size_t FOffset = 0; // into the field
+    bool FFieldWritten = false;
+};
+} // namespace
+#endif
+
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
 {
 #ifdef Q_OS_WIN
@@ -337,13 +409,31 @@ void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
     bytes = UnicodeToAnsi(text);
     SecureWipe(text);
 #else
-    // Windows-1250 gives "»", CR and LF one byte each that no other character has, so the fields are made
-    // safe for the file in bytes, in the same pass as the conversion.
     bytes.assign(static_cast<std::size_t>(RecordTextSize(table)), '\0');
-    const char* end = WriteRecords(table, bytes.data(), [](std::u16string_view field, char* at) {
-        return at + UnicodeToWindows1250Field(field, at, FieldSeparatorByte, FieldSeparatorStandInByte);
-    });
-    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
+    bytes.resize(TRecordBytesReader(table)(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+#endif
+}
+
+TTextSource RecordBytesSource(const TEntryTable& table)
+{
+#ifdef Q_OS_WIN
+    // The whole text converted at once, handed out in pieces; wiped when the source goes.
+    struct TWiped
+    {
+        std::string Bytes;
+        std::size_t Read = 0;
+        ~TWiped() { SecureWipe(Bytes); }
+    };
+    auto bytes = std::make_shared<TWiped>();
+    BuildRecordBytes(table, bytes->Bytes);
+    return {bytes->Bytes.size(), [bytes](std::uint8_t* out, std::size_t room) {
+                const std::size_t count = std::min(room, bytes->Bytes.size() - bytes->Read);
+                std::copy_n(bytes->Bytes.data() + bytes->Read, count, reinterpret_cast<char*>(out));
+                bytes->Read += count;
+                return count;
+            }};
+#else
+    return {static_cast<std::size_t>(RecordTextSize(table)), TRecordBytesReader(table)};
 #endif
 }
 

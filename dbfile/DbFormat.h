@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/TextSource.h"
 #include "store/Entries.h"
 
 #include <QByteArray>
@@ -68,6 +69,9 @@ QString BuildRecordText(const TEntryTable& table);
 // The record text in the ANSI code page, the bytes UnicodeToAnsi makes of it. Off Windows each field goes
 // straight into the bytes, without the whole text in between.
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes);
+// The same bytes made piece by piece as a cipher takes them, never held whole (off Windows). The table
+// must not change while the source is read.
+TTextSource RecordBytesSource(const TEntryTable& table);
 
 // Reads records from a decrypted record text. Empty lines are skipped, missing fields stay empty and
 // anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than

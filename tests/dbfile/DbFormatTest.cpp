@@ -53,6 +53,32 @@ TEST(RecordText, BytesAreTheCodePageBytesOfTheText)
                                   "c\xBB");
 }
 
+// The record bytes made piece by piece, as saving hands them to the cipher, are the bytes made at once,
+// whatever the size of the pieces: a piece may end inside a field, before its separator or between CR and
+// LF, and a surrogate pair is never split.
+TEST(RecordText, BytesInPiecesAreTheBytesMadeAtOnce)
+{
+    TEntryTable table;
+    table.Append(Entry("a»b›c", "line\r\nbreak\r", "\nc\nd", "", "Árvíztűrő €–", "end"));
+    table.Append(Entry("𝄞𝄞x𝄞", "", "", "jelszó", "", "hosszabb megjegyzés, ékezetekkel és 𝄞 jellel"));
+    table.Append(Entry("", "", "", "", "", ""));
+    std::string whole;
+    BuildRecordBytes(table, whole);
+    const TTextSource source = RecordBytesSource(table);
+    ASSERT_GE(source.Size, whole.size());
+    for (std::size_t room = 1; room <= whole.size() + 1; ++room) {
+        TTextSource pieces = RecordBytesSource(table);
+        std::string read;
+        std::string piece(room, '\0');
+        while (const std::size_t count = pieces.Read(reinterpret_cast<std::uint8_t*>(piece.data()), room)) {
+            ASSERT_LE(count, room);
+            read.append(piece, 0, count);
+        }
+        ASSERT_EQ(read, whole) << "pieces of " << room;
+    }
+    EXPECT_EQ(RecordBytesSource(TEntryTable()).Size, 0u);
+}
+
 TEST(RecordText, ParsesWhateverTheLinesHold)
 {
     const TEntry empty;
