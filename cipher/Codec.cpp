@@ -134,8 +134,9 @@ std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)
     return TSimpleCodec::LayeredBase64Size(Bytes, Layers);
 }
 
-void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers, bool* Whole)
+void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers, bool* Whole,
+                              const TPlainProgress& Progress)
 {
     ResolveIfNeeded();
-    FCodecObj->DecryptBytes(Bytes, Base64, Layers, Whole);
+    FCodecObj->DecryptBytes(Bytes, Base64, Layers, Whole, Progress);
 }

@@ -57,8 +57,9 @@ public:
     void EncryptAnsiTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers = 1);
     // How long the Base64 of `Bytes` bytes encrypted `Layers` times is.
     static std::size_t EncryptedSize(std::size_t Bytes, int Layers = 1);
-    // `Whole`: see TSimpleCodec::DecryptBytes.
-    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1, bool* Whole = nullptr);
+    // `Whole` and `Progress`: see TSimpleCodec::DecryptBytes.
+    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1, bool* Whole = nullptr,
+                          const TPlainProgress& Progress = {});
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not

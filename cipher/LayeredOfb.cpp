@@ -404,7 +404,8 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
 
 // --- Decryption ---
 
-void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole)
+void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole,
+                          const TPlainProgress& Progress)
 {
     const auto count = static_cast<std::size_t>(std::max(Layers, 1));
     FLanes.clear();
@@ -453,6 +454,8 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 const std::size_t start = result.size();
                 result.resize(start + body.size()); // within the reserve: never moved
                 Xor(k, body, result.data() + start);
+                if (Progress)
+                    Progress(result);
                 return;
             }
             Xor(k, body, body.data());

@@ -46,7 +46,8 @@ public:
 
     // Undoes Layers layers. Plaintext is left as it was when nothing comes out; Whole tells whether every
     // layer's Base64 was whole (see TSimpleCodec::DecryptBytes).
-    void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole);
+    void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole,
+                 const TPlainProgress& Progress = {});
 
 private:
     // One chain. Made on demand (small runs), or, where the runs are large and a second core is there, by a

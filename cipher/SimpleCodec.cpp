@@ -414,13 +414,14 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
     Reset();
 }
 
-void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole)
+void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole,
+                                const TPlainProgress& Progress)
 {
     StartLayers("Begin_DecryptMemory");
     const TAESBlockFunctions* functions = nullptr;
     if (const TAESKey* key = InterleavedKey(functions)) {
         bool whole = true;
-        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole);
+        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole, Progress);
         if (Whole)
             *Whole = whole;
         Reset();

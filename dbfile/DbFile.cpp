@@ -23,6 +23,10 @@ std::string_view AsText(QByteArrayView bytes)
 {
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
+std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 void UsePassword(TCodec& codec, const QString& password)
 {
@@ -194,10 +198,13 @@ TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& pas
         extraLines = extraLines || !dbFileLines[i].isEmpty();
     TBytes plain; // wipes itself
     bool whole = true;
-    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole);
-    // Each record straight into its slot: no list of them in between, no second copy of a password.
+    // Each record straight into its slot as soon as its line is decrypted, beside the key streams: no list of
+    // them in between, no second copy of a password.
+    TRecordBytesParser parser(table);
+    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole,
+                           [&parser](std::span<const std::uint8_t> soFar) { parser.Take(AsText(soFar)); });
     bool textWhole = false;
-    if (!ParseRecordBytes(AsText(plain), table, textWhole))
+    if (!parser.Finish(AsText(plain), textWhole))
         return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
     const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && textWhole);

@@ -233,15 +233,15 @@ qsizetype AfterLineBreak(QByteArrayView bytes, qsizetype at)
     return at + (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1);
 }
 
-// The records of the bytes in one pass from field end to field end, each straight into a spare slot of the
-// table; the separators are counted on the way. Lines, fields and records as ParseRecords reads them. False,
-// and the spare slots dropped, for more than MaxEntries records.
-bool ReadRecords(QByteArrayView bytes, TEntryTable& table, qsizetype& separators)
+// The records of the bytes from `from` (a line's start) in one pass from field end to field end, each
+// straight into a spare slot of the table; the separators are counted on the way. Lines, fields and records as
+// ParseRecords reads them. False, and the spare slots dropped, for more than MaxEntries records.
+bool ReadRecords(QByteArrayView bytes, qsizetype from, TEntryTable& table, qsizetype& separators)
 {
     TEntry* record = nullptr; // of the line being read, once it holds anything
     std::size_t filled = 0;
-    qsizetype lineStart = 0;
-    qsizetype fieldStart = 0;
+    qsizetype lineStart = from;
+    qsizetype fieldStart = from;
     for (;;) {
         const qsizetype end = NextFieldEnd(bytes, fieldStart);
         const bool separator = end < bytes.size() && bytes[end] == FieldSeparatorByte;
@@ -461,15 +461,43 @@ bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table)
 
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole)
 {
+    TRecordBytesParser parser(table);
+    return parser.Finish(bytes, whole);
+}
+
+TRecordBytesParser::TRecordBytesParser(TEntryTable& table) : FTable(table) {}
+
+TRecordBytesParser::~TRecordBytesParser()
+{
+    if (!FFinished)
+        FTable.DropSpare();
+}
+
+void TRecordBytesParser::Take(QByteArrayView soFar)
+{
+#ifndef Q_OS_WIN
+    // Up to the last LF: a line break that cannot be the first half of one.
+    const qsizetype lastBreak = soFar.lastIndexOf('\n');
+    if (!FWithinLimit || lastBreak < FRead)
+        return;
+    FWithinLimit = ReadRecords(soFar.first(lastBreak + 1), FRead, FTable, FSeparators);
+    FRead = lastBreak + 1;
+#else
+    (void)soFar; // the active code page may spend more than one byte on a character: read it whole
+#endif
+}
+
+bool TRecordBytesParser::Finish(QByteArrayView bytes, bool& whole)
+{
+    FFinished = true;
 #ifdef Q_OS_WIN
     whole = IsWholeRecordText(bytes);
-    return ParseRecords(QStringView(FromAnsiBytes(bytes)), table);
+    return ParseRecords(QStringView(FromAnsiBytes(bytes)), FTable);
 #else
-    qsizetype separators = 0;
-    if (!ReadRecords(bytes, table, separators))
+    if (!FWithinLimit || !ReadRecords(bytes, FRead, FTable, FSeparators))
         return false;
-    table.AdoptSpare();
-    whole = bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && separators % FieldCount == 0);
+    FTable.AdoptSpare();
+    whole = bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && FSeparators % FieldCount == 0);
     return true;
 #endif
 }

@@ -86,6 +86,29 @@ bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table);
 // The same, and `whole` tells what IsWholeRecordText would, found in the same pass over the bytes.
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole);
 
+// The same, reading the records as the text is decrypted: Take is given the text so far (each time the
+// same start, longer) and reads the lines complete in it; Finish is given the whole text and reads the rest
+// (off Windows; there it reads everything). Finish as ParseRecordBytes above. A parser that goes without
+// Finish drops what it read: the table stays as it was.
+class TRecordBytesParser
+{
+public:
+    explicit TRecordBytesParser(TEntryTable& table);
+    ~TRecordBytesParser();
+    TRecordBytesParser(const TRecordBytesParser&) = delete;
+    TRecordBytesParser& operator=(const TRecordBytesParser&) = delete;
+
+    void Take(QByteArrayView soFar);
+    bool Finish(QByteArrayView bytes, bool& whole);
+
+private:
+    TEntryTable& FTable;
+    qsizetype FRead = 0; // where the next line starts
+    qsizetype FSeparators = 0;
+    bool FWithinLimit = true;
+    bool FFinished = false;
+};
+
 // True when a decrypted record text (bytes in the ANSI code page) is whole as the writer leaves it: it
 // ends in "»" CR LF and holds a multiple of six separators. The empty text of an empty table is whole.
 bool IsWholeRecordText(QByteArrayView bytes);

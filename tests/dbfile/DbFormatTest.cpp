@@ -141,6 +141,39 @@ TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
             }
 }
 
+// Records read while the text is decrypted, line by line as the text grows, are the records read at once,
+// wherever the text so far ends: inside a field, between CR and LF, after a lone CR. A parser that never
+// finishes leaves the table as it was.
+TEST(RecordText, ReadingAsTheTextGrowsIsReadingItAtOnce)
+{
+    const QByteArray bytes = ToAnsiBytes(QString::fromUtf8("név»u»n»jelszó»e»c»\r\n\r\nmásik»»»»»»\rharmadik»x»»»»»\n"
+                                                           "negyedik»»»»»»\n\r»»»»»»\r\nutolsó»»»»»»\r\n"));
+    ASSERT_TRUE(IsWholeRecordText(bytes));
+    QList<TEntry> expected;
+    ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+    for (qsizetype first = 0; first <= bytes.size(); ++first)
+        for (qsizetype second = first; second <= bytes.size(); ++second) {
+            TEntryTable table;
+            Fill(table, {Entry("old", "", "", "régi", "", "")});
+            bool whole = false;
+            {
+                TRecordBytesParser parser(table);
+                parser.Take(bytes.first(first));
+                parser.Take(bytes.first(second));
+                ASSERT_TRUE(parser.Finish(bytes, whole));
+            }
+            ASSERT_EQ(Records(table), expected) << "taken at " << first << " and " << second;
+            ASSERT_TRUE(whole) << "taken at " << first << " and " << second;
+            {
+                TRecordBytesParser dropped(table);
+                dropped.Take(bytes.first(second));
+            }
+            ASSERT_EQ(Records(table), expected) << "dropped after " << second;
+            ASSERT_TRUE(ParseRecordBytes(bytes, table));
+            ASSERT_EQ(Records(table), expected) << "read again after " << second;
+        }
+}
+
 TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
 {
     QString text;
@@ -154,10 +187,17 @@ TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
     EXPECT_TRUE(records.isEmpty());
     EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), records));
     EXPECT_TRUE(records.isEmpty());
-    // A table is left as it was.
+    // A table is left as it was, also when the records were read as the text grew.
     TEntryTable table;
     Fill(table, {Entry("kept", "", "", "jelszó", "", "")});
     EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), table));
+    EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
+    const QByteArray bytes = ToAnsiBytes(text);
+    TRecordBytesParser parser(table);
+    parser.Take(bytes.first(bytes.size() / 2));
+    parser.Take(bytes.first(bytes.size() - 3));
+    bool whole = true;
+    EXPECT_FALSE(parser.Finish(bytes, whole));
     EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
 }
 
