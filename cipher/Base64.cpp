@@ -110,39 +110,36 @@ TV_SSSE3 std::size_t EncodeVectorSteps(const std::uint8_t* In, std::size_t Size,
     return done;
 }
 
-// The bytes of c with First <= c <= Last set to all ones. Bytes from 0x80 on are negative here and never
-// in a range of the alphabet.
-TV_SSSE3 __m128i InRange(__m128i c, char First, char Last)
-{
-    return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(First - 1))),
-                         _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(Last + 1))));
-}
-
-// Sixteen characters to twelve bytes per step: each character's value is the character plus the offset of
-// its range of the alphabet, then two multiply-adds put each group's four 6-bit values side by side and
-// one shuffle puts its three bytes in order. Stops before sixteen characters that are not all of the
-// alphabet (also "="), for the group-by-group decoding; returns the groups decoded.
+// Sixteen characters to twelve bytes per step. Each character is classified by two table shuffles, one on
+// its low and one on its high four bits: a byte outside the alphabet (also "=" and everything from 0x80 on)
+// has a class bit in both. A third shuffle, on the high four bits ("/" apart), gives the offset of the
+// character's range of the alphabet. Then two multiply-adds put each group's four 6-bit values side by side
+// and one shuffle puts its three bytes in order. Stops before sixteen characters that are not all of the
+// alphabet, for the group-by-group decoding; returns the groups decoded.
 TV_SSSE3 std::size_t DecodeVectorSteps(const char* In, std::size_t Groups, std::uint8_t* Out)
 {
+    // Classes by low four bits and by high four bits; a character is of the alphabet when they share none.
+    const __m128i byLow =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i byHigh =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // Offsets by high four bits: "+" (2), digits (3), "A"-"O" (4), "P"-"Z" (5), "a"-"o" (6), "p"-"z" (7);
+    // "/" takes the place before "+" (1).
+    const __m128i offsets =
+        _mm_setr_epi8(0, 63 - '/', 62 - '+', 52 - '0', -'A', -'A', 26 - 'a', 26 - 'a', 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i mask = _mm_set1_epi8(0x2F);
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     std::size_t done = 0;
     for (; Groups - done >= 4; done += 4, In += 16, Out += 12) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
-        const __m128i upper = InRange(c, 'A', 'Z');
-        const __m128i lower = InRange(c, 'a', 'z');
-        const __m128i digit = InRange(c, '0', '9');
-        const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
-        const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
-        const __m128i alphabet =
-            _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
-        if (_mm_movemask_epi8(alphabet) != 0xFFFF)
+        // Bits 4-7 of each byte (bit 5 of the next one rides along; the shuffles look at bits 0-3 and 7 only).
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(c, 4), mask);
+        const __m128i classes =
+            _mm_and_si128(_mm_shuffle_epi8(byLow, _mm_and_si128(c, mask)), _mm_shuffle_epi8(byHigh, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, _mm_setzero_si128())) != 0xFFFF)
             break;
-        __m128i offset = _mm_and_si128(upper, _mm_set1_epi8(-'A'));
-        offset = _mm_or_si128(offset, _mm_and_si128(lower, _mm_set1_epi8(26 - 'a')));
-        offset = _mm_or_si128(offset, _mm_and_si128(digit, _mm_set1_epi8(52 - '0')));
-        offset = _mm_or_si128(offset, _mm_and_si128(plus, _mm_set1_epi8(62 - '+')));
-        offset = _mm_or_si128(offset, _mm_and_si128(slash, _mm_set1_epi8(63 - '/')));
-        const __m128i values = _mm_add_epi8(c, offset);
+        const __m128i slash = _mm_cmpeq_epi8(c, mask);
+        const __m128i values = _mm_add_epi8(c, _mm_shuffle_epi8(offsets, _mm_add_epi8(high, slash)));
         // Pairs of values to 12 bits, pairs of those to the group's 24 bits, first character highest.
         const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
         const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));

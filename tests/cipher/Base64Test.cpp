@@ -108,11 +108,11 @@ TEST(Base64, RunsDecodeAsGroupByGroup)
         return bytes;
     };
     EXPECT_EQ(Decoded(runs), groupByGroup(runs));
-    for (const char odd : std::string_view("=@[`{.:*,-_ \0\x7f\x80\xc1\xff", 17))
+    for (int odd = 0; odd < 256; ++odd) // every byte, the alphabet's own among them
         for (std::size_t at : {0, 3, 5, 15, 16, 30, 47, 48, 63, 200}) {
             std::string text = runs.substr(0, 260);
-            text[at] = odd;
-            EXPECT_EQ(Decoded(text), groupByGroup(text)) << int{odd} << " at " << at;
+            text[at] = static_cast<char>(odd);
+            ASSERT_EQ(Decoded(text), groupByGroup(text)) << odd << " at " << at;
         }
 }
 
