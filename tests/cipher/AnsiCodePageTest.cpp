@@ -141,6 +141,16 @@ TEST(AnsiCodePage, FieldConversionIsThePlainOneWithItsBytesFixed)
                     text[at] = static_cast<char16_t>(c);
                 ASSERT_EQ(field(text), plain(text)) << "character " << static_cast<unsigned>(c) << " at " << at;
             }
+    // Several in one chunk: Hungarian letters, line breaks, the separator, surrogate pairs and halves.
+    const std::u16string pieces[] = {u"a",      u"\u00E1",     u"\u0171", u"\r",    u"\n",
+                                     u"\u00BB", u"\U0001F600", u"\xD83D", u"\xDE00"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        for (std::size_t i = random() % 40; i > 0; --i)
+            text += pieces[random() % 3 == 0 ? random() % std::size(pieces) : 0];
+        ASSERT_EQ(field(text), plain(text)) << round;
+    }
 }
 
 // Bytes widen as they do one by one, whichever byte stands at whichever place of the sixteen- and
