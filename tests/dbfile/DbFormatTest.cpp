@@ -122,6 +122,7 @@ TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
 {
     const QByteArray base = ToAnsiBytes(QString::fromUtf8("név»https://a.hu/x»felhasználó»jelszó12»e@a.hu»"
                                                           "megjegyzés ide»\r\nMásik»u»n»p»m»c»\r\n"));
+    TEntryTable table; // one for all: a table is large to make
     for (const char odd : {'\xBB', '\r', '\n', 'x', '\x9B', '\xFF'})
         for (qsizetype at = 0; at <= base.size(); ++at)
             for (const bool replace : {true, false}) {
@@ -132,7 +133,6 @@ TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
                     bytes.insert(at, odd);
                 QList<TEntry> expected;
                 ASSERT_TRUE(ParseRecordBytes(bytes, expected));
-                TEntryTable table;
                 Fill(table, QList<TEntry>(3, Entry("old", "old", "old", "old", "old", "old")));
                 bool whole = !IsWholeRecordText(bytes);
                 ASSERT_TRUE(ParseRecordBytes(bytes, table, whole));
@@ -151,9 +151,9 @@ TEST(RecordText, ReadingAsTheTextGrowsIsReadingItAtOnce)
     ASSERT_TRUE(IsWholeRecordText(bytes));
     QList<TEntry> expected;
     ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+    TEntryTable table; // one for all: a table is large to make
     for (qsizetype first = 0; first <= bytes.size(); ++first)
         for (qsizetype second = first; second <= bytes.size(); ++second) {
-            TEntryTable table;
             Fill(table, {Entry("old", "", "", "régi", "", "")});
             bool whole = false;
             {
