@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -103,8 +104,69 @@ std::size_t WidenAscii(const char* in, std::size_t size, char16_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
     }
+    // Fields are short: eight more at once, and then the eight that end the text, again over some already
+    // written the same way.
+    const auto widen = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        return true;
+    };
+    if (i + 8 <= size && widen(i))
+        i += 8;
+    if (i < size && size - i < 8 && size >= 8 && widen(size - 8))
+        i = size;
 #else
     (void)in, (void)size, (void)out;
+#endif
+    return i;
+}
+
+// What a field's character without a surrogate half becomes; see UnicodeToWindows1250Field.
+char FieldByte(char16_t c, char Reserved, char StandIn)
+{
+    const char byte = c < ReverseSize ? static_cast<char>(Reverse[c]) : '?';
+    if (byte == '\r' || byte == '\n')
+        return ' ';
+    return byte == Reserved ? StandIn : byte;
+}
+
+// Fields are short and mostly ASCII: eight characters go at once, those that are not ASCII or are CR or LF
+// then looked up one by one in place. Chunks with a surrogate half are left to the caller, for their pairs.
+// The text's last few go as the eight that end it, over some written already (the same bytes). Returns how
+// many characters it converted from the start, each into one byte.
+std::size_t NarrowFieldChunks(const char16_t* in, std::size_t size, char* out, char Reserved, char StandIn)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    const auto convert = [&](std::size_t at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, surrogateBits), surrogate)) != 0)
+            return false;
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(a, nonAscii), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(a, a));
+        // Two mask bits per character; the odd ones are dropped.
+        for (auto others = static_cast<unsigned>(~_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii)) & 0x5555);
+             others != 0; others &= others - 1) {
+            const auto j = static_cast<std::size_t>(std::countr_zero(others) / 2);
+            out[at + j] = FieldByte(in[at + j], Reserved, StandIn);
+        }
+        return true;
+    };
+    for (; i + 8 <= size; i += 8)
+        if (!convert(i))
+            return i;
+    if (i < size && size >= 8 && convert(size - 8))
+        return size;
+#else
+    (void)in, (void)size, (void)out, (void)Reserved, (void)StandIn;
 #endif
     return i;
 }
@@ -137,6 +199,25 @@ std::size_t UnicodeToWindows1250(std::u16string_view text, char* out)
                     ++i;
                 *p++ = '?';
             }
+        }
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+std::size_t UnicodeToWindows1250Field(std::u16string_view text, char* out, char Reserved, char StandIn)
+{
+    char* p = out;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t run = NarrowFieldChunks(text.data() + i, size - i, p, Reserved, StandIn);
+        i += run;
+        p += run;
+        // The chunk that stopped the run, one character at a time.
+        for (const std::size_t end = std::min(size, i + 8); i < end;) {
+            const char16_t c = text[i++];
+            if (IsHighSurrogate(c) && i < size && IsLowSurrogate(text[i]))
+                ++i;
+            *p++ = FieldByte(c, Reserved, StandIn);
         }
     }
     return static_cast<std::size_t>(p - out);

@@ -20,6 +20,10 @@ std::string UnicodeToWindows1250(std::u16string_view text);
 // The same into `out`, which has room for text.size() bytes (never more bytes than code units); returns
 // how many it wrote.
 std::size_t UnicodeToWindows1250(std::u16string_view text, char* out);
+// The same for a field of a line-based record format whose fields end at the byte `Reserved` (one from
+// 0x80 on): CR and LF become blanks and a character whose byte is `Reserved` becomes `StandIn`, in the same
+// pass.
+std::size_t UnicodeToWindows1250Field(std::u16string_view text, char* out, char Reserved, char StandIn);
 std::size_t Windows1250ToUnicode(std::string_view bytes, char16_t* out);
 
 // A text encoding as the cipher takes it: text to bytes and back.

@@ -110,39 +110,36 @@ TV_SSSE3 std::size_t EncodeVectorSteps(const std::uint8_t* In, std::size_t Size,
     return done;
 }
 
-// The bytes of c with First <= c <= Last set to all ones. Bytes from 0x80 on are negative here and never
-// in a range of the alphabet.
-TV_SSSE3 __m128i InRange(__m128i c, char First, char Last)
-{
-    return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(First - 1))),
-                         _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(Last + 1))));
-}
-
-// Sixteen characters to twelve bytes per step: each character's value is the character plus the offset of
-// its range of the alphabet, then two multiply-adds put each group's four 6-bit values side by side and
-// one shuffle puts its three bytes in order. Stops before sixteen characters that are not all of the
-// alphabet (also "="), for the group-by-group decoding; returns the groups decoded.
+// Sixteen characters to twelve bytes per step. Each character is classified by two table shuffles, one on
+// its low and one on its high four bits: a byte outside the alphabet (also "=" and everything from 0x80 on)
+// has a class bit in both. A third shuffle, on the high four bits ("/" apart), gives the offset of the
+// character's range of the alphabet. Then two multiply-adds put each group's four 6-bit values side by side
+// and one shuffle puts its three bytes in order. Stops before sixteen characters that are not all of the
+// alphabet, for the group-by-group decoding; returns the groups decoded.
 TV_SSSE3 std::size_t DecodeVectorSteps(const char* In, std::size_t Groups, std::uint8_t* Out)
 {
+    // Classes by low four bits and by high four bits; a character is of the alphabet when they share none.
+    const __m128i byLow =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i byHigh =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // Offsets by high four bits: "+" (2), digits (3), "A"-"O" (4), "P"-"Z" (5), "a"-"o" (6), "p"-"z" (7);
+    // "/" takes the place before "+" (1).
+    const __m128i offsets =
+        _mm_setr_epi8(0, 63 - '/', 62 - '+', 52 - '0', -'A', -'A', 26 - 'a', 26 - 'a', 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i mask = _mm_set1_epi8(0x2F);
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     std::size_t done = 0;
     for (; Groups - done >= 4; done += 4, In += 16, Out += 12) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
-        const __m128i upper = InRange(c, 'A', 'Z');
-        const __m128i lower = InRange(c, 'a', 'z');
-        const __m128i digit = InRange(c, '0', '9');
-        const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
-        const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
-        const __m128i alphabet =
-            _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
-        if (_mm_movemask_epi8(alphabet) != 0xFFFF)
+        // Bits 4-7 of each byte (bit 5 of the next one rides along; the shuffles look at bits 0-3 and 7 only).
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(c, 4), mask);
+        const __m128i classes =
+            _mm_and_si128(_mm_shuffle_epi8(byLow, _mm_and_si128(c, mask)), _mm_shuffle_epi8(byHigh, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, _mm_setzero_si128())) != 0xFFFF)
             break;
-        __m128i offset = _mm_and_si128(upper, _mm_set1_epi8(-'A'));
-        offset = _mm_or_si128(offset, _mm_and_si128(lower, _mm_set1_epi8(26 - 'a')));
-        offset = _mm_or_si128(offset, _mm_and_si128(digit, _mm_set1_epi8(52 - '0')));
-        offset = _mm_or_si128(offset, _mm_and_si128(plus, _mm_set1_epi8(62 - '+')));
-        offset = _mm_or_si128(offset, _mm_and_si128(slash, _mm_set1_epi8(63 - '/')));
-        const __m128i values = _mm_add_epi8(c, offset);
+        const __m128i slash = _mm_cmpeq_epi8(c, mask);
+        const __m128i values = _mm_add_epi8(c, _mm_shuffle_epi8(offsets, _mm_add_epi8(high, slash)));
         // Pairs of values to 12 bits, pairs of those to the group's 24 bits, first character highest.
         const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
         const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
@@ -200,39 +197,58 @@ void EncodeGroups(const std::uint8_t* in, std::size_t left, char* p)
     }
 }
 
-// Decodes the whole groups of Text onto Out: runs of the alphabet sixteen characters at a time where the
-// processor can, everything else group by group. False when a character is neither of the alphabet nor
-// "=": the lenient decoding still counts it, as 255.
-bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+// Decodes `Groups` whole groups from In onto Out, which has room for them: runs of the alphabet sixteen
+// characters at a time where the processor can, everything else group by group. Returns the end of what it
+// wrote. `Other` turns true when a group holds anything but the alphabet ("=" or a foreign character), and
+// `AlphabetOnly` false when a character is neither of the alphabet nor "=": the lenient decoding still counts
+// it, as 255.
+std::uint8_t* DecodeGroups(const char* In, std::size_t Groups, std::uint8_t* Out, bool& Other, bool& AlphabetOnly)
 {
-    const std::size_t groups = Text.size() / 4;
-    const std::size_t start = Out.size();
-    Out.resize(start + 3 * groups);
-    std::uint8_t* p = Out.data() + start;
-    const char* in = Text.data();
-    bool alphabetOnly = true;
-    for (std::size_t g = 0; g < groups;) {
-        const std::size_t run = DecodeFast(in, groups - g, p);
-        g += run, in += 4 * run, p += 3 * run;
+    std::uint8_t* p = Out;
+    for (std::size_t g = 0; g < Groups;) {
+        const std::size_t run = DecodeFast(In, Groups - g, p);
+        g += run, In += 4 * run, p += 3 * run;
         // The groups that stopped the run, one at a time.
-        for (const std::size_t end = std::min(groups, g + 4); g < end; ++g, in += 4) {
-            const std::uint32_t group = ShiftedTables[0][static_cast<unsigned char>(in[0])] |
-                                        ShiftedTables[1][static_cast<unsigned char>(in[1])] |
-                                        ShiftedTables[2][static_cast<unsigned char>(in[2])] |
-                                        ShiftedTables[3][static_cast<unsigned char>(in[3])];
+        for (const std::size_t end = std::min(Groups, g + 4); g < end; ++g, In += 4) {
+            const std::uint32_t group = ShiftedTables[0][static_cast<unsigned char>(In[0])] |
+                                        ShiftedTables[1][static_cast<unsigned char>(In[1])] |
+                                        ShiftedTables[2][static_cast<unsigned char>(In[2])] |
+                                        ShiftedTables[3][static_cast<unsigned char>(In[3])];
             if (group < (1u << 24)) {
                 p[0] = static_cast<std::uint8_t>(group >> 16);
                 p[1] = static_cast<std::uint8_t>(group >> 8);
                 p[2] = static_cast<std::uint8_t>(group);
                 p += 3;
             } else {
-                p += DecodeGroupLeniently(in, p);
-                alphabetOnly = alphabetOnly && AlphabetOrPadding(in);
+                p += DecodeGroupLeniently(In, p);
+                Other = true;
+                AlphabetOnly = AlphabetOrPadding(In) && AlphabetOnly;
             }
         }
     }
-    Out.resize(static_cast<std::size_t>(p - Out.data()));
+    return p;
+}
+
+// Decodes the whole groups of Text onto Out; false when a character is neither of the alphabet nor "=".
+bool AppendDecodedGroups(std::string_view Text, TBytes& Out)
+{
+    const std::size_t groups = Text.size() / 4;
+    const std::size_t start = Out.size();
+    Out.resize(start + 3 * groups);
+    bool other = false, alphabetOnly = true;
+    const std::uint8_t* end = DecodeGroups(Text.data(), groups, Out.data() + start, other, alphabetOnly);
+    Out.resize(static_cast<std::size_t>(end - Out.data()));
     return alphabetOnly;
+}
+
+// Decodes whole groups and judges them as DecodePendingBase64 does. Text without "=" needs no search for it.
+std::uint8_t* DecodeJudgedGroups(std::string_view Text, std::uint8_t* Out, bool& Padded, bool& Whole)
+{
+    bool other = false, alphabetOnly = true;
+    std::uint8_t* const end = DecodeGroups(Text.data(), Text.size() / 4, Out, other, alphabetOnly);
+    const bool groupsWhole = other ? Base64GroupsWhole(Text, Padded) : !Padded || Text.empty();
+    Whole = groupsWhole && alphabetOnly && Whole;
+    return end;
 }
 } // namespace
 
@@ -248,9 +264,14 @@ void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out)
 {
     const std::size_t start = Out.size();
     Out.resize(start + (Data.size() + 2) / 3 * 4);
-    char* p = Out.data() + start;
-    const std::size_t done = EncodeFast(Data.data(), Data.size(), p);
-    EncodeGroups(Data.data() + done, Data.size() - done, p + done / 3 * 4);
+    EncodeBase64To(Data, Out.data() + start);
+}
+
+std::size_t EncodeBase64To(std::span<const std::uint8_t> Data, char* Out)
+{
+    const std::size_t done = EncodeFast(Data.data(), Data.size(), Out);
+    EncodeGroups(Data.data() + done, Data.size() - done, Out + done / 3 * 4);
+    return (Data.size() + 2) / 3 * 4;
 }
 
 void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out)
@@ -291,9 +312,28 @@ void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Ou
 {
     Pending += Data;
     const std::size_t groups = Pending.size() / 4 * 4;
-    const std::string_view text = std::string_view(Pending).substr(0, groups);
-    Whole = Base64GroupsWhole(text, Padded) && Whole;
-    Out.clear();
-    Whole = AppendDecodedGroups(text, Out) && Whole;
+    Out.resize(groups / 4 * 3);
+    Out.resize(static_cast<std::size_t>(
+        DecodeJudgedGroups(std::string_view(Pending).substr(0, groups), Out.data(), Padded, Whole) - Out.data()));
     Pending.erase(0, groups);
+}
+
+std::size_t TBase64PieceDecoder::Decode(std::string_view Data, std::uint8_t* Out, bool& Whole)
+{
+    std::uint8_t* p = Out;
+    if (FCarried > 0) {
+        const std::size_t take = std::min(4 - FCarried, Data.size());
+        std::copy_n(Data.begin(), take, FCarry + FCarried);
+        FCarried += take;
+        Data.remove_prefix(take);
+        if (FCarried < 4)
+            return 0;
+        p = DecodeJudgedGroups(std::string_view(FCarry, 4), p, FPadded, Whole);
+        FCarried = 0;
+    }
+    const std::size_t groups = Data.size() / 4 * 4;
+    p = DecodeJudgedGroups(Data.substr(0, groups), p, FPadded, Whole);
+    FCarried = Data.size() - groups;
+    std::copy_n(Data.begin() + static_cast<std::ptrdiff_t>(groups), FCarried, FCarry);
+    return static_cast<std::size_t>(p - Out);
 }

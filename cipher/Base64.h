@@ -11,6 +11,8 @@
 std::string EncodeBase64(std::span<const std::uint8_t> Data);
 // The same, appended to Out: a caller encoding piece by piece writes straight into its result.
 void AppendBase64(std::span<const std::uint8_t> Data, std::string& Out);
+// The same into Out, which has room for the (Data.size() + 2) / 3 * 4 characters it returns.
+std::size_t EncodeBase64To(std::span<const std::uint8_t> Data, char* Out);
 // The same without the processor's vector instructions. AppendBase64 uses SSSE3 shuffles where the
 // processor has them, and this encoder for the last bytes and everywhere else.
 void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out);
@@ -30,3 +32,20 @@ bool Base64GroupsWhole(std::string_view Groups, bool& Ended);
 // whole (see Base64GroupsWhole; Padded is its Ended) or holds a character outside the alphabet and "=";
 // such a character is still decoded leniently, as DecodeBase64 does.
 void DecodePendingBase64(std::string& Pending, std::string_view Data, TBytes& Out, bool& Padded, bool& Whole);
+
+// The same, decoding where the pieces lie: only a group split between two pieces is copied.
+class TBase64PieceDecoder
+{
+public:
+    // Decodes the whole groups of what was carried over and Data onto Out, which has room for
+    // Room(Data.size()) bytes, and carries over the rest; returns the bytes written. Whole as above.
+    std::size_t Decode(std::string_view Data, std::uint8_t* Out, bool& Whole);
+    static constexpr std::size_t Room(std::size_t Characters) { return (Characters + 3) / 4 * 3; }
+    // Characters of a group cut short: none when the text has ended whole.
+    bool Carries() const { return FCarried > 0; }
+
+private:
+    char FCarry[4] = {};
+    std::size_t FCarried = 0;
+    bool FPadded = false;
+};

@@ -123,13 +123,20 @@ void TCodec::EncryptAnsiTexts(std::span<const std::string_view> Texts, const TTe
     FCodecObj->EncryptTexts(texts, Take, Layers);
 }
 
+void TCodec::EncryptAnsiTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers)
+{
+    ResolveIfNeeded();
+    FCodecObj->EncryptTexts(Texts, Take, Layers);
+}
+
 std::size_t TCodec::EncryptedSize(std::size_t Bytes, int Layers)
 {
     return TSimpleCodec::LayeredBase64Size(Bytes, Layers);
 }
 
-void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers, bool* Whole)
+void TCodec::DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers, bool* Whole,
+                              const TPlainProgress& Progress)
 {
     ResolveIfNeeded();
-    FCodecObj->DecryptBytes(Bytes, Base64, Layers, Whole);
+    FCodecObj->DecryptBytes(Bytes, Base64, Layers, Whole, Progress);
 }

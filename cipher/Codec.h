@@ -6,6 +6,7 @@
 #include "cipher/AnsiCodePage.h"
 #include "cipher/CodecError.h"
 #include "cipher/SecureWipe.h"
+#include "cipher/TextSource.h"
 
 #include <functional>
 #include <memory>
@@ -52,10 +53,13 @@ public:
     // included); Take(i, piece) receives text i's Base64. Their key streams are made side by side.
     using TTextSink = std::function<void(std::size_t Text, std::string_view Base64)>;
     void EncryptAnsiTexts(std::span<const std::string_view> Texts, const TTextSink& Take, int Layers = 1);
+    // The same for texts made piece by piece while they are encrypted.
+    void EncryptAnsiTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers = 1);
     // How long the Base64 of `Bytes` bytes encrypted `Layers` times is.
     static std::size_t EncryptedSize(std::size_t Bytes, int Layers = 1);
-    // `Whole`: see TSimpleCodec::DecryptBytes.
-    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1, bool* Whole = nullptr);
+    // `Whole` and `Progress`: see TSimpleCodec::DecryptBytes.
+    void DecryptAnsiBytes(TBytes& Bytes, std::string_view Base64, int Layers = 1, bool* Whole = nullptr,
+                          const TPlainProgress& Progress = {});
 
     // The registry the identifiers are resolved in (not owned; null resolves nothing). Changing it or
     // an identifier drops the resolution; the next operation resolves again. An identifier that is not

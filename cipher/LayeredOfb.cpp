@@ -46,18 +46,6 @@ template <typename TPiece, typename TFeed> void ForEachPiece(TPiece Data, TFeed 
     }
 }
 
-// A span with the substr of a string_view, so both can be fed by ForEachPiece.
-struct TByteRange
-{
-    std::span<const std::uint8_t> Bytes;
-    bool empty() const { return Bytes.empty(); }
-    std::size_t size() const { return Bytes.size(); }
-    TByteRange substr(std::size_t from, std::size_t count = std::string_view::npos) const
-    {
-        return {Bytes.subspan(from, std::min(count, Bytes.size() - from))};
-    }
-};
-
 void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count)
 {
     std::size_t i = 0;
@@ -286,17 +274,48 @@ void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::u
 
 void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, int Layers, const TSink& Take)
 {
+    std::vector<std::size_t> sizes, offsets(Texts.size());
+    for (const auto& text : Texts)
+        sizes.push_back(text.size());
+    EncryptPieces(
+        sizes, Layers,
+        [&](std::size_t t) {
+            const std::span<const std::uint8_t> piece =
+                Texts[t].subspan(offsets[t], std::min(PieceSize, Texts[t].size() - offsets[t]));
+            offsets[t] += piece.size();
+            return piece;
+        },
+        Take);
+}
+
+void TLayeredOfb::Encrypt(std::span<const TTextSource> Texts, int Layers, const TSink& Take)
+{
+    std::vector<std::size_t> sizes;
+    for (const TTextSource& text : Texts)
+        sizes.push_back(text.Size);
+    TBytes piece(PieceSize); // plaintext: wipes itself
+    EncryptPieces(
+        sizes, Layers,
+        [&](std::size_t t) {
+            return std::span<const std::uint8_t>(piece).first(Texts[t].Read(piece.data(), PieceSize));
+        },
+        Take);
+}
+
+void TLayeredOfb::EncryptPieces(std::span<const std::size_t> Sizes, int Layers, const TNextPiece& Next,
+                                const TSink& Take)
+{
     const auto layers = static_cast<std::size_t>(std::max(Layers, 1));
     FLanes.clear();
     // Every nonce first, in the order the runs one after the other would draw them.
-    std::vector<std::size_t> firstLane(Texts.size());
+    std::vector<std::size_t> firstLane(Sizes.size());
     std::vector<std::uint8_t> nonces;
-    for (std::size_t t = 0; t < Texts.size(); ++t) {
-        std::vector<std::size_t> sizes{Texts[t].size()};
+    for (std::size_t t = 0; t < Sizes.size(); ++t) {
+        std::vector<std::size_t> sizes{Sizes[t]};
         while (sizes.size() < layers)
             sizes.push_back(Base64Size(sizes.back()));
         firstLane[t] = FLanes.size();
-        if (Texts[t].empty())
+        if (Sizes[t] == 0)
             continue;
         for (std::size_t size : sizes) {
             const std::size_t lane = AddLane(size, sizes.back());
@@ -308,43 +327,51 @@ void TLayeredOfb::Encrypt(std::span<const std::span<const std::uint8_t>> Texts, 
     }
     StartWorkerIfLarge();
     const TWorkerGuard guard{*this};
-    for (std::size_t t = 0; t < Texts.size(); ++t)
-        if (!Texts[t].empty())
-            EncryptOne(Texts[t], firstLane[t], layers,
+    for (std::size_t t = 0; t < Sizes.size(); ++t)
+        if (Sizes[t] != 0)
+            EncryptOne([&] { return Next(t); }, firstLane[t], layers,
                        std::span<const std::uint8_t>(nonces).subspan(firstLane[t] * NonceSize),
                        [&](std::string_view piece) { Take(t, piece); });
 }
 
-void TLayeredOfb::EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
-                             std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take)
+void TLayeredOfb::EncryptOne(const std::function<std::span<const std::uint8_t>()>& Next, std::size_t FirstLane,
+                             std::size_t Layers, std::span<const std::uint8_t> Nonces,
+                             const std::function<void(std::string_view)>& Take)
 {
+    // Each layer's buffers are made once, for the largest piece it can get: its cipher bytes go in after
+    // the bytes carried over (the nonce at first, then up to two bytes short of a Base64 group), and their
+    // Base64 is the next layer's piece.
     struct TLayer
     {
-        TBytes CipherBytes; // not yet in Base64: up to two bytes between pieces
-        std::string Base64; // one piece's, for the next layer
+        TBytes Bytes;
+        std::size_t Carried = NonceSize;
+        std::string Base64;
     };
     std::vector<TLayer> layers(Layers);
-    for (std::size_t k = 0; k < Layers; ++k)
-        layers[k].CipherBytes.assign(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize),
-                                     Nonces.begin() + static_cast<std::ptrdiff_t>((k + 1) * NonceSize));
+    std::size_t piece = PieceSize;
+    for (std::size_t k = 0; k < Layers; ++k) {
+        layers[k].Bytes.resize(NonceSize + 2 + piece);
+        std::copy_n(Nonces.begin() + static_cast<std::ptrdiff_t>(k * NonceSize), NonceSize, layers[k].Bytes.begin());
+        piece = Base64Size(2 + piece);
+        layers[k].Base64.resize(piece);
+    }
     const auto push = [&](std::span<const std::uint8_t> data, bool last) {
         for (std::size_t k = 0; k < Layers; ++k) {
             TLayer& layer = layers[k];
-            const std::size_t start = layer.CipherBytes.size();
-            layer.CipherBytes.resize(start + data.size());
             if (!data.empty())
-                Xor(FirstLane + k, data, layer.CipherBytes.data() + start);
-            const std::size_t take = last ? layer.CipherBytes.size() : layer.CipherBytes.size() / 3 * 3;
-            layer.Base64.clear();
-            AppendBase64(std::span<const std::uint8_t>(layer.CipherBytes).first(take), layer.Base64);
-            layer.CipherBytes.erase(layer.CipherBytes.begin(),
-                                    layer.CipherBytes.begin() + static_cast<std::ptrdiff_t>(take));
-            if (k + 1 == Layers && !layer.Base64.empty())
-                Take(layer.Base64);
-            data = AsBytes(layer.Base64);
+                Xor(FirstLane + k, data, layer.Bytes.data() + layer.Carried);
+            const std::size_t bytes = layer.Carried + data.size();
+            const std::size_t take = last ? bytes : bytes / 3 * 3;
+            const std::size_t characters = EncodeBase64To(std::span(layer.Bytes).first(take), layer.Base64.data());
+            layer.Carried = bytes - take;
+            std::copy_n(layer.Bytes.begin() + static_cast<std::ptrdiff_t>(take), layer.Carried, layer.Bytes.begin());
+            data = AsBytes(std::string_view(layer.Base64.data(), characters));
+            if (k + 1 == Layers && characters > 0)
+                Take(std::string_view(layer.Base64.data(), characters));
         }
     };
-    ForEachPiece(TByteRange{Text}, [&](TByteRange piece) { push(piece.Bytes, false); });
+    for (std::span<const std::uint8_t> piece = Next(); !piece.empty(); piece = Next())
+        push(piece, false);
     push({}, true);
 }
 
@@ -377,7 +404,8 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
 
 // --- Decryption ---
 
-void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole)
+void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole,
+                          const TPlainProgress& Progress)
 {
     const auto count = static_cast<std::size_t>(std::max(Layers, 1));
     FLanes.clear();
@@ -393,24 +421,25 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     StartWorkerIfLarge();
     const TWorkerGuard guard{*this};
 
+    // Each layer decodes the piece where it lies (the input, or the plain bytes of the layer before) and
+    // undoes its layer in place; the last one's plain bytes are made on the result.
     struct TLayer
     {
-        std::string Base64; // not yet decoded: up to three characters between pieces
-        TBytes CipherBytes; // one piece's
-        TBytes PlainBytes;  // one piece's, for the next layer; the last layer's is the result
+        TBase64PieceDecoder Base64;
+        TBytes Bytes; // one piece's, cipher bytes and then plain bytes
         std::uint8_t Nonce[NonceSize] = {};
         std::size_t NonceRead = 0;
-        bool Padded = false; // a group with "=" was seen: it must have been the last
     };
     std::vector<TLayer> layers(count);
-    TBytes& result = layers.back().PlainBytes;
+    for (TLayer& layer : layers)
+        layer.Bytes.resize(TBase64PieceDecoder::Room(PieceSize));
+    TBytes result;
     result.reserve(Base64.size() / 4 * 3);
     bool whole = true;
-    const auto push = [&](std::string_view data, bool last) {
+    const auto push = [&](std::string_view data) {
         for (std::size_t k = 0; k < count; ++k) {
             TLayer& layer = layers[k];
-            DecodePendingBase64(layer.Base64, data, layer.CipherBytes, layer.Padded, whole);
-            std::span<const std::uint8_t> body(layer.CipherBytes);
+            std::span<std::uint8_t> body(layer.Bytes.data(), layer.Base64.Decode(data, layer.Bytes.data(), whole));
             if (layer.NonceRead < NonceSize) {
                 const std::size_t take = std::min(NonceSize - layer.NonceRead, body.size());
                 std::copy_n(body.begin(), take, layer.Nonce + layer.NonceRead);
@@ -419,22 +448,23 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 if (layer.NonceRead == NonceSize)
                     Start(k, layer.Nonce);
             }
-            const std::size_t start = layer.PlainBytes.size();
-            layer.PlainBytes.resize(start + body.size());
-            if (!body.empty())
-                Xor(k, body, layer.PlainBytes.data() + start);
-            if (last)
-                whole = whole && layer.Base64.empty();
-            if (k + 1 == count)
-                break;
-            layers[k + 1].Base64.append(reinterpret_cast<const char*>(layer.PlainBytes.data()),
-                                        layer.PlainBytes.size());
-            layer.PlainBytes.clear();
-            data = {};
+            if (body.empty())
+                return;
+            if (k + 1 == count) {
+                const std::size_t start = result.size();
+                result.resize(start + body.size()); // within the reserve: never moved
+                Xor(k, body, result.data() + start);
+                if (Progress)
+                    Progress(result);
+                return;
+            }
+            Xor(k, body, body.data());
+            data = {reinterpret_cast<const char*>(body.data()), body.size()};
         }
     };
-    ForEachPiece(Base64, [&](std::string_view piece) { push(piece, false); });
-    push({}, true);
+    ForEachPiece(Base64, push);
+    for (const TLayer& layer : layers)
+        whole = whole && !layer.Base64.Carries();
     if (!result.empty())
         Plaintext = std::move(result);
     Whole = whole;

@@ -7,6 +7,7 @@
 // nonces are drawn in their order: text after text, layer after layer.
 
 #include "cipher/Aes.h"
+#include "cipher/TextSource.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -35,6 +36,8 @@ public:
     // text i's Base64 piece by piece, text after text. An empty text gives nothing and draws no nonce.
     using TSink = std::function<void(std::size_t Text, std::string_view Base64)>;
     void Encrypt(std::span<const std::span<const std::uint8_t>> Texts, int Layers, const TSink& Take);
+    // The same for texts made piece by piece while they are encrypted.
+    void Encrypt(std::span<const TTextSource> Texts, int Layers, const TSink& Take);
 
     // One layer without Base64: Out[i] receives nonce and cipher bytes of Texts[i], as the stream adapter
     // would write them; the texts advance together, piece by piece. Nonces are drawn text after text. All
@@ -43,7 +46,8 @@ public:
 
     // Undoes Layers layers. Plaintext is left as it was when nothing comes out; Whole tells whether every
     // layer's Base64 was whole (see TSimpleCodec::DecryptBytes).
-    void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole);
+    void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole,
+                 const TPlainProgress& Progress = {});
 
 private:
     // One chain. Made on demand (small runs), or, where the runs are large and a second core is there, by a
@@ -71,8 +75,13 @@ private:
     // One round of making: every started lane gets its share, Lane at least Blocks.
     void MakeKeyStreams(std::size_t Lane, std::size_t Blocks);
     // One text whose lanes start at FirstLane, with the nonces drawn for its layers.
-    void EncryptOne(std::span<const std::uint8_t> Text, std::size_t FirstLane, std::size_t Layers,
-                    std::span<const std::uint8_t> Nonces, const std::function<void(std::string_view)>& Take);
+    // The texts of a run, by their sizes (or more) and their pieces: Next(text) gives the next one, empty
+    // at the end.
+    using TNextPiece = std::function<std::span<const std::uint8_t>(std::size_t Text)>;
+    void EncryptPieces(std::span<const std::size_t> Sizes, int Layers, const TNextPiece& Next, const TSink& Take);
+    void EncryptOne(const std::function<std::span<const std::uint8_t>()>& Next, std::size_t FirstLane,
+                    std::size_t Layers, std::span<const std::uint8_t> Nonces,
+                    const std::function<void(std::string_view)>& Take);
 
     // The worker: started when the lanes need enough key stream to pay for a thread, stopped (and the
     // lanes wiped) before a run returns, also when it throws.

@@ -355,6 +355,25 @@ void TSimpleCodec::EncryptTexts(std::span<const std::span<const std::uint8_t>> T
                       [&](std::string_view piece) { Take(i, piece); });
 }
 
+void TSimpleCodec::EncryptTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers)
+{
+    StartLayers("Begin_EncryptMemory");
+    const TAESBlockFunctions* functions = nullptr;
+    if (const TAESKey* key = InterleavedKey(functions)) {
+        TLayeredOfb(*key, *functions).Encrypt(Texts, Layers, Take);
+        Reset();
+        return;
+    }
+    TBytes piece(PieceSize); // plaintext: wipes itself
+    for (std::size_t i = 0; i < Texts.size(); ++i)
+        EncryptLayers(
+            [&](auto encrypt) {
+                while (const std::size_t bytes = Texts[i].Read(piece.data(), piece.size()))
+                    encrypt(std::span<const std::uint8_t>(piece).first(bytes));
+            },
+            Layers, [&](std::string_view part) { Take(i, part); });
+}
+
 // Every layer draws its nonce when its first data arrives: layer after layer, as successive runs would.
 template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take)
 {
@@ -395,13 +414,14 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
     Reset();
 }
 
-void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole)
+void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole,
+                                const TPlainProgress& Progress)
 {
     StartLayers("Begin_DecryptMemory");
     const TAESBlockFunctions* functions = nullptr;
     if (const TAESKey* key = InterleavedKey(functions)) {
         bool whole = true;
-        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole);
+        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole, Progress);
         if (Whole)
             *Whole = whole;
         Reset();

@@ -8,6 +8,8 @@
 #include "cipher/Sha1.h"
 #include "cipher/SimpleHash.h"
 
+#include "cipher/TextSource.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,13 +74,17 @@ public:
     // i's Base64. The key streams of all their layers are made side by side.
     using TTextSink = std::function<void(std::size_t Text, std::string_view Base64)>;
     void EncryptTexts(std::span<const std::span<const std::uint8_t>> Texts, const TTextSink& Take, int Layers = 1);
+    // The same for texts made piece by piece while they are encrypted.
+    void EncryptTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers = 1);
     // The length of the Base64 of `Bytes` bytes encrypted `Layers` times.
     static std::size_t LayeredBase64Size(std::size_t Bytes, int Layers);
     // `Whole`, when given, tells whether every layer's Base64 text was whole: a length that is a multiple
     // of four, nothing but the alphabet and "=", and "=" only where padding may stand. A text cut short is
     // seldom whole in every layer, and a changed character seldom leaves every layer in the alphabet. The
     // result is the lenient one either way.
-    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1, bool* Whole = nullptr);
+    // `Progress`, when given, may be told the plaintext made so far while it is made.
+    void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1, bool* Whole = nullptr,
+                      const TPlainProgress& Progress = {});
 
     void Reset();
     void Burn(bool doIncludeBurnKey);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::string_view AsText(const TBytes& bytes)
 std::string_view AsText(QByteArrayView bytes)
 {
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
+}
+std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 void UsePassword(TCodec& codec, const QString& password)
@@ -193,12 +198,16 @@ TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& pas
         extraLines = extraLines || !dbFileLines[i].isEmpty();
     TBytes plain; // wipes itself
     bool whole = true;
-    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole);
-    // Each record straight into its slot: no list of them in between, no second copy of a password.
-    if (!ParseRecordBytes(AsText(plain), table))
+    // Each record straight into its slot as soon as its line is decrypted, beside the key streams: no list of
+    // them in between, no second copy of a password.
+    TRecordBytesParser parser(table);
+    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole,
+                           [&parser](std::span<const std::uint8_t> soFar) { parser.Take(AsText(soFar)); });
+    bool textWhole = false;
+    if (!parser.Finish(AsText(plain), textWhole))
         return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
-    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && IsWholeRecordText(AsText(plain)));
+    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && textWhole);
     const bool damaged = extraLines || !whole || !recordsWhole;
     table.CurrentEntry = 1;
     return damaged ? TEntryBlock::Damaged : TEntryBlock::Whole;
@@ -219,20 +228,27 @@ TResult<TEntryBlock, TDbReadError> LoadEntryBlock(TCodec& codec, const QString& 
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table)
 {
     UsePassword(codec, password);
-    std::string recordBytes;
-    BuildRecordBytes(table, recordBytes);
     const std::string verificationBytes =
         UnicodeToAnsi(std::u16string_view(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size())));
+    std::size_t verificationRead = 0;
+    const TTextSource blocks[] = {
+        {verificationBytes.size(),
+         [&](std::uint8_t* out, std::size_t room) {
+             const std::size_t count = std::min(room, verificationBytes.size() - verificationRead);
+             std::copy_n(verificationBytes.data() + verificationRead, count, reinterpret_cast<char*>(out));
+             verificationRead += count;
+             return count;
+         }},
+        // The records are made piece by piece as the cipher takes them, beside the making of the key streams.
+        RecordBytesSource(table)};
     const QByteArray marker = DbFileMarker.toLatin1();
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(marker.size() +
-                                         TCodec::EncryptedSize(verificationBytes.size(), EncryptionLayers) +
-                                         TCodec::EncryptedSize(recordBytes.size(), EncryptionLayers)) +
+    bytes.reserve(static_cast<qsizetype>(marker.size() + TCodec::EncryptedSize(blocks[0].Size, EncryptionLayers) +
+                                         TCodec::EncryptedSize(blocks[1].Size, EncryptionLayers)) +
                   6);
     AppendAsciiLine(bytes, marker);
     // Both blocks in one run, the verification block first, straight into the file's bytes. The cipher
     // turns an empty record text into nothing, so an empty table has no third line.
-    const std::string_view blocks[] = {verificationBytes, recordBytes};
     std::size_t line = 0; // the block whose line is being written
     codec.EncryptAnsiTexts(
         blocks,
@@ -243,7 +259,6 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
         },
         EncryptionLayers);
     bytes += "\r\n";
-    SecureWipe(recordBytes);
     return bytes;
 }
 

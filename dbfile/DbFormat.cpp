@@ -7,8 +7,14 @@
 #include "cipher/SecureWipe.h"
 #endif
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -83,6 +89,20 @@ qsizetype IndexOfSeparator(QStringView line)
 [[maybe_unused]] qsizetype IndexOfSeparator(QByteArrayView line)
 {
     return line.indexOf(FieldSeparatorByte);
+}
+
+constexpr std::size_t FieldCount = 6;
+
+// Field i of a record, in the order of the file.
+[[maybe_unused]] QString* RecordField(TEntry& entry, std::size_t i)
+{
+    QString* const fields[FieldCount] = {&entry.Name,     &entry.URL,   &entry.UserName,
+                                         &entry.Password, &entry.Email, &entry.Comment};
+    return fields[i];
+}
+[[maybe_unused]] const QString& RecordField(const TEntry& entry, std::size_t i)
+{
+    return *RecordField(const_cast<TEntry&>(entry), i);
 }
 
 // Fills the six fields of `entry` from one record line.
@@ -183,6 +203,72 @@ template <typename TView> bool ParseRecords(TView text, QList<TEntry>& records)
     return withinLimit;
 }
 
+#ifndef Q_OS_WIN
+// The next "»", CR or LF at or after `from`, or the end: sixteen bytes at a time where the processor can.
+qsizetype NextFieldEnd(QByteArrayView bytes, qsizetype from)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+#ifdef __SSE2__
+    const __m128i separator = _mm_set1_epi8(FieldSeparatorByte);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(chunk, separator),
+                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (const int mask = _mm_movemask_epi8(found))
+            return from + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < size; ++from)
+        if (data[from] == FieldSeparatorByte || data[from] == '\r' || data[from] == '\n')
+            return from;
+    return size;
+}
+
+// Where the line that breaks at `at` (CR LF, or a lone CR or LF) goes on.
+qsizetype AfterLineBreak(QByteArrayView bytes, qsizetype at)
+{
+    return at + (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1);
+}
+
+// The records of the bytes from `from` (a line's start) in one pass from field end to field end, each
+// straight into a spare slot of the table; the separators are counted on the way. Lines, fields and records as
+// ParseRecords reads them. False, and the spare slots dropped, for more than MaxEntries records.
+bool ReadRecords(QByteArrayView bytes, qsizetype from, TEntryTable& table, qsizetype& separators)
+{
+    TEntry* record = nullptr; // of the line being read, once it holds anything
+    std::size_t filled = 0;
+    qsizetype lineStart = from;
+    qsizetype fieldStart = from;
+    for (;;) {
+        const qsizetype end = NextFieldEnd(bytes, fieldStart);
+        const bool separator = end < bytes.size() && bytes[end] == FieldSeparatorByte;
+        separators += separator ? 1 : 0;
+        if (!record && (separator || end > lineStart)) {
+            if (!(record = table.NextSpare())) {
+                table.DropSpare();
+                return false;
+            }
+            filled = 0;
+        }
+        if (record && filled < FieldCount)
+            *RecordField(*record, filled++) = FromAnsiBytes(bytes.sliced(fieldStart, end - fieldStart));
+        if (separator) {
+            fieldStart = end + 1;
+            continue;
+        }
+        for (; record && filled < FieldCount; ++filled)
+            RecordField(*record, filled)->clear();
+        record = nullptr;
+        if (end == bytes.size())
+            return true;
+        lineStart = fieldStart = AfterLineBreak(bytes, end);
+    }
+}
+#endif
+
 template <typename TView> qsizetype CountRecords(TView text)
 {
     qsizetype count = 0;
@@ -247,6 +333,73 @@ QString BuildRecordText(const TEntryTable& table)
     return text;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+// Hands out the record bytes in pieces: each field straight into Windows-1250, made safe for the file in
+// the same pass (the code page gives "»", CR and LF one byte each that no other character has), then its
+// "»", and CR LF after the sixth. A piece may end inside a field, never inside a surrogate pair.
+class TRecordBytesReader
+{
+public:
+    explicit TRecordBytesReader(const TEntryTable& table) : FTable(&table) {}
+
+    std::size_t operator()(std::uint8_t* out, std::size_t room)
+    {
+        char* const start = reinterpret_cast<char*>(out);
+        char* p = start;
+        while (p < start + room && FRecord <= FTable->EntryCount)
+            p = WriteStep(p, start + room);
+        return static_cast<std::size_t>(p - start);
+    }
+
+private:
+    // Writes what fits of the current field, or the one byte that follows it: its "»", or CR or LF.
+    char* WriteStep(char* p, char* end)
+    {
+        if (FField < FieldCount && !FFieldWritten)
+            return WriteField(p, end);
+        if (FField < FieldCount) {
+            *p = FieldSeparatorByte;
+            ++FField;
+            FFieldWritten = false;
+        } else if (FField == FieldCount) {
+            *p = '\r';
+            ++FField;
+        } else {
+            *p = '\n';
+            ++FRecord;
+            FField = 0;
+        }
+        return p + 1;
+    }
+
+    char* WriteField(char* p, char* end)
+    {
+        const QString& text = RecordField((*FTable)[FRecord], FField);
+        const auto rest =
+            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())).substr(FOffset);
+        std::size_t take = std::min(rest.size(), static_cast<std::size_t>(end - p));
+        // A surrogate pair is one character, one byte: never cut between its halves.
+        if (take > 0 && take < rest.size() && rest[take - 1] >= 0xD800 && rest[take - 1] <= 0xDBFF)
+            ++take;
+        p += UnicodeToWindows1250Field(rest.substr(0, take), p, FieldSeparatorByte, FieldSeparatorStandInByte);
+        FOffset += take;
+        if (FOffset == static_cast<std::size_t>(text.size())) {
+            FFieldWritten = true;
+            FOffset = 0;
+        }
+        return p;
+    }
+
+    const TEntryTable* FTable;
+    int FRecord = 1;
+    std::size_t FField = 0;
+    std::size_t FOffset = 0; // into the field
+    bool FFieldWritten = false;
+};
+} // namespace
+#endif
+
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
 {
 #ifdef Q_OS_WIN
@@ -256,20 +409,31 @@ void BuildRecordBytes(const TEntryTable& table, std::string& bytes)
     bytes = UnicodeToAnsi(text);
     SecureWipe(text);
 #else
-    // Windows-1250 gives "»", CR and LF one byte each that no other character has, so the fields are made
-    // safe for the file in bytes, after the conversion.
     bytes.assign(static_cast<std::size_t>(RecordTextSize(table)), '\0');
-    const char* end = WriteRecords(table, bytes.data(), [](std::u16string_view field, char* at) {
-        char* const fieldEnd = at + UnicodeToWindows1250(field, at);
-        for (; at != fieldEnd; ++at) {
-            if (*at == FieldSeparatorByte)
-                *at = FieldSeparatorStandInByte;
-            else if (*at == '\r' || *at == '\n')
-                *at = ' ';
-        }
-        return at;
-    });
-    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
+    bytes.resize(TRecordBytesReader(table)(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+#endif
+}
+
+TTextSource RecordBytesSource(const TEntryTable& table)
+{
+#ifdef Q_OS_WIN
+    // The whole text converted at once, handed out in pieces; wiped when the source goes.
+    struct TWiped
+    {
+        std::string Bytes;
+        std::size_t Read = 0;
+        ~TWiped() { SecureWipe(Bytes); }
+    };
+    auto bytes = std::make_shared<TWiped>();
+    BuildRecordBytes(table, bytes->Bytes);
+    return {bytes->Bytes.size(), [bytes](std::uint8_t* out, std::size_t room) {
+                const std::size_t count = std::min(room, bytes->Bytes.size() - bytes->Read);
+                std::copy_n(bytes->Bytes.data() + bytes->Read, count, reinterpret_cast<char*>(out));
+                bytes->Read += count;
+                return count;
+            }};
+#else
+    return {static_cast<std::size_t>(RecordTextSize(table)), TRecordBytesReader(table)};
 #endif
 }
 
@@ -291,10 +455,50 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records)
 
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table)
 {
-#ifdef Q_OS_WIN
-    return ParseRecords(QStringView(FromAnsiBytes(bytes)), table);
+    bool whole = false;
+    return ParseRecordBytes(bytes, table, whole);
+}
+
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole)
+{
+    TRecordBytesParser parser(table);
+    return parser.Finish(bytes, whole);
+}
+
+TRecordBytesParser::TRecordBytesParser(TEntryTable& table) : FTable(table) {}
+
+TRecordBytesParser::~TRecordBytesParser()
+{
+    if (!FFinished)
+        FTable.DropSpare();
+}
+
+void TRecordBytesParser::Take(QByteArrayView soFar)
+{
+#ifndef Q_OS_WIN
+    // Up to the last LF: a line break that cannot be the first half of one.
+    const qsizetype lastBreak = soFar.lastIndexOf('\n');
+    if (!FWithinLimit || lastBreak < FRead)
+        return;
+    FWithinLimit = ReadRecords(soFar.first(lastBreak + 1), FRead, FTable, FSeparators);
+    FRead = lastBreak + 1;
 #else
-    return ParseRecords(bytes, table);
+    (void)soFar; // the active code page may spend more than one byte on a character: read it whole
+#endif
+}
+
+bool TRecordBytesParser::Finish(QByteArrayView bytes, bool& whole)
+{
+    FFinished = true;
+#ifdef Q_OS_WIN
+    whole = IsWholeRecordText(bytes);
+    return ParseRecords(QStringView(FromAnsiBytes(bytes)), FTable);
+#else
+    if (!FWithinLimit || !ReadRecords(bytes, FRead, FTable, FSeparators))
+        return false;
+    FTable.AdoptSpare();
+    whole = bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && FSeparators % FieldCount == 0);
+    return true;
 #endif
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/TextSource.h"
 #include "store/Entries.h"
 
 #include <QByteArray>
@@ -68,6 +69,9 @@ QString BuildRecordText(const TEntryTable& table);
 // The record text in the ANSI code page, the bytes UnicodeToAnsi makes of it. Off Windows each field goes
 // straight into the bytes, without the whole text in between.
 void BuildRecordBytes(const TEntryTable& table, std::string& bytes);
+// The same bytes made piece by piece as a cipher takes them, never held whole (off Windows). The table
+// must not change while the source is read.
+TTextSource RecordBytesSource(const TEntryTable& table);
 
 // Reads records from a decrypted record text. Empty lines are skipped, missing fields stay empty and
 // anything after the sixth "»" is ignored. False (and `records` unusable) when it holds more than
@@ -79,6 +83,31 @@ bool ParseRecordBytes(QByteArrayView bytes, QList<TEntry>& records);
 // The same straight into `table`, from position 1 on, without a list in between. False, and the table as
 // it was, when the text holds more than MaxEntries records.
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table);
+// The same, and `whole` tells what IsWholeRecordText would, found in the same pass over the bytes.
+bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole);
+
+// The same, reading the records as the text is decrypted: Take is given the text so far (each time the
+// same start, longer) and reads the lines complete in it; Finish is given the whole text and reads the rest
+// (off Windows; there it reads everything). Finish as ParseRecordBytes above. A parser that goes without
+// Finish drops what it read: the table stays as it was.
+class TRecordBytesParser
+{
+public:
+    explicit TRecordBytesParser(TEntryTable& table);
+    ~TRecordBytesParser();
+    TRecordBytesParser(const TRecordBytesParser&) = delete;
+    TRecordBytesParser& operator=(const TRecordBytesParser&) = delete;
+
+    void Take(QByteArrayView soFar);
+    bool Finish(QByteArrayView bytes, bool& whole);
+
+private:
+    TEntryTable& FTable;
+    qsizetype FRead = 0; // where the next line starts
+    qsizetype FSeparators = 0;
+    bool FWithinLimit = true;
+    bool FFinished = false;
+};
 
 // True when a decrypted record text (bytes in the ANSI code page) is whole as the writer leaves it: it
 // ends in "»" CR LF and holds a multiple of six separators. The empty text of an empty table is whole.

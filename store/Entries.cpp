@@ -66,6 +66,13 @@ void TEntryTable::AdoptSpare()
         FSortBuffer[i].Clear();
 }
 
+void TEntryTable::DropSpare()
+{
+    for (int i = 0; i < FSpareCount; ++i)
+        FSortBuffer[i].Clear();
+    FSpareCount = 0;
+}
+
 void TEntryTable::Replace(int position, const TEntry& entry)
 {
     if (position >= 1 && position <= EntryCount)

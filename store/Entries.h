@@ -66,6 +66,8 @@ public:
     // which keeps the allocator's work low, and nothing is copied.
     TEntry* NextSpare();
     void AdoptSpare();
+    // Gives up a refill: the spare slots handed out are emptied (passwords wiped), the table stays as it was.
+    void DropSpare();
     // Puts the record in place of the one at `position` (1..EntryCount), whose password is wiped.
     void Replace(int position, const TEntry& entry);
     // Moves the records above `position` down one place, the removed one's password wiped; positions

@@ -111,3 +111,59 @@ TEST(AnsiCodePage, TableAgreesWithIconv)
 }
 
 #endif
+
+// A field converts as the plain conversion followed by the byte fix-up does, whichever character stands
+// at whichever place of its eight-character chunks: the fast runs must stop at CR, LF and anything not
+// ASCII, and the reserved byte must give way wherever it comes from.
+TEST(AnsiCodePage, FieldConversionIsThePlainOneWithItsBytesFixed)
+{
+    constexpr char Reserved = '\xBB';
+    constexpr char StandIn = '\x9B';
+    const auto plain = [&](std::u16string_view text) {
+        std::string bytes = UnicodeToWindows1250(text);
+        for (char& b : bytes)
+            b = b == '\r' || b == '\n' ? ' ' : b == Reserved ? StandIn : b;
+        return bytes;
+    };
+    const auto field = [&](std::u16string_view text) {
+        std::string bytes(text.size(), '\0');
+        bytes.resize(UnicodeToWindows1250Field(text, bytes.data(), Reserved, StandIn));
+        return bytes;
+    };
+    const std::u16string filler = u"abcdefghijklmnopqrstu";
+    for (std::size_t length : {1u, 7u, 8u, 9u, 17u, 21u})
+        for (std::size_t at = 0; at < length; ++at)
+            for (char32_t c = 0; c <= 0x10000; ++c) {
+                std::u16string text = filler.substr(0, length);
+                if (c == 0x10000)
+                    text.replace(at, 1, u"\U0001F600"); // a surrogate pair, one "?"
+                else
+                    text[at] = static_cast<char16_t>(c);
+                ASSERT_EQ(field(text), plain(text)) << "character " << static_cast<unsigned>(c) << " at " << at;
+            }
+    // Several in one chunk: Hungarian letters, line breaks, the separator, surrogate pairs and halves.
+    const std::u16string pieces[] = {u"a",      u"\u00E1",     u"\u0171", u"\r",    u"\n",
+                                     u"\u00BB", u"\U0001F600", u"\xD83D", u"\xDE00"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        for (std::size_t i = random() % 40; i > 0; --i)
+            text += pieces[random() % 3 == 0 ? random() % std::size(pieces) : 0];
+        ASSERT_EQ(field(text), plain(text)) << round;
+    }
+}
+
+// Bytes widen as they do one by one, whichever byte stands at whichever place of the sixteen- and
+// eight-byte runs.
+TEST(AnsiCodePage, EveryByteAnywhereWidensAsItDoesAlone)
+{
+    for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 25u, 33u})
+        for (std::size_t at = 0; at < length; ++at)
+            for (int b = 0; b < 256; ++b) {
+                std::string bytes(length, 'k');
+                bytes[at] = static_cast<char>(b);
+                std::u16string expected(length, u'k');
+                expected[at] = AnsiToUnicode(bytes.substr(at, 1))[0];
+                ASSERT_TRUE(AnsiToUnicode(bytes) == expected) << "byte " << b << " at " << at << " of " << length;
+            }
+}

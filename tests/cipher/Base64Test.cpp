@@ -108,11 +108,11 @@ TEST(Base64, RunsDecodeAsGroupByGroup)
         return bytes;
     };
     EXPECT_EQ(Decoded(runs), groupByGroup(runs));
-    for (const char odd : std::string_view("=@[`{.:*,-_ \0\x7f\x80\xc1\xff", 17))
+    for (int odd = 0; odd < 256; ++odd) // every byte, the alphabet's own among them
         for (std::size_t at : {0, 3, 5, 15, 16, 30, 47, 48, 63, 200}) {
             std::string text = runs.substr(0, 260);
-            text[at] = odd;
-            EXPECT_EQ(Decoded(text), groupByGroup(text)) << int{odd} << " at " << at;
+            text[at] = static_cast<char>(odd);
+            ASSERT_EQ(Decoded(text), groupByGroup(text)) << odd << " at " << at;
         }
 }
 
@@ -153,4 +153,42 @@ TEST(Base64, GroupsAreWholeOnlyWithPaddingAtTheEnd)
             whole = Base64GroupsWhole(piece, ended) && whole;
         EXPECT_EQ(whole, c.whole) << c.pieces.front();
     }
+}
+
+// Decoding where the pieces lie gives the bytes and the verdict of decoding the text at once, wherever
+// the text is cut and whatever odd character stands in a group split between two pieces.
+TEST(Base64, PiecesDecodeAsTheWholeText)
+{
+    const std::string valid = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w";
+    std::vector<std::string> texts = {
+        valid, valid + "QQ==", valid + "QUI=", valid + "QUJ", valid + "Q", "QUI=" + valid};
+    for (const char odd : {'=', '@', '\n', '\xff'})
+        for (std::size_t at : {0u, 2u, 3u, 17u, 30u}) {
+            std::string text = valid + "QUI=";
+            text[at] = odd;
+            texts.push_back(text);
+        }
+    for (const std::string& text : texts)
+        for (std::size_t first = 0; first <= text.size(); ++first)
+            for (std::size_t second = first; second <= text.size(); second += 5) {
+                std::string pending;
+                TBytes expected;
+                bool padded = false, expectedWhole = true;
+                DecodePendingBase64(pending, text, expected, padded, expectedWhole);
+                expectedWhole = expectedWhole && pending.empty();
+
+                TBase64PieceDecoder decoder;
+                TBytes bytes;
+                bool whole = true;
+                const std::string_view view(text);
+                for (std::string_view piece :
+                     {view.substr(0, first), view.substr(first, second - first), view.substr(second)}) {
+                    const std::size_t start = bytes.size();
+                    bytes.resize(start + TBase64PieceDecoder::Room(piece.size()));
+                    bytes.resize(start + decoder.Decode(piece, bytes.data() + start, whole));
+                }
+                whole = whole && !decoder.Carries();
+                ASSERT_EQ(ToBytes(bytes), ToBytes(expected)) << text << " cut at " << first << ", " << second;
+                ASSERT_EQ(whole, expectedWhole) << text << " cut at " << first << ", " << second;
+            }
 }

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "cipher/RandomStream.h"
+
 #include "dbfile/BackupWriter.h"
 
 #include <QDir>
@@ -237,6 +239,41 @@ TEST_F(DbFileTest, BackupWriterKeepsTheOrderAndFinishesBeforeItGoes)
     }
     EXPECT_EQ(ReadBytes(Path("db.bak")), "4");
     EXPECT_FALSE(QFile::exists(Path("mappa/nincs.bak")));
+}
+
+// The records made piece by piece while the cipher runs give the file the whole record text gives, nonces
+// drawn in the same order.
+TEST_F(DbFileTest, FileBytesAreThoseOfTheWholeRecordText)
+{
+    TEntryTable table;
+    Fill(table, GoldenEntries());
+    for (int i = 0; i < 2000; ++i) { // a few pieces, and enough to make the key streams on the worker
+        TEntry entry = Entry("név 𝄞", "https://x.hu", "u", "p»w", "", "c\r\n");
+        entry.Name += QString::number(i);
+        table.Append(entry);
+    }
+    std::string records;
+    BuildRecordBytes(table, records);
+    const std::string verification = ToAnsiBytes(VerificationText.toString()).toStdString();
+    constexpr std::uint64_t Seed = 0x5EED;
+    TRandomStream::Instance().SetSeed(Seed);
+    QByteArray expected = "[TVXfile3]\r\n";
+    const std::string_view blocks[] = {verification, records};
+    Codec.SetPassword(Password.toStdU16String());
+    std::size_t line = 0;
+    Codec.EncryptAnsiTexts(
+        blocks,
+        [&](std::size_t block, std::string_view piece) {
+            for (; line < block; ++line)
+                expected += "\r\n";
+            expected.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        },
+        3);
+    expected += "\r\n";
+    TRandomStream::Instance().SetSeed(Seed);
+    const QByteArray built = BuildDatabaseBytes(Codec, Password, table);
+    TRandomStream::Instance().Randomize();
+    EXPECT_TRUE(built == expected);
 }
 
 TEST_F(DbFileTest, GoldenDatabaseStillOpens)

@@ -53,6 +53,32 @@ TEST(RecordText, BytesAreTheCodePageBytesOfTheText)
                                   "c\xBB");
 }
 
+// The record bytes made piece by piece, as saving hands them to the cipher, are the bytes made at once,
+// whatever the size of the pieces: a piece may end inside a field, before its separator or between CR and
+// LF, and a surrogate pair is never split.
+TEST(RecordText, BytesInPiecesAreTheBytesMadeAtOnce)
+{
+    TEntryTable table;
+    table.Append(Entry("a»b›c", "line\r\nbreak\r", "\nc\nd", "", "Árvíztűrő €–", "end"));
+    table.Append(Entry("𝄞𝄞x𝄞", "", "", "jelszó", "", "hosszabb megjegyzés, ékezetekkel és 𝄞 jellel"));
+    table.Append(Entry("", "", "", "", "", ""));
+    std::string whole;
+    BuildRecordBytes(table, whole);
+    const TTextSource source = RecordBytesSource(table);
+    ASSERT_GE(source.Size, whole.size());
+    for (std::size_t room = 1; room <= whole.size() + 1; ++room) {
+        TTextSource pieces = RecordBytesSource(table);
+        std::string read;
+        std::string piece(room, '\0');
+        while (const std::size_t count = pieces.Read(reinterpret_cast<std::uint8_t*>(piece.data()), room)) {
+            ASSERT_LE(count, room);
+            read.append(piece, 0, count);
+        }
+        ASSERT_EQ(read, whole) << "pieces of " << room;
+    }
+    EXPECT_EQ(RecordBytesSource(TEntryTable()).Size, 0u);
+}
+
 TEST(RecordText, ParsesWhateverTheLinesHold)
 {
     const TEntry empty;
@@ -89,6 +115,65 @@ TEST(RecordText, ParsesWhateverTheLinesHold)
     }
 }
 
+// Reading into the table finds fields and lines sixteen bytes at a time and judges the text in the same
+// pass: whatever byte stands wherever in a chunk, the records and the verdict are those of the plain reading
+// and IsWholeRecordText.
+TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
+{
+    const QByteArray base = ToAnsiBytes(QString::fromUtf8("név»https://a.hu/x»felhasználó»jelszó12»e@a.hu»"
+                                                          "megjegyzés ide»\r\nMásik»u»n»p»m»c»\r\n"));
+    TEntryTable table; // one for all: a table is large to make
+    for (const char odd : {'\xBB', '\r', '\n', 'x', '\x9B', '\xFF'})
+        for (qsizetype at = 0; at <= base.size(); ++at)
+            for (const bool replace : {true, false}) {
+                QByteArray bytes = base;
+                if (replace && at < bytes.size())
+                    bytes[at] = odd;
+                else if (!replace)
+                    bytes.insert(at, odd);
+                QList<TEntry> expected;
+                ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+                Fill(table, QList<TEntry>(3, Entry("old", "old", "old", "old", "old", "old")));
+                bool whole = !IsWholeRecordText(bytes);
+                ASSERT_TRUE(ParseRecordBytes(bytes, table, whole));
+                ASSERT_EQ(Records(table), expected) << int{odd} << " at " << at;
+                ASSERT_EQ(whole, IsWholeRecordText(bytes)) << int{odd} << " at " << at;
+            }
+}
+
+// Records read while the text is decrypted, line by line as the text grows, are the records read at once,
+// wherever the text so far ends: inside a field, between CR and LF, after a lone CR. A parser that never
+// finishes leaves the table as it was.
+TEST(RecordText, ReadingAsTheTextGrowsIsReadingItAtOnce)
+{
+    const QByteArray bytes = ToAnsiBytes(QString::fromUtf8("név»u»n»jelszó»e»c»\r\n\r\nmásik»»»»»»\rharmadik»x»»»»»\n"
+                                                           "negyedik»»»»»»\n\r»»»»»»\r\nutolsó»»»»»»\r\n"));
+    ASSERT_TRUE(IsWholeRecordText(bytes));
+    QList<TEntry> expected;
+    ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+    TEntryTable table; // one for all: a table is large to make
+    for (qsizetype first = 0; first <= bytes.size(); ++first)
+        for (qsizetype second = first; second <= bytes.size(); ++second) {
+            Fill(table, {Entry("old", "", "", "régi", "", "")});
+            bool whole = false;
+            {
+                TRecordBytesParser parser(table);
+                parser.Take(bytes.first(first));
+                parser.Take(bytes.first(second));
+                ASSERT_TRUE(parser.Finish(bytes, whole));
+            }
+            ASSERT_EQ(Records(table), expected) << "taken at " << first << " and " << second;
+            ASSERT_TRUE(whole) << "taken at " << first << " and " << second;
+            {
+                TRecordBytesParser dropped(table);
+                dropped.Take(bytes.first(second));
+            }
+            ASSERT_EQ(Records(table), expected) << "dropped after " << second;
+            ASSERT_TRUE(ParseRecordBytes(bytes, table));
+            ASSERT_EQ(Records(table), expected) << "read again after " << second;
+        }
+}
+
 TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
 {
     QString text;
@@ -102,10 +187,17 @@ TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
     EXPECT_TRUE(records.isEmpty());
     EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), records));
     EXPECT_TRUE(records.isEmpty());
-    // A table is left as it was.
+    // A table is left as it was, also when the records were read as the text grew.
     TEntryTable table;
     Fill(table, {Entry("kept", "", "", "jelszó", "", "")});
     EXPECT_FALSE(ParseRecordBytes(ToAnsiBytes(text), table));
+    EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
+    const QByteArray bytes = ToAnsiBytes(text);
+    TRecordBytesParser parser(table);
+    parser.Take(bytes.first(bytes.size() / 2));
+    parser.Take(bytes.first(bytes.size() - 3));
+    bool whole = true;
+    EXPECT_FALSE(parser.Finish(bytes, whole));
     EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
 }
 
