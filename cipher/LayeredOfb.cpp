@@ -433,8 +433,10 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     std::vector<TLayer> layers(count);
     for (TLayer& layer : layers)
         layer.Bytes.resize(TBase64PieceDecoder::Room(PieceSize));
+    // Room for what the last layer's key stream can undo, no more: the outer layer's bound is about 1.8 times
+    // that, and every byte reserved is wiped when the result goes, touched or not.
     TBytes result;
-    result.reserve(Base64.size() / 4 * 3);
+    result.reserve(FLanes[count - 1].Capacity);
     bool whole = true;
     const auto push = [&](std::string_view data) {
         for (std::size_t k = 0; k < count; ++k) {
