@@ -235,17 +235,23 @@ void TLayeredOfb::MakeKeyStreams(std::size_t Lane, std::size_t Blocks)
         TLane& lane = FLanes[i];
         if (!lane.Started)
             continue;
-        lane.Stream.erase(lane.Stream.begin(), lane.Stream.begin() + static_cast<std::ptrdiff_t>(lane.Used));
+        // What is left moves to the front; the buffer keeps its size, so it is zero-filled only as it grows.
+        const std::size_t left = lane.Ready - lane.Used;
+        if (left > 0 && lane.Used > 0)
+            std::memmove(lane.Stream.data(), lane.Stream.data() + lane.Used, left);
+        lane.Ready = left;
         lane.Used = 0;
         std::size_t blocks = std::min(lane.Share, lane.Left);
         if (i == Lane)
             blocks = std::max(blocks, Blocks);
-        else if (lane.Stream.size() >= 16 * lane.Share)
+        else if (lane.Ready >= 16 * lane.Share)
             continue; // still a round ahead: the lanes stay in step
         if (blocks == 0)
             continue;
-        const std::size_t start = lane.Stream.size();
-        lane.Stream.resize(start + 16 * blocks);
+        const std::size_t start = lane.Ready;
+        if (lane.Stream.size() < start + 16 * blocks)
+            lane.Stream.resize(start + 16 * blocks);
+        lane.Ready = start + 16 * blocks;
         lane.Left -= std::min(lane.Left, blocks);
         FRound.push_back({lane.CV.data(), lane.Stream.data() + start, blocks});
     }
@@ -263,7 +269,7 @@ void TLayeredOfb::Xor(std::size_t Lane, std::span<const std::uint8_t> In, std::u
         }
         return;
     }
-    const std::size_t available = lane.Stream.size() - lane.Used;
+    const std::size_t available = lane.Ready - lane.Used;
     if (available < In.size())
         MakeKeyStreams(Lane, (In.size() - available + 15) / 16);
     XorBytes(In.data(), lane.Stream.data() + lane.Used, Out, In.size());
@@ -383,9 +389,12 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
         longest = std::max(longest, text.size());
     for (std::size_t t = 0; t < Texts.size(); ++t) {
         const std::size_t lane = AddLane(Texts[t].size(), longest);
-        Out[t].clear();
-        if (Texts[t].empty())
+        if (Texts[t].empty()) {
+            Out[t].clear();
             continue;
+        }
+        // Every byte is written below (the nonce, then each piece), so a buffer of the right size from an
+        // earlier run is taken as it is rather than zero-filled again.
         Out[t].resize(NonceSize + Texts[t].size());
         TRandomStream::Instance().Read(Out[t].data(), NonceSize);
         Start(lane, std::span(Out[t]).first(NonceSize));

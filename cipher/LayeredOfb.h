@@ -58,6 +58,7 @@ private:
         TBytes CV = TBytes(16);
         TBytes Stream;            // on demand: key stream made and not yet used, from Used on; worker: the ring
         std::size_t Used = 0;     // on demand: offset into Stream; worker: bytes used in all
+        std::size_t Ready = 0;    // on demand: the bytes of Stream made so far (the buffer may be larger)
         std::size_t Share = 0;    // blocks made in each round of making
         std::size_t Left = 0;     // blocks the lane can still need (the worker's, once it runs)
         std::size_t Capacity = 0; // bytes the lane can give in all

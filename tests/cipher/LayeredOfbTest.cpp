@@ -242,7 +242,8 @@ TEST(LayeredOfb, MessagesSideBySideAreNonceAndOfbBody)
             }
         TRandomStream::Instance().SetSeed(5);
         std::vector<std::span<const std::uint8_t>> spans(texts.begin(), texts.end());
-        std::vector<TBytes> out(texts.size());
+        // Buffers left by an earlier run: of the right size (taken as they are), of another size, empty.
+        std::vector<TBytes> out = {TBytes(8 + texts[0].size(), 0xAA), TBytes(5, 0xAA), TBytes(3, 0xAA), {}};
         TLayeredOfb(key, *path.functions).EncryptMessages(spans, out);
         for (std::size_t t = 0, n = 0; t < texts.size(); ++t) {
             if (texts[t].empty()) {
