@@ -341,15 +341,25 @@ const TAESKey* TSimpleCodec::InterleavedKey(const TAESBlockFunctions*& Functions
     return dynamic_cast<const TAESKey*>(FKey.get());
 }
 
+template <typename TRun> bool TSimpleCodec::RunInterleaved(const char* Begin_Name, TRun Run)
+{
+    StartLayers(Begin_Name);
+    const TAESBlockFunctions* functions = nullptr;
+    const TAESKey* key = InterleavedKey(functions);
+    if (!key)
+        return false;
+    {
+        TLayeredOfb engine(*key, *functions); // wipes its key streams before the key is reset
+        Run(engine);
+    }
+    Reset();
+    return true;
+}
+
 void TSimpleCodec::EncryptTexts(std::span<const std::span<const std::uint8_t>> Texts, const TTextSink& Take, int Layers)
 {
-    StartLayers("Begin_EncryptMemory");
-    const TAESBlockFunctions* functions = nullptr;
-    if (const TAESKey* key = InterleavedKey(functions)) {
-        TLayeredOfb(*key, *functions).Encrypt(Texts, Layers, Take);
-        Reset();
+    if (RunInterleaved("Begin_EncryptMemory", [&](TLayeredOfb& engine) { engine.Encrypt(Texts, Layers, Take); }))
         return;
-    }
     for (std::size_t i = 0; i < Texts.size(); ++i)
         EncryptLayers([&](auto encrypt) { encrypt(Texts[i]); }, Layers,
                       [&](std::string_view piece) { Take(i, piece); });
@@ -357,13 +367,8 @@ void TSimpleCodec::EncryptTexts(std::span<const std::span<const std::uint8_t>> T
 
 void TSimpleCodec::EncryptTexts(std::span<const TTextSource> Texts, const TTextSink& Take, int Layers)
 {
-    StartLayers("Begin_EncryptMemory");
-    const TAESBlockFunctions* functions = nullptr;
-    if (const TAESKey* key = InterleavedKey(functions)) {
-        TLayeredOfb(*key, *functions).Encrypt(Texts, Layers, Take);
-        Reset();
+    if (RunInterleaved("Begin_EncryptMemory", [&](TLayeredOfb& engine) { engine.Encrypt(Texts, Layers, Take); }))
         return;
-    }
     TBytes piece(PieceSize); // plaintext: wipes itself
     for (std::size_t i = 0; i < Texts.size(); ++i)
         EncryptLayers(
@@ -417,14 +422,12 @@ template <typename TFeedAll> void TSimpleCodec::EncryptLayers(TFeedAll FeedAll, 
 void TSimpleCodec::DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers, bool* Whole,
                                 const TPlainProgress& Progress)
 {
-    StartLayers("Begin_DecryptMemory");
-    const TAESBlockFunctions* functions = nullptr;
-    if (const TAESKey* key = InterleavedKey(functions)) {
-        bool whole = true;
-        TLayeredOfb(*key, *functions).Decrypt(CipherText_Base64, Layers, Plaintext, whole, Progress);
+    bool whole = true;
+    if (RunInterleaved("Begin_DecryptMemory", [&](TLayeredOfb& engine) {
+            engine.Decrypt(CipherText_Base64, Layers, Plaintext, whole, Progress);
+        })) {
         if (Whole)
             *Whole = whole;
-        Reset();
         return;
     }
     const auto feedAll = [&](auto decrypt) {

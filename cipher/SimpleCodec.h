@@ -105,6 +105,9 @@ private:
     void StartLayers(const char* Begin_Name);
     // The key and block functions for interleaved runs, when the configured algorithms are AES in OFB.
     const TAESKey* InterleavedKey(const TAESBlockFunctions*& Functions) const;
+    // Starts the layers and, when the configured algorithms allow it, runs Run(engine) on the interleaved
+    // engine and resets; false (and nothing run) when they do not.
+    template <typename TRun> bool RunInterleaved(const char* Begin_Name, TRun Run);
     // The engines of every string and byte run: FeedAll hands the input to its argument piece by piece.
     template <typename TFeedAll> void EncryptLayers(TFeedAll FeedAll, int Layers, const TBase64Sink& Take);
     template <typename TFeedAll>
