@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -230,15 +229,8 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
     UsePassword(codec, password);
     const std::string verificationBytes =
         UnicodeToAnsi(std::u16string_view(VerificationText.utf16(), static_cast<std::size_t>(VerificationText.size())));
-    std::size_t verificationRead = 0;
     const TTextSource blocks[] = {
-        {verificationBytes.size(),
-         [&](std::uint8_t* out, std::size_t room) {
-             const std::size_t count = std::min(room, verificationBytes.size() - verificationRead);
-             std::copy_n(verificationBytes.data() + verificationRead, count, reinterpret_cast<char*>(out));
-             verificationRead += count;
-             return count;
-         }},
+        PiecesOf(verificationBytes),
         // The records are made piece by piece as the cipher takes them, beside the making of the key streams.
         RecordBytesSource(table)};
     const QByteArray marker = DbFileMarker.toLatin1();

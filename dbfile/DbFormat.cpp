@@ -421,17 +421,11 @@ TTextSource RecordBytesSource(const TEntryTable& table)
     struct TWiped
     {
         std::string Bytes;
-        std::size_t Read = 0;
         ~TWiped() { SecureWipe(Bytes); }
     };
-    auto bytes = std::make_shared<TWiped>();
-    BuildRecordBytes(table, bytes->Bytes);
-    return {bytes->Bytes.size(), [bytes](std::uint8_t* out, std::size_t room) {
-                const std::size_t count = std::min(room, bytes->Bytes.size() - bytes->Read);
-                std::copy_n(bytes->Bytes.data() + bytes->Read, count, reinterpret_cast<char*>(out));
-                bytes->Read += count;
-                return count;
-            }};
+    auto owner = std::make_shared<TWiped>();
+    BuildRecordBytes(table, owner->Bytes);
+    return PiecesOf(owner->Bytes, owner);
 #else
     return {static_cast<std::size_t>(RecordTextSize(table)), TRecordBytesReader(table)};
 #endif
