@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QCollator;
@@ -38,7 +39,7 @@ struct TFileFingerprint
 {
     bool Known = false; // false: no file read or written yet, nothing to compare
     qint64 Size = 0;
-    size_t Hash = 0; // of the file's bytes
+    std::uint64_t Hash = 0; // of the file's bytes
 
     static TFileFingerprint Of(QByteArrayView bytes);
     bool operator==(const TFileFingerprint&) const = default;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 const QString MailPicture = QStringLiteral(":/images/4-email__16px.svg");
@@ -58,27 +59,32 @@ bool LooksLikeEmail(const QString& text)
 }
 
 namespace {
-// The field texts that look like addresses, in field order: only these can be offered, so only these are
-// kept (a database's other texts are neither held nor let go by the menu). A password is copied: the table
-// wipes its own when it lets it go.
-QStringList AddressLikeTexts(const TEntryTable& table, QStringList& passwordCopies)
+// The field texts that look like addresses, in field order, each ended by a line break, which no address
+// holds: one block, however many there are, so that holding them and letting them go costs one allocation
+// (an open after a close would otherwise free the old database's addresses one by one). The block is made
+// at its final size, so no copy of a password in it is left behind in a freed smaller one.
+QString AddressLikeTexts(const TEntryTable& table, bool& holdsPassword)
 {
-    QStringList fields;
+    std::vector<const QString*> found;
+    qsizetype size = 0;
     for (int position = 1; position <= table.EntryCount; ++position) {
         const TEntry& entry = table[position];
         for (const QString* text :
              {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment}) {
             if (!LooksLikeEmail(*text))
                 continue;
-            if (text == &entry.Password) {
-                passwordCopies << OwnCopy(entry.Password);
-                fields << passwordCopies.constLast();
-            } else {
-                fields << *text;
-            }
+            found.push_back(text);
+            size += text->size() + 1;
+            holdsPassword = holdsPassword || text == &entry.Password;
         }
     }
-    return fields;
+    QString texts;
+    texts.reserve(size);
+    for (const QString* text : found) {
+        texts += *text;
+        texts += u'\n';
+    }
+    return texts;
 }
 } // namespace
 
@@ -125,10 +131,14 @@ void TPopupMenuMail::LetGo()
     FTable = nullptr;
     clear(); // the items' captions share the addresses
     FAddresses.clear();
-    FPendingFields.clear();
-    for (QString& copy : FPasswordCopies)
-        WipeText(copy);
-    FPasswordCopies.clear();
+    if (FHoldsPassword) {
+        WipeText(FPendingTexts);
+        for (QString& text : FTextsToWipe)
+            WipeText(text);
+    }
+    FPendingTexts.clear();
+    FTextsToWipe.clear();
+    FHoldsPassword = false;
 }
 
 void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& collator)
@@ -149,7 +159,7 @@ void TPopupMenuMail::TakeTexts() const
 {
     if (!FTable)
         return;
-    FPendingFields = AddressLikeTexts(*FTable, FPasswordCopies);
+    FPendingTexts = AddressLikeTexts(*FTable, FHoldsPassword);
     FTable = nullptr;
 }
 
@@ -157,8 +167,14 @@ const QStringList& TPopupMenuMail::Addresses() const
 {
     if (FAddressesPending) {
         TakeTexts();
-        FAddresses = MailAddresses(FPendingFields, *FCollator);
-        FPendingFields.clear();
+        QStringList texts = FPendingTexts.split(u'\n', Qt::SkipEmptyParts);
+        FAddresses = MailAddresses(texts, *FCollator);
+        // The addresses share the texts' blocks: with a password among them, all are wiped when let go.
+        if (FHoldsPassword) {
+            WipeText(FPendingTexts);
+            FTextsToWipe = std::move(texts);
+        }
+        FPendingTexts.clear();
         FAddressesPending = false;
     }
     return FAddresses;

@@ -43,8 +43,8 @@ public:
     // no address work while nobody opens the menu. Until then the menu reads the table itself, so whoever
     // changes the table calls HoldAddresses first.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
-    // The table is about to change: the texts that look like addresses are taken now (shared, not copied,
-    // but for the passwords), and the menu offers them until it is next set, whatever the table becomes.
+    // The table is about to change: the texts that look like addresses are copied now, and the menu offers
+    // them until it is next set, whatever the table becomes.
     void HoldAddresses();
     const QStringList& Addresses() const;
     // Opens the menu at a screen position for the field `target`; with no address known nothing opens.
@@ -63,8 +63,9 @@ private:
 
     mutable const TEntryTable* FTable = nullptr; // followed until its texts are taken
     mutable QStringList FAddresses;
-    mutable QStringList FPendingFields;  // the texts that look like addresses, not yet sorted
-    mutable QStringList FPasswordCopies; // the menu's own copies of the passwords that look like addresses
+    mutable QString FPendingTexts;       // the texts that look like addresses, not yet sorted, one per line
+    mutable QStringList FTextsToWipe;    // the texts the addresses were taken from, when a password is among them
+    mutable bool FHoldsPassword = false; // a password is among the texts: they are wiped when let go
     std::unique_ptr<QCollator> FCollator;
     TMailTarget FTarget = TMailTarget::None;
     mutable bool FAddressesPending = false;

@@ -426,4 +426,22 @@ TEST_F(DatabaseTest, ImportAppendsAndOpensUnderTheImportPassword)
     EXPECT_EQ(db.State().DbPassword, u"import"_s);
     EXPECT_EQ(db.Entries().EntryCount, 4);
 }
+// The fingerprint a save compares against: one changed byte anywhere (in each of the hash's lanes, in the
+// bytes after the last whole round of them) or a byte more or less is a changed file.
+TEST(FileFingerprint, EveryChangedByteAndEverySizeChangeIsSeen)
+{
+    QByteArray bytes(200, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('A' + i % 26);
+    const TFileFingerprint original = TFileFingerprint::Of(bytes);
+    EXPECT_EQ(TFileFingerprint::Of(QByteArray(bytes)), original);
+    for (int i = 0; i < bytes.size(); ++i) {
+        QByteArray changed = bytes;
+        changed[i] = static_cast<char>(changed[i] ^ 1);
+        EXPECT_NE(TFileFingerprint::Of(changed), original) << "byte " << i;
+    }
+    EXPECT_NE(TFileFingerprint::Of(QByteArrayView(bytes).first(199)), original);
+    EXPECT_NE(TFileFingerprint::Of(bytes + 'A'), original);
+}
+
 } // namespace

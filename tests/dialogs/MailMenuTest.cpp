@@ -212,6 +212,19 @@ TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
     }
 }
 
+// The menu's copy of a password that looks like an address is wiped when the menu is set anew: whoever
+// still shares it reads zeros.
+TEST_F(DialogsTest, TheMenuWipesItsCopyOfAPasswordWhenItLetsItGo)
+{
+    OpenWith(EntriesWithAddresses());
+    const QStringList offered = form.MailMenu().Addresses(); // shares the menu's texts
+    ASSERT_EQ(offered.size(), 4);
+    ASSERT_EQ(offered[2], QStringLiteral("cecil@x.hu")); // a password
+    TDatabaseTestAccess::Entries(form.Database()).Clear();
+    OpenWith(EntriesWithAddresses());
+    EXPECT_EQ(offered[2], QString(offered[2].size(), QChar(0)));
+}
+
 // An address chosen from another entry's password is the field's own: deleting that entry, whose password
 // the table wipes, leaves it.
 TEST_F(DialogsTest, AnAddressTakenFromAPasswordStaysWhenThatEntryGoes)
