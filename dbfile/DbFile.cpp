@@ -82,7 +82,7 @@ QByteArrayList InAnsiBytes(const QStringList& lines)
 }
 
 // The file's lines in the code page: after a byte-order mark decoded and converted, otherwise as they are.
-QByteArrayList FileLines(QByteArrayView bytes)
+QByteArrayList FileLines(const QByteArray& bytes)
 {
     if (const std::optional<QString> text = MarkedText(bytes))
         return InAnsiBytes(SplitTextLines(*text));
@@ -144,7 +144,7 @@ TDbReadResult ReadDatabaseFile(const QString& fileName, QByteArray& verification
     return parsed;
 }
 
-TDbReadResult ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
+TDbReadResult ParseDatabaseBytes(const QByteArray& bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines)
 {
     verificationBlock.clear();
     dbFileLines.clear();

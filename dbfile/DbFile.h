@@ -29,7 +29,7 @@ TDbReadResult ReadDatabaseFile(const QString& fileName, QByteArray& verification
                                QByteArray* fileBytes = nullptr);
 // The same for the file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding (the lines are
 // then converted to the code page), otherwise the lines are the file's own bytes. Fails only as NotValid.
-TDbReadResult ParseDatabaseBytes(QByteArrayView bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
+TDbReadResult ParseDatabaseBytes(const QByteArray& bytes, QByteArray& verificationBlock, QByteArrayList& dbFileLines);
 
 // True when the file's line breaks are as the writer leaves them, or as a tool that changes every line
 // break of a file leaves them: the marker line, the verification line and the last line that holds

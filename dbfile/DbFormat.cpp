@@ -310,9 +310,22 @@ QStringList SplitTextLines(QStringView text)
     return AllLines<QStringList>(text);
 }
 
-QByteArrayList SplitByteLines(QByteArrayView bytes)
+QByteArrayList SplitByteLines(const QByteArray& bytes)
 {
-    return AllLines<QByteArrayList>(bytes);
+    QByteArray owner = bytes; // shares the block: data_ptr() is not offered on a const array
+    const QByteArray::DataPointer& block = owner.data_ptr();
+    if (!block.isMutable()) // raw data of someone else's: each line a copy
+        return AllLines<QByteArrayList>(QByteArrayView(bytes));
+    QByteArrayList lines;
+    ForEachLine(QByteArrayView(bytes), [&](QByteArrayView line) {
+        // A copy of the block's pointer (which counts a reference), narrowed to the line.
+        QByteArray::DataPointer shared = block;
+        shared.ptr = const_cast<char*>(line.data());
+        shared.size = line.size();
+        lines.append(QByteArray(std::move(shared)));
+        return true;
+    });
+    return lines;
 }
 
 QString FileSafeField(const QString& field)

@@ -58,8 +58,11 @@ QString FromAnsiBytes(QByteArrayView bytes);
 // Splits at CR LF, lone CR and lone LF. A line break at the very end starts no further line.
 QStringList SplitTextLines(QStringView text);
 // The same on bytes in the ANSI code page: every code page has CR and LF where ASCII has them and never
-// inside a character, so these are the lines of the converted text, still in bytes.
-QByteArrayList SplitByteLines(QByteArrayView bytes);
+// inside a character, so these are the lines of the converted text, still in bytes. The lines share the
+// block of `bytes` rather than copy it (a file's lines cost no memory of their own, and the block stays
+// as long as any line does); a line that is changed takes a copy of its own, as any shared QByteArray
+// does. Unlike a QByteArray of its own, a line is not followed by a '\0' in memory.
+QByteArrayList SplitByteLines(const QByteArray& bytes);
 
 // The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
 QString FileSafeField(const QString& field);

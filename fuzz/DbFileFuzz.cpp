@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QByteArray block;
     QByteArrayList lines;
-    const TDbReadResult parsed = ParseDatabaseBytes(QByteArrayView(data, static_cast<qsizetype>(size)), block, lines);
+    const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const TDbReadResult parsed = ParseDatabaseBytes(file, block, lines);
     if (!parsed) {
         FUZZ_CHECK(parsed.Kind() == TDbReadError::NotValid);
         FUZZ_CHECK(block.isEmpty() && lines.isEmpty());

@@ -227,6 +227,20 @@ TEST(TextLines, SplitAtEveryKindOfLineBreak)
     }
 }
 
+// The lines of bytes share the bytes' block: they outlive the bytes, and a line that is changed changes
+// alone.
+TEST(TextLines, LinesOfBytesOutliveTheBytesAndChangeAlone)
+{
+    QByteArray bytes("first\r\nsecond\nthird");
+    QByteArrayList lines = SplitByteLines(bytes);
+    bytes[0] = 'F';
+    lines[1][0] = 'S';
+    bytes = QByteArray();
+    EXPECT_EQ(lines, (QByteArrayList{"first", "Second", "third"}));
+    const QByteArrayList fromRaw = SplitByteLines(QByteArray::fromRawData("a\nb", 3)); // not ours to share
+    EXPECT_EQ(fromRaw, (QByteArrayList{"a", "b"}));
+}
+
 TEST(BackupName, ReplacesTheFileNameExtensionOnly)
 {
     const struct
