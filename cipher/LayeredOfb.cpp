@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The layers take their data in pieces of this many bytes; the result does not depend on it.
@@ -25,6 +29,21 @@ constexpr std::size_t WorkerRoundBlocks = 1024;
 // Key stream in all below which a run makes its own: a thread costs more than it saves.
 constexpr std::size_t WorkerThreshold = 128 * 1024;
 std::atomic<bool> WorkerAllowed{true};
+
+// Polls Done a thousand times with a pause between (some microseconds to a few tens, by the processor),
+// about the time the data side takes to use a few kilobytes: true when it came.
+template <typename TDone> bool SpinUntil(TDone Done)
+{
+    constexpr int Polls = 1000;
+    for (int i = 0; i < Polls; ++i) {
+        if (Done())
+            return true;
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+        _mm_pause();
+#endif
+    }
+    return false;
+}
 
 // The Base64 length of the cipher bytes of a message of `Bytes` bytes, nonce included.
 std::size_t Base64Size(std::size_t Bytes)
@@ -153,17 +172,18 @@ void TLayeredOfb::Wake(const std::atomic<bool>& Waiting, std::condition_variable
     Sleeper.notify_all();
 }
 
-// Rounds go on while every lane has room for its share, or while one runs low (below half a ring); else
-// the worker sleeps until the data side has used half a ring of some lane. So it wakes a few times per
-// megabyte, and the lanes stay side by side.
+// Once some lane runs low (half a ring or less), rounds go on until no lane has room for its share: the
+// lanes with room take part, the full ones wait. Then the worker sleeps until the data side has used half
+// a ring of some lane. So it wakes a few times per megabyte, not after every round the data side takes.
 void TLayeredOfb::Produce(std::stop_token Stop)
 {
     std::vector<TLane*> round;
+    bool filling = true;
     while (!Stop.stop_requested()) {
         const std::uint64_t seen = FProgress.load();
         FRound.clear();
         round.clear();
-        bool pending = false, everyLane = true, low = false;
+        bool pending = false;
         for (TLane& lane : FLanes) {
             if (lane.Left == 0)
                 continue;
@@ -172,12 +192,10 @@ void TLayeredOfb::Produce(std::stop_token Stop)
                 continue;
             const std::size_t made = lane.Made.load(std::memory_order_relaxed);
             const std::size_t stock = made - lane.Consumed.load();
-            low = low || stock < RingSize / 2;
+            filling = filling || stock <= RingSize / 2;
             const std::size_t blocks = std::min(lane.Share, lane.Left);
-            if (16 * blocks > RingSize - stock) {
-                everyLane = false;
+            if (16 * blocks > RingSize - stock)
                 continue;
-            }
             // Made up to the ring's end at most; the rest comes in the next round.
             const std::size_t contiguous = (RingSize - made % RingSize) / 16;
             FRound.push_back({lane.CV.data(), lane.Stream.data() + made % RingSize, std::min(blocks, contiguous)});
@@ -185,7 +203,12 @@ void TLayeredOfb::Produce(std::stop_token Stop)
         }
         if (!pending)
             return;
-        if (FRound.empty() || !(everyLane || low)) {
+        if (FRound.empty() || !filling) {
+            filling = false;
+            // A short wait for the data side first: a sleeping thread costs the data side a system call to
+            // wake it, and in a virtual machine waking an idle processor costs far more.
+            if (SpinUntil([&] { return FProgress.load() != seen || Stop.stop_requested(); }))
+                continue;
             std::unique_lock lock(FSleep);
             FWorkerWaiting.store(true);
             FWorkerWake.wait(lock, [&] { return FProgress.load() != seen || Stop.stop_requested(); });
