@@ -226,10 +226,13 @@ void PortableKeyStreams(const TAESKey& Key, std::span<const TOfbLane> Lanes)
         for (const TOfbLane& lane : Lanes) {
             std::uint32_t s[4] = {Load(lane.CV), Load(lane.CV + 4), Load(lane.CV + 8), Load(lane.CV + 12)};
             std::uint8_t* out = lane.Out;
+            const std::uint8_t* in = lane.In;
             for (std::size_t block = 0; block < lane.Blocks; ++block, out += 16) {
                 EncryptColumns<decltype(rounds)::value>(rk, s);
                 for (int c = 0; c < 4; ++c)
-                    Store(s[c], out + 4 * c);
+                    Store(in ? s[c] ^ Load(in + 4 * c) : s[c], out + 4 * c);
+                if (in)
+                    in += 16;
             }
             for (int c = 0; c < 4; ++c)
                 Store(s[c], lane.CV + 4 * c);

@@ -81,12 +81,15 @@ template <typename TAction> void WithRounds(const TAESKey& Key, TAction Action)
 }
 
 // One of several OFB key streams made side by side under one key: the next Blocks key-stream blocks of
-// the chain whose register is CV go to Out, and CV moves on with them.
+// the chain whose register is CV go to Out, and CV moves on with them. With In, Out receives In XOR the
+// key stream instead, the OFB run of that data (In and Out may be the same); In is given for every lane
+// of a call or for none.
 struct TOfbLane
 {
     std::uint8_t* CV;
     std::uint8_t* Out;
     std::size_t Blocks;
+    const std::uint8_t* In = nullptr;
 };
 
 // The block transform, one 16-byte block with one key. The portable one uses 32-bit tables; the

@@ -78,9 +78,11 @@ void HardwareEncryptOFBAnySize(const TAESKey& Key, std::uint8_t* CV, const std::
 }
 
 // Lanes chains side by side for Blocks blocks: each round is issued for every chain before the next
-// round, so the unit works on Lanes blocks at once instead of waiting for one.
-template <int Rounds, int Lanes>
-TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t Blocks)
+// round, so the unit works on Lanes blocks at once instead of waiting for one. With Data, each block is
+// XORed into the lane's data as it comes, in the shadow of the next round.
+template <int Rounds, int Lanes, bool Data>
+TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8_t** out, const std::uint8_t** in,
+                                 std::size_t Blocks)
 {
     __m128i s[Lanes];
 #pragma GCC unroll 8
@@ -98,7 +100,10 @@ TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8
 #pragma GCC unroll 8
         for (int i = 0; i < Lanes; ++i) {
             s[i] = _mm_aesenclast_si128(s[i], keys[Rounds]);
-            StoreBlock(out[i] + offset, s[i]);
+            if constexpr (Data)
+                StoreBlock(out[i] + offset, _mm_xor_si128(LoadBlock(in[i] + offset), s[i]));
+            else
+                StoreBlock(out[i] + offset, s[i]);
         }
     }
 #pragma GCC unroll 8
@@ -109,27 +114,27 @@ TV_AESNI void LockstepKeyStreams(const __m128i* keys, __m128i* state, std::uint8
 // At most this many chains run side by side: enough to cover the latency of a round.
 constexpr std::size_t MaxLockstep = 8;
 
-template <int Rounds>
-TV_AESNI void RunLockstep(const __m128i* keys, __m128i* state, std::uint8_t** out, std::size_t lanes,
-                          std::size_t Blocks)
+template <int Rounds, bool Data>
+TV_AESNI void RunLockstep(const __m128i* keys, __m128i* state, std::uint8_t** out, const std::uint8_t** in,
+                          std::size_t lanes, std::size_t Blocks)
 {
     switch (lanes) {
     case 1:
-        return LockstepKeyStreams<Rounds, 1>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 1, Data>(keys, state, out, in, Blocks);
     case 2:
-        return LockstepKeyStreams<Rounds, 2>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 2, Data>(keys, state, out, in, Blocks);
     case 3:
-        return LockstepKeyStreams<Rounds, 3>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 3, Data>(keys, state, out, in, Blocks);
     case 4:
-        return LockstepKeyStreams<Rounds, 4>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 4, Data>(keys, state, out, in, Blocks);
     case 5:
-        return LockstepKeyStreams<Rounds, 5>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 5, Data>(keys, state, out, in, Blocks);
     case 6:
-        return LockstepKeyStreams<Rounds, 6>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 6, Data>(keys, state, out, in, Blocks);
     case 7:
-        return LockstepKeyStreams<Rounds, 7>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 7, Data>(keys, state, out, in, Blocks);
     default:
-        return LockstepKeyStreams<Rounds, 8>(keys, state, out, Blocks);
+        return LockstepKeyStreams<Rounds, 8, Data>(keys, state, out, in, Blocks);
     }
 }
 
@@ -145,6 +150,7 @@ template <int Rounds> TV_AESNI void HardwareKeyStreams(const TAESKey& Key, std::
         const std::span<const TOfbLane> group = Lanes.subspan(first, std::min(MaxLockstep, Lanes.size() - first));
         __m128i state[MaxLockstep];
         std::uint8_t* out[MaxLockstep];
+        const std::uint8_t* in[MaxLockstep];
         std::size_t left[MaxLockstep];
         std::uint8_t* cv[MaxLockstep];
         std::size_t active = 0;
@@ -152,21 +158,27 @@ template <int Rounds> TV_AESNI void HardwareKeyStreams(const TAESKey& Key, std::
             if (lane.Blocks > 0) {
                 state[active] = LoadBlock(lane.CV);
                 out[active] = lane.Out;
+                in[active] = lane.In;
                 left[active] = lane.Blocks;
                 cv[active++] = lane.CV;
             }
         while (active > 0) {
             const std::size_t blocks = *std::min_element(left, left + active);
-            RunLockstep<Rounds>(keys, state, out, active, blocks);
+            if (in[0] != nullptr)
+                RunLockstep<Rounds, true>(keys, state, out, in, active, blocks);
+            else
+                RunLockstep<Rounds, false>(keys, state, out, in, active, blocks);
             std::size_t kept = 0;
             for (std::size_t i = 0; i < active; ++i) {
                 left[i] -= blocks;
                 out[i] += 16 * blocks;
+                if (in[i] != nullptr)
+                    in[i] += 16 * blocks;
                 if (left[i] == 0) {
                     StoreBlock(cv[i], state[i]);
                     continue;
                 }
-                state[kept] = state[i], out[kept] = out[i], left[kept] = left[i], cv[kept++] = cv[i];
+                state[kept] = state[i], out[kept] = out[i], in[kept] = in[i], left[kept] = left[i], cv[kept++] = cv[i];
             }
             active = kept;
         }

@@ -424,14 +424,22 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
     }
     // No worker here: with nothing but XOR on the data side, handing the key stream from one core's cache
     // to the other's costs more than making it here, interleaved (three 1 MiB streams: 1.8 ms with the
-    // worker, 1.4 ms without). The guard still wipes the lanes before the run returns.
+    // worker, 1.4 ms without). The whole blocks of every text go through the AES unit side by side in one
+    // call, each XORed into its text as it comes; a text's last partial block follows on its own. The guard
+    // still wipes the lanes before the run returns.
     const TWorkerGuard guard{*this};
-    for (std::size_t offset = 0; offset < longest; offset += PieceSize)
-        for (std::size_t t = 0; t < Texts.size(); ++t)
-            if (offset < Texts[t].size()) {
-                const std::size_t piece = std::min(PieceSize, Texts[t].size() - offset);
-                Xor(t, Texts[t].subspan(offset, piece), Out[t].data() + NonceSize + offset);
-            }
+    std::vector<TOfbLane> whole;
+    for (std::size_t t = 0; t < Texts.size(); ++t)
+        if (Texts[t].size() >= 16) {
+            whole.push_back({FLanes[t].CV.data(), Out[t].data() + NonceSize, Texts[t].size() / 16, Texts[t].data()});
+            FLanes[t].Left -= whole.back().Blocks;
+        }
+    FFunctions.KeyStreams(FKey, whole);
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const std::size_t done = Texts[t].size() / 16 * 16;
+        if (done < Texts[t].size())
+            Xor(t, Texts[t].subspan(done), Out[t].data() + NonceSize + done);
+    }
 }
 
 // --- Decryption ---

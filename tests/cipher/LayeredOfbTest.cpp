@@ -17,35 +17,44 @@ using namespace CipherTest;
 namespace {
 
 // Lanes of different lengths, some empty, more than run side by side at once; each is made in two calls,
-// so a chain must carry on where it stopped.
-TEST(OfbLanes, EveryLaneIsTheOfbKeyStreamOfItsIv)
+// so a chain must carry on where it stopped. With data, each lane is its data's OFB run, made in place.
+TEST(OfbLanes, EveryLaneIsTheOfbKeyStreamOfItsIvOrTheOfbRunOfItsData)
 {
     std::mt19937_64 random(11);
     const std::vector<std::size_t> lengths = {0, 1, 2, 7, 16, 17, 40, 1, 33, 5};
     for (const AesPath& path : AesPaths()) {
         for (int keySize : {128, 256}) {
-            SCOPED_TRACE(path.name + " " + std::to_string(keySize));
-            const Bytes keyBytes = RandomBytes(random, static_cast<std::size_t>(keySize / 8));
-            const TAESKey key(keySize, keyBytes);
-            std::vector<Bytes> ivs, cvs, streams;
-            for (std::size_t blocks : lengths) {
-                ivs.push_back(RandomBytes(random, 16));
-                cvs.push_back(ivs.back());
-                streams.emplace_back(16 * blocks);
-            }
-            for (int half = 0; half < 2; ++half) {
-                std::vector<TOfbLane> lanes;
-                for (std::size_t i = 0; i < lengths.size(); ++i) {
-                    const std::size_t first = half == 0 ? lengths[i] / 3 : 0;
-                    const std::size_t blocks = half == 0 ? first : lengths[i] - lengths[i] / 3;
-                    lanes.push_back({cvs[i].data(), streams[i].data() + 16 * (half == 0 ? 0 : lengths[i] / 3), blocks});
+            for (const bool withData : {false, true}) {
+                SCOPED_TRACE(path.name + " " + std::to_string(keySize) + (withData ? " with data" : ""));
+                const Bytes keyBytes = RandomBytes(random, static_cast<std::size_t>(keySize / 8));
+                const TAESKey key(keySize, keyBytes);
+                std::vector<Bytes> ivs, cvs, data, outs;
+                for (std::size_t blocks : lengths) {
+                    ivs.push_back(RandomBytes(random, 16));
+                    cvs.push_back(ivs.back());
+                    data.push_back(withData ? RandomBytes(random, 16 * blocks) : Bytes(16 * blocks, 0));
+                    outs.push_back(withData ? data.back() : Bytes(16 * blocks));
                 }
-                path.functions->KeyStreams(key, lanes);
-            }
-            for (std::size_t i = 0; i < lengths.size(); ++i) {
-                EXPECT_EQ(ToHex(streams[i]), ToHex(OpenSslAesOfb(keyBytes, ivs[i], Bytes(16 * lengths[i], 0))));
-                if (lengths[i] > 0) {
-                    EXPECT_EQ(ToHex(cvs[i]), ToHex(std::span(streams[i]).last(16)));
+                for (int half = 0; half < 2; ++half) {
+                    std::vector<TOfbLane> lanes;
+                    for (std::size_t i = 0; i < lengths.size(); ++i) {
+                        const std::size_t first = half == 0 ? lengths[i] / 3 : 0;
+                        const std::size_t blocks = half == 0 ? first : lengths[i] - lengths[i] / 3;
+                        std::uint8_t* const out = outs[i].data() + 16 * (half == 0 ? 0 : lengths[i] / 3);
+                        lanes.push_back({cvs[i].data(), out, blocks, withData ? out : nullptr});
+                    }
+                    path.functions->KeyStreams(key, lanes);
+                }
+                for (std::size_t i = 0; i < lengths.size(); ++i) {
+                    const Bytes expected = OpenSslAesOfb(keyBytes, ivs[i], data[i]);
+                    EXPECT_EQ(ToHex(outs[i]), ToHex(expected));
+                    if (lengths[i] > 0) {
+                        // The register is the last key-stream block: the last output block XOR its data.
+                        Bytes last(16);
+                        for (std::size_t k = 0; k < 16; ++k)
+                            last[k] = expected[expected.size() - 16 + k] ^ data[i][data[i].size() - 16 + k];
+                        EXPECT_EQ(ToHex(cvs[i]), ToHex(last));
+                    }
                 }
             }
         }
