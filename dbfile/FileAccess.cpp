@@ -1,6 +1,6 @@
 #include "dbfile/FileAccess.h"
 
-#include "cipher/SecureWipe.h"
+#include "store/WipeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,12 +137,6 @@ TOutcome Cancel(QSaveFile& file, const QString& why)
     return Failure(why);
 }
 
-void WipeBytes(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    bytes.clear();
-}
 } // namespace
 
 TOutcome SaveFileAtomically(const QString& path, QByteArrayView bytes, const TSaveHooks& hooks)

@@ -16,3 +16,10 @@ void WipeText(QString& text)
     }
     text.clear();
 }
+
+void WipeBytes(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
+}

@@ -108,12 +108,6 @@ void AppendText(std::u16string& text, const QString& field)
     text.append(reinterpret_cast<const char16_t*>(field.utf16()), static_cast<std::size_t>(field.size()));
 }
 
-void WipeBytes(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    bytes.clear();
-}
 } // namespace
 
 QString ExportFileName(const QString& dbFileName)
