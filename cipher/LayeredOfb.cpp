@@ -7,8 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
-#include <immintrin.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -38,7 +38,7 @@ template <typename TDone> bool SpinUntil(TDone Done)
     for (int i = 0; i < Polls; ++i) {
         if (Done())
             return true;
-#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#ifdef __SSE2__
         _mm_pause();
 #endif
     }
@@ -68,6 +68,15 @@ template <typename TPiece, typename TFeed> void ForEachPiece(TPiece Data, TFeed 
 void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count)
 {
     std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, four blocks per step; out may be a (each block is read before it is written).
+    for (; i + 64 <= count; i += 64)
+        for (std::size_t k = i; k < i + 64; k += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_xor_si128(x, y));
+        }
+#endif
     for (; i + 8 <= count; i += 8) {
         std::uint64_t x, y;
         std::memcpy(&x, a + i, 8);
