@@ -425,8 +425,8 @@ void TLayeredOfb::EncryptMessages(std::span<const std::span<const std::uint8_t>>
             Out[t].clear();
             continue;
         }
-        // Every byte is written below (the nonce, then each piece), so a buffer of the right size from an
-        // earlier run is taken as it is rather than zero-filled again.
+        // Every byte is written below (the nonce, then the text's blocks), so a buffer of the right size from
+        // an earlier run is taken as it is rather than zero-filled again.
         Out[t].resize(NonceSize + Texts[t].size());
         TRandomStream::Instance().Read(Out[t].data(), NonceSize);
         Start(lane, std::span(Out[t]).first(NonceSize));

@@ -40,8 +40,8 @@ public:
     void Encrypt(std::span<const TTextSource> Texts, int Layers, const TSink& Take);
 
     // One layer without Base64: Out[i] receives nonce and cipher bytes of Texts[i], as the stream adapter
-    // would write them; the texts advance together, piece by piece. Nonces are drawn text after text. All
-    // of it runs on the calling thread.
+    // would write them; the whole blocks of all texts go through the AES unit side by side. Nonces are drawn
+    // text after text. All of it runs on the calling thread.
     void EncryptMessages(std::span<const std::span<const std::uint8_t>> Texts, std::span<TBytes> Out);
 
     // Undoes Layers layers. Plaintext is left as it was when nothing comes out; Whole tells whether every

@@ -142,32 +142,20 @@ qsizetype RecordTextSize(const TEntryTable& table)
     return size;
 }
 
-// One line per record, each field written by writeField(field, out), which returns where it stopped,
-// and followed by "»"; each line ends with CR LF. Returns the end of what was written.
-template <typename Char, typename TWriteField>
-Char* WriteRecords(const TEntryTable& table, Char* out, TWriteField writeField)
+// Writes the record text into `out`, which holds exactly RecordTextSize(table) characters: one line per
+// record, each field made safe for the file and followed by "»", each line ended by CR LF.
+template <typename Char> void WriteRecordText(const TEntryTable& table, Char* out)
 {
     for (int i = 1; i <= table.EntryCount; ++i) {
         const TEntry& e = table[i];
         for (const QString* text : {&e.Name, &e.URL, &e.UserName, &e.Password, &e.Email, &e.Comment}) {
-            const QStringView field(*text);
-            out = writeField(std::u16string_view(field.utf16(), static_cast<std::size_t>(field.size())), out);
+            for (const QChar c : *text)
+                *out++ = Char(FileSafeChar(c.unicode()));
             *out++ = Char(FieldSeparator.unicode());
         }
         *out++ = Char(u'\r');
         *out++ = Char(u'\n');
     }
-    return out;
-}
-
-// Writes the record text into `out`, which holds exactly RecordTextSize(table) characters.
-template <typename Char> void WriteRecordText(const TEntryTable& table, Char* out)
-{
-    WriteRecords(table, out, [](std::u16string_view field, Char* at) {
-        for (const char16_t c : field)
-            *at++ = Char(FileSafeChar(c));
-        return at;
-    });
 }
 
 // Each record goes straight into the entry that nextRecord() hands out, null once there is no room: false
