@@ -22,6 +22,10 @@ constexpr std::size_t RoundBlocks = 256;
 
 constexpr std::size_t NonceSize = 8;
 
+// The plaintext a decryption holds while its reader releases what it has read: a few pieces and the
+// unfinished line of a record.
+constexpr std::size_t ReleasedWindow = 16 * 1024;
+
 // With the worker: each lane's ring, and the blocks of the longest lane in one round. A lane joins a round
 // only with room for its whole share, so the lanes stay side by side.
 constexpr std::size_t RingSize = 64 * 1024;
@@ -86,6 +90,18 @@ void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
     }
     for (; i < count; ++i)
         out[i] = a[i] ^ b[i];
+}
+
+// Drops the first Count bytes of Plain: the rest moves to the front, and no released byte stays behind.
+void Release(TBytes& Plain, std::size_t Count)
+{
+    Count = std::min(Count, Plain.size());
+    if (Count == 0)
+        return;
+    const std::size_t kept = Plain.size() - Count;
+    std::memmove(Plain.data(), Plain.data() + Count, kept);
+    SecureWipe(Plain.data() + kept, Count);
+    Plain.resize(kept);
 }
 
 } // namespace
@@ -483,9 +499,12 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     for (TLayer& layer : layers)
         layer.Bytes.resize(TBase64PieceDecoder::Room(PieceSize));
     // Room for what the last layer's key stream can undo, no more: the outer layer's bound is about 1.8 times
-    // that, and every byte reserved is wiped when the result goes, touched or not.
+    // that, and every byte reserved is wiped when the result goes, touched or not. A reader that releases
+    // what it has read needs only a window, until it holds on to more.
+    const std::size_t room = FLanes[count - 1].Capacity;
     TBytes result;
-    result.reserve(FLanes[count - 1].Capacity);
+    result.reserve(Progress ? std::min(room, ReleasedWindow) : room);
+    bool madeAny = false;
     bool whole = true;
     const auto push = [&](std::string_view data) {
         for (std::size_t k = 0; k < count; ++k) {
@@ -503,10 +522,13 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
                 return;
             if (k + 1 == count) {
                 const std::size_t start = result.size();
-                result.resize(start + body.size()); // within the reserve: never moved
+                if (start + body.size() > result.capacity())
+                    result.reserve(room); // the reader holds on: room for all, moved once
+                result.resize(start + body.size());
                 Xor(k, body, result.data() + start);
+                madeAny = true;
                 if (Progress)
-                    Progress(result);
+                    Release(result, Progress(result));
                 return;
             }
             Xor(k, body, body.data());
@@ -516,7 +538,7 @@ void TLayeredOfb::Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext
     ForEachPiece(Base64, push);
     for (const TLayer& layer : layers)
         whole = whole && !layer.Base64.Carries();
-    if (!result.empty())
+    if (madeAny)
         Plaintext = std::move(result);
     Whole = whole;
 }

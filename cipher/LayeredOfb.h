@@ -44,8 +44,8 @@ public:
     // text after text. All of it runs on the calling thread.
     void EncryptMessages(std::span<const std::span<const std::uint8_t>> Texts, std::span<TBytes> Out);
 
-    // Undoes Layers layers. Plaintext is left as it was when nothing comes out; Whole tells whether every
-    // layer's Base64 was whole (see TSimpleCodec::DecryptBytes).
+    // Undoes Layers layers. Plaintext receives what Progress did not release, and is left as it was when
+    // nothing comes out; Whole tells whether every layer's Base64 was whole (see TSimpleCodec::DecryptBytes).
     void Decrypt(std::string_view Base64, int Layers, TBytes& Plaintext, bool& Whole,
                  const TPlainProgress& Progress = {});
 

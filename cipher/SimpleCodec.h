@@ -82,7 +82,8 @@ public:
     // of four, nothing but the alphabet and "=", and "=" only where padding may stand. A text cut short is
     // seldom whole in every layer, and a changed character seldom leaves every layer in the alphabet. The
     // result is the lenient one either way.
-    // `Progress`, when given, may be told the plaintext made so far while it is made.
+    // `Progress`, when given, may be told the plaintext while it is made, and may release what it has read:
+    // Plaintext then holds only the rest.
     void DecryptBytes(TBytes& Plaintext, std::string_view CipherText_Base64, int Layers = 1, bool* Whole = nullptr,
                       const TPlainProgress& Progress = {});
 

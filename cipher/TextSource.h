@@ -29,6 +29,8 @@ inline TTextSource PiecesOf(std::string_view Bytes, std::shared_ptr<const void> 
             }};
 }
 
-// Told the plaintext made so far, after each piece a decryption makes: a reader can take what is complete
-// while the rest is still being decrypted. The bytes stay where they are until the decryption returns.
-using TPlainProgress = std::function<void(std::span<const std::uint8_t> SoFar)>;
+// Told the plaintext made and not yet released, after each piece a decryption makes: a reader can take what
+// is complete while the rest is still being decrypted. It returns how many bytes from the start it is through
+// with; the decryption wipes those, and the next call's span starts after them. What is never released is
+// the decryption's Plaintext at the end.
+using TPlainProgress = std::function<std::size_t(std::span<const std::uint8_t> Unreleased)>;

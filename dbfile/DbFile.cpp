@@ -198,15 +198,16 @@ TResult<TEntryBlock, TDbReadError> LoadEntries(TCodec& codec, const QString& pas
     TBytes plain; // wipes itself
     bool whole = true;
     // Each record straight into its slot as soon as its line is decrypted, beside the key streams: no list of
-    // them in between, no second copy of a password.
+    // them in between, no second copy of a password, and the text let go of as it is read, not held whole.
     TRecordBytesParser parser(table);
-    codec.DecryptAnsiBytes(plain, AsText(entryLine), EncryptionLayers, &whole,
-                           [&parser](std::span<const std::uint8_t> soFar) { parser.Take(AsText(soFar)); });
+    codec.DecryptAnsiBytes(
+        plain, AsText(entryLine), EncryptionLayers, &whole,
+        [&parser](std::span<const std::uint8_t> unreleased) { return parser.Take(AsText(unreleased)); });
     bool textWhole = false;
     if (!parser.Finish(AsText(plain), textWhole))
         return Failure(TDbReadError::NotValid);
     // The writer leaves out the entry line of an empty table, and ends the records of any other whole.
-    const bool recordsWhole = entryLine.isEmpty() || (!plain.empty() && textWhole);
+    const bool recordsWhole = entryLine.isEmpty() || (parser.TextSize() > 0 && textWhole);
     const bool damaged = extraLines || !whole || !recordsWhole;
     table.CurrentEntry = 1;
     return damaged ? TEntryBlock::Damaged : TEntryBlock::Whole;

@@ -1,11 +1,8 @@
 #include "dbfile/DbFormat.h"
 
 #include "cipher/AnsiCodePage.h"
-#include "store/WipeText.h"
-
-#ifdef Q_OS_WIN
 #include "cipher/SecureWipe.h"
-#endif
+#include "store/WipeText.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -13,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -466,33 +464,47 @@ TRecordBytesParser::~TRecordBytesParser()
 {
     if (!FFinished)
         FTable.DropSpare();
+    SecureWipe(FReleasedEnd, sizeof FReleasedEnd);
 }
 
-void TRecordBytesParser::Take(QByteArrayView soFar)
+std::size_t TRecordBytesParser::Take(QByteArrayView unreleased)
 {
 #ifndef Q_OS_WIN
     // Up to the last LF: a line break that cannot be the first half of one.
-    const qsizetype lastBreak = soFar.lastIndexOf('\n');
-    if (!FWithinLimit || lastBreak < FRead)
-        return;
-    FWithinLimit = ReadRecords(soFar.first(lastBreak + 1), FRead, FTable, FSeparators);
-    FRead = lastBreak + 1;
+    const qsizetype lastBreak = unreleased.lastIndexOf('\n');
+    if (!FWithinLimit || lastBreak < 0)
+        return 0;
+    const QByteArrayView read = unreleased.first(lastBreak + 1);
+    FWithinLimit = ReadRecords(read, 0, FTable, FSeparators);
+    // Keep the last three bytes: whether the text ends as the writer ends it may be decided by them.
+    const qsizetype keep = std::min<qsizetype>(3, read.size());
+    std::memmove(FReleasedEnd, FReleasedEnd + keep, static_cast<std::size_t>(3 - keep));
+    std::memcpy(FReleasedEnd + 3 - keep, read.data() + read.size() - keep, static_cast<std::size_t>(keep));
+    FReleased += read.size();
+    return static_cast<std::size_t>(read.size());
 #else
-    (void)soFar; // the active code page may spend more than one byte on a character: read it whole
+    (void)unreleased; // the active code page may spend more than one byte on a character: read it whole
+    return 0;
 #endif
 }
 
-bool TRecordBytesParser::Finish(QByteArrayView bytes, bool& whole)
+bool TRecordBytesParser::Finish(QByteArrayView rest, bool& whole)
 {
     FFinished = true;
+    FRestSize = rest.size();
 #ifdef Q_OS_WIN
-    whole = IsWholeRecordText(bytes);
-    return ParseRecords(QStringView(FromAnsiBytes(bytes)), FTable);
+    whole = IsWholeRecordText(rest);
+    return ParseRecords(QStringView(FromAnsiBytes(rest)), FTable);
 #else
-    if (!FWithinLimit || !ReadRecords(bytes, FRead, FTable, FSeparators))
+    if (!FWithinLimit || !ReadRecords(rest, 0, FTable, FSeparators))
         return false;
     FTable.AdoptSpare();
-    whole = bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && FSeparators % FieldCount == 0);
+    char ending[3];
+    const qsizetype fromRest = std::min<qsizetype>(3, rest.size());
+    std::memcpy(ending, FReleasedEnd + fromRest, static_cast<std::size_t>(3 - fromRest));
+    std::memcpy(ending + 3 - fromRest, rest.data() + rest.size() - fromRest, static_cast<std::size_t>(fromRest));
+    whole = TextSize() == 0 ||
+            (TextSize() >= 3 && QByteArrayView(ending, 3) == "\xBB\r\n" && FSeparators % FieldCount == 0);
     return true;
 #endif
 }

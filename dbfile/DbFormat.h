@@ -89,9 +89,10 @@ bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table);
 // The same, and `whole` tells what IsWholeRecordText would, found in the same pass over the bytes.
 bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole);
 
-// The same, reading the records as the text is decrypted: Take is given the text so far (each time the
-// same start, longer) and reads the lines complete in it; Finish is given the whole text and reads the rest
-// (off Windows; there it reads everything). Finish as ParseRecordBytes above. A parser that goes without
+// The same, reading the records as the text is decrypted: Take is given the text not yet released, reads
+// the lines complete in it and returns how many bytes it read; the caller releases those, so the next text
+// starts after them. Finish is given what was never released and reads the rest. On Windows Take reads
+// nothing and Finish reads the whole text. Finish as ParseRecordBytes above. A parser that goes without
 // Finish drops what it read: the table stays as it was.
 class TRecordBytesParser
 {
@@ -101,13 +102,17 @@ public:
     TRecordBytesParser(const TRecordBytesParser&) = delete;
     TRecordBytesParser& operator=(const TRecordBytesParser&) = delete;
 
-    void Take(QByteArrayView soFar);
-    bool Finish(QByteArrayView bytes, bool& whole);
+    std::size_t Take(QByteArrayView unreleased);
+    bool Finish(QByteArrayView rest, bool& whole);
+    // The length of the text in all, released and rest, once finished.
+    qsizetype TextSize() const { return FReleased + FRestSize; }
 
 private:
     TEntryTable& FTable;
-    qsizetype FRead = 0; // where the next line starts
     qsizetype FSeparators = 0;
+    qsizetype FReleased = 0;
+    qsizetype FRestSize = 0;
+    char FReleasedEnd[3] = {}; // the last bytes released, right-aligned
     bool FWithinLimit = true;
     bool FFinished = false;
 };

@@ -155,6 +155,43 @@ TEST(LayeredOfb, InterleavedRunsGiveTheBytesOfOneChainRunsAndOpenSsl)
     }
 }
 
+// A reader told the plaintext as it is made sees every byte once and in order, whatever it releases; what it
+// never releases is the plaintext at the end. One that holds on after releasing for a while, or from the start,
+// gets the rest whole.
+TEST(LayeredOfb, AReaderReleasingWhatItReadSeesEveryByteOnce)
+{
+    std::mt19937_64 random(17);
+    PathEngine engine(SelectedAESFunctions());
+    engine.codec.SetInterleaved(true);
+    for (std::size_t size : {100u, 20000u, 300001u}) {
+        const Bytes plain = RandomBytes(random, size);
+        const std::string base64 = engine.Encrypt(plain, 3, true, random());
+        // Holding on from the start, releasing two thirds of what it is told until half is seen, releasing all.
+        constexpr std::size_t all = SIZE_MAX;
+        for (std::size_t releaseUntil : {std::size_t{0}, size / 2, all}) {
+            SCOPED_TRACE("size " + std::to_string(size) + " releasing until " + std::to_string(releaseUntil));
+            Bytes seen;
+            std::size_t offered = 0; // bytes told of before the current call's, counted once
+            const TPlainProgress progress = [&](std::span<const std::uint8_t> unreleased) -> std::size_t {
+                EXPECT_GE(unreleased.size(), offered);
+                seen.insert(seen.end(), unreleased.begin() + static_cast<std::ptrdiff_t>(offered), unreleased.end());
+                const std::size_t release = releaseUntil == all           ? unreleased.size()
+                                            : seen.size() <= releaseUntil ? unreleased.size() - unreleased.size() / 3
+                                                                          : 0;
+                offered = unreleased.size() - release;
+                return release;
+            };
+            TBytes rest{'?'}; // replaced, also by nothing, once anything comes out
+            bool whole = false;
+            engine.codec.DecryptBytes(rest, base64, 3, &whole, progress);
+            EXPECT_TRUE(whole);
+            ASSERT_EQ(ToHex(seen), ToHex(plain));
+            ASSERT_EQ(ToHex(ToBytes(rest)),
+                      ToHex(Bytes(plain.end() - static_cast<std::ptrdiff_t>(offered), plain.end())));
+        }
+    }
+}
+
 // Large runs with the key-stream worker switched off (as on one core) make their key streams on the
 // calling thread: the same bytes as with the worker, and they read back either way.
 TEST(LayeredOfb, LargeRunsWithoutTheWorkerGiveTheBytesOfRunsWithIt)

@@ -141,37 +141,43 @@ TEST(RecordText, TableReadingIsThePlainReadingWhateverStandsWhere)
             }
 }
 
-// Records read while the text is decrypted, line by line as the text grows, are the records read at once,
-// wherever the text so far ends: inside a field, between CR and LF, after a lone CR. A parser that never
-// finishes leaves the table as it was.
-TEST(RecordText, ReadingAsTheTextGrowsIsReadingItAtOnce)
+// Records read while the text is decrypted, line by line as it comes and released once read, are the records
+// read at once, and the text is as whole, wherever the pieces end: inside a field, between CR and LF, after a
+// lone CR, inside the closing "»" CR LF. A parser that never finishes leaves the table as it was.
+TEST(RecordText, ReadingAsTheTextComesIsReadingItAtOnce)
 {
-    const QByteArray bytes = ToAnsiBytes(QString::fromUtf8("név»u»n»jelszó»e»c»\r\n\r\nmásik»»»»»»\rharmadik»x»»»»»\n"
-                                                           "negyedik»»»»»»\n\r»»»»»»\r\nutolsó»»»»»»\r\n"));
-    ASSERT_TRUE(IsWholeRecordText(bytes));
-    QList<TEntry> expected;
-    ASSERT_TRUE(ParseRecordBytes(bytes, expected));
-    TEntryTable table; // one for all: a table is large to make
-    for (qsizetype first = 0; first <= bytes.size(); ++first)
-        for (qsizetype second = first; second <= bytes.size(); ++second) {
-            Fill(table, {Entry("old", "", "", "régi", "", "")});
-            bool whole = false;
-            {
-                TRecordBytesParser parser(table);
-                parser.Take(bytes.first(first));
-                parser.Take(bytes.first(second));
-                ASSERT_TRUE(parser.Finish(bytes, whole));
+    const QString records = QString::fromUtf8("név»u»n»jelszó»e»c»\r\n\r\nmásik»»»»»»\rharmadik»x»»»»»\n"
+                                              "negyedik»»»»»»\n\r»»»»»»\r\nutolsó»»»»»»\r\n");
+    for (const QString& text : {records, records.chopped(3) + QStringLiteral("x\r\n"), records.chopped(2)}) {
+        const QByteArray bytes = ToAnsiBytes(text);
+        QList<TEntry> expected;
+        ASSERT_TRUE(ParseRecordBytes(bytes, expected));
+        TEntryTable table; // one for all: a table is large to make
+        for (qsizetype first = 0; first <= bytes.size(); ++first)
+            for (qsizetype second = first; second <= bytes.size(); ++second) {
+                Fill(table, {Entry("old", "", "", "régi", "", "")});
+                bool whole = !IsWholeRecordText(bytes);
+                qsizetype size = -1;
+                {
+                    TRecordBytesParser parser(table);
+                    qsizetype released = 0;
+                    for (const qsizetype upTo : {first, second})
+                        released += static_cast<qsizetype>(parser.Take(bytes.sliced(released, upTo - released)));
+                    ASSERT_TRUE(parser.Finish(bytes.sliced(released), whole));
+                    size = parser.TextSize();
+                }
+                ASSERT_EQ(Records(table), expected) << "taken at " << first << " and " << second;
+                ASSERT_EQ(whole, IsWholeRecordText(bytes)) << "taken at " << first << " and " << second;
+                ASSERT_EQ(size, bytes.size());
+                {
+                    TRecordBytesParser dropped(table);
+                    dropped.Take(bytes.first(second));
+                }
+                ASSERT_EQ(Records(table), expected) << "dropped after " << second;
+                ASSERT_TRUE(ParseRecordBytes(bytes, table));
+                ASSERT_EQ(Records(table), expected) << "read again after " << second;
             }
-            ASSERT_EQ(Records(table), expected) << "taken at " << first << " and " << second;
-            ASSERT_TRUE(whole) << "taken at " << first << " and " << second;
-            {
-                TRecordBytesParser dropped(table);
-                dropped.Take(bytes.first(second));
-            }
-            ASSERT_EQ(Records(table), expected) << "dropped after " << second;
-            ASSERT_TRUE(ParseRecordBytes(bytes, table));
-            ASSERT_EQ(Records(table), expected) << "read again after " << second;
-        }
+    }
 }
 
 TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
@@ -194,10 +200,11 @@ TEST(RecordText, MoreRecordsThanTheTableHoldsAreRefused)
     EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
     const QByteArray bytes = ToAnsiBytes(text);
     TRecordBytesParser parser(table);
-    parser.Take(bytes.first(bytes.size() / 2));
-    parser.Take(bytes.first(bytes.size() - 3));
+    qsizetype released = 0;
+    for (const qsizetype upTo : {bytes.size() / 2, bytes.size()})
+        released += static_cast<qsizetype>(parser.Take(bytes.sliced(released, upTo - released)));
     bool whole = true;
-    EXPECT_FALSE(parser.Finish(bytes, whole));
+    EXPECT_FALSE(parser.Finish(bytes.sliced(released), whole));
     EXPECT_EQ(Records(table), QList<TEntry>{Entry("kept", "", "", "jelszó", "", "")});
 }
 
