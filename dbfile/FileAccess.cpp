@@ -8,11 +8,17 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #endif
 
 namespace {
@@ -173,6 +179,40 @@ TOutcome SaveRegularFileAtomically(const QString& path, QByteArrayView bytes, QF
     return {};
 }
 
+namespace {
+// Maps the pages of a fresh buffer in one call before it is filled, where the system can (Linux), rather than
+// one fault at a time as the read reaches them: on a virtual machine a fault can cost tens of microseconds,
+// and a database of the largest size is a thousand pages.
+void MapPagesAtOnce(char* data, qint64 size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) / page * page;
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // only a hint: errors do not matter
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// The bytes of an open file, read in one go into a buffer of its size; what it grew by meanwhile after them.
+QByteArray ReadAll(QFile& file)
+{
+    const qint64 size = file.size();
+    if (size <= 0)
+        return file.readAll();
+    QByteArray bytes(size, Qt::Uninitialized);
+    MapPagesAtOnce(bytes.data(), size);
+    const qint64 read = file.read(bytes.data(), size);
+    bytes.truncate(std::max<qint64>(read, 0));
+    if (read == size)
+        bytes += file.readAll();
+    return bytes;
+}
+} // namespace
+
 TResult<QByteArray> ReadWholeFile(const QString& path)
 {
     // A folder, a device or a pipe is never a database: /dev/zero would be read until memory runs out,
@@ -183,7 +223,7 @@ TResult<QByteArray> ReadWholeFile(const QString& path)
     // Unbuffered: the bytes land in the result alone, which the caller may wipe (an import holds passwords).
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        QByteArray bytes = file.readAll();
+        QByteArray bytes = ReadAll(file);
         if (file.error() == QFileDevice::NoError)
             return bytes;
         WipeBytes(bytes);

@@ -142,6 +142,22 @@ TEST_F(DbFileTest, MissingAndUnreadableFilesAreToldApart)
     EXPECT_FALSE(folder.Reason().isEmpty());
 }
 
+// Files are read whole, byte for byte, at sizes that end just before, on and after page boundaries.
+TEST_F(DbFileTest, FilesAreReadByteForByteAtEverySize)
+{
+    for (const qsizetype size : {0, 1, 4095, 4096, 4097, 3 * 4096 + 5, (1 << 20) + 3}) {
+        QRandomGenerator random(static_cast<quint32>(size));
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = static_cast<char>(random.bounded(256));
+        const QString path = Path(QStringLiteral("bajtok.tvx"));
+        WriteBytes(path, bytes);
+        const TResult<QByteArray> read = ReadWholeFile(path);
+        ASSERT_TRUE(read) << size;
+        EXPECT_TRUE(read.Value() == bytes) << size;
+    }
+}
+
 TEST_F(DbFileTest, OnlyTheRightPasswordPasses)
 {
     TEntryTable table;
