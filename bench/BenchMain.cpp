@@ -81,15 +81,16 @@ private:
         out << "\nPaired figures: medians of " << BenchRounds()
             << " rounds, ours and the other side in turns (wall ms, CPU ms of every thread)\n";
         char line[240];
-        std::snprintf(line, sizeof line, "%-50s %9s %9s %9s %9s %7s %15s %7s\n", "figure", "ours", "other", "ours CPU",
-                      "other CPU", "ratio", "spread", "ours var");
+        out << "(ours var: standard deviation / mean of ours' rounds; ours range: (max - min) / median)\n";
+        std::snprintf(line, sizeof line, "%-50s %9s %9s %9s %9s %7s %15s %8s %10s\n", "figure", "ours", "other",
+                      "ours CPU", "other CPU", "ratio", "spread", "ours var", "ours range");
         out << line;
         for (const auto& [name, row] : FPaired) {
             const auto value = [&](const char* name) { return row.Counters.at(name).value; };
-            std::snprintf(line, sizeof line, "%-50s %9.3f %9.3f %9.3f %9.3f %7.3f %7.3f-%-7.3f %6.1f%% %9.3f\n",
+            std::snprintf(line, sizeof line, "%-50s %9.3f %9.3f %9.3f %9.3f %7.3f %7.3f-%-7.3f %7.1f%% %9.1f%%\n",
                           row.Label.c_str(), value("ours_ms"), value("peer_ms"), value("ours_cpu_ms"),
                           value("peer_cpu_ms"), value("ratio"), value("ratio_min"), value("ratio_max"),
-                          100 * value("ours_spread"), value("cpu_ratio"));
+                          100 * value("ours_cv"), 100 * value("ours_spread"));
             out << line;
         }
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -44,6 +46,18 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Standard deviation (of a sample) / mean, as Google Benchmark reports the variation of repetitions.
+double CoefficientOfVariation(const std::vector<double>& values)
+{
+    if (values.size() < 2)
+        return 0;
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    double squares = 0;
+    for (const double value : values)
+        squares += (value - mean) * (value - mean);
+    return std::sqrt(squares / static_cast<double>(values.size() - 1)) / mean;
 }
 
 } // namespace
@@ -96,5 +110,6 @@ void RunPairedRounds(benchmark::State& state, const char* label, const TSide& ou
     state.counters["ours_spread"] =
         (*std::max_element(oursWall.begin(), oursWall.end()) - *std::min_element(oursWall.begin(), oursWall.end())) /
         oursMedian;
+    state.counters["ours_cv"] = CoefficientOfVariation(oursWall);
     state.SetLabel(label);
 }

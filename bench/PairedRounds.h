@@ -25,6 +25,7 @@ void PairedFigure(benchmark::internal::Benchmark* benchmark);
 // Runs the rounds: ours and the peer `repeat` times each per round, the order turning from round to round.
 // Reports the counters ratio, ratio_min, ratio_max, cpu_ratio (the median of the rounds' CPU-time ratios:
 // on a busy machine it shows what preemption hides in the wall times), the medians ours_ms, peer_ms (wall) and
-// ours_cpu_ms, peer_cpu_ms (CPU time of the whole process), and ours_spread: (max - min) / median of ours' times.
+// ours_cpu_ms, peer_cpu_ms (CPU time of the whole process), ours_cv: the variation of ours' times (standard
+// deviation / mean), and ours_spread: (max - min) / median of ours' times.
 // `label` names the figure in the printed table.
 void RunPairedRounds(benchmark::State& state, const char* label, const TSide& ours, const TSide& peer, int repeat = 1);

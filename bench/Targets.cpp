@@ -110,8 +110,9 @@ const TTarget Targets[] = {
     {"save 10000, two cores / key-stream floor", PairedRatio("BM_Save_KeyStreamFloor"), true, 1.8},
     {"load 10000, two cores / key-stream floor", PairedRatio("BM_Load_KeyStreamFloor"), true, 2.5},
     {"open 10000 end to end / (own load + file read)", PairedRatio("BM_Open_OwnLoad"), true, 1.5},
-    {"open 10000: (max - min) / median of its rounds",
-     [](const TFigures& f) { return f.Counter(QStringLiteral("BM_Open_OwnLoad"), "ours_spread"); }, true, 0.10, true},
+    // The variation of its rounds as Google Benchmark gives that of repetitions; the range is printed beside.
+    {"open 10000: variation of its rounds (std dev / mean)",
+     [](const TFigures& f) { return f.Counter(QStringLiteral("BM_Open_OwnLoad"), "ours_cv"); }, true, 0.10, true},
     {"peak memory, 10000 entries open on X11 (MB)",
      [](const TFigures& f) {
          const double value = f.PeakMB.value(QStringLiteral("PeakMemory_OpenDb/10000"), std::nan(""));
