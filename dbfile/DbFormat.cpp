@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -458,6 +457,18 @@ bool ParseRecordBytes(QByteArrayView bytes, TEntryTable& table, bool& whole)
     return parser.Finish(bytes, whole);
 }
 
+#ifndef Q_OS_WIN
+namespace {
+// The last three bytes of what `end` held followed by `bytes`, right-aligned in `end`.
+void KeepLastThree(char (&end)[3], QByteArrayView bytes)
+{
+    const qsizetype take = std::min<qsizetype>(3, bytes.size());
+    std::copy(end + take, end + 3, end);
+    std::copy(bytes.end() - take, bytes.end(), end + 3 - take);
+}
+} // namespace
+#endif
+
 TRecordBytesParser::TRecordBytesParser(TEntryTable& table) : FTable(table) {}
 
 TRecordBytesParser::~TRecordBytesParser()
@@ -476,10 +487,8 @@ std::size_t TRecordBytesParser::Take(QByteArrayView unreleased)
         return 0;
     const QByteArrayView read = unreleased.first(lastBreak + 1);
     FWithinLimit = ReadRecords(read, 0, FTable, FSeparators);
-    // Keep the last three bytes: whether the text ends as the writer ends it may be decided by them.
-    const qsizetype keep = std::min<qsizetype>(3, read.size());
-    std::memmove(FReleasedEnd, FReleasedEnd + keep, static_cast<std::size_t>(3 - keep));
-    std::memcpy(FReleasedEnd + 3 - keep, read.data() + read.size() - keep, static_cast<std::size_t>(keep));
+    // Whether the text ends as the writer ends it may be decided by the last bytes released.
+    KeepLastThree(FReleasedEnd, read);
     FReleased += read.size();
     return static_cast<std::size_t>(read.size());
 #else
@@ -500,9 +509,8 @@ bool TRecordBytesParser::Finish(QByteArrayView rest, bool& whole)
         return false;
     FTable.AdoptSpare();
     char ending[3];
-    const qsizetype fromRest = std::min<qsizetype>(3, rest.size());
-    std::memcpy(ending, FReleasedEnd + fromRest, static_cast<std::size_t>(3 - fromRest));
-    std::memcpy(ending + 3 - fromRest, rest.data() + rest.size() - fromRest, static_cast<std::size_t>(fromRest));
+    std::copy(std::begin(FReleasedEnd), std::end(FReleasedEnd), ending);
+    KeepLastThree(ending, rest);
     whole = TextSize() == 0 ||
             (TextSize() >= 3 && QByteArrayView(ending, 3) == "\xBB\r\n" && FSeparators % FieldCount == 0);
     return true;
