@@ -16,9 +16,10 @@ namespace {
 // The layers take their data in pieces of this many bytes; the result does not depend on it.
 constexpr std::size_t PieceSize = 4096;
 
-// Key-stream blocks the longest lane of a text gets in each round of making: a few kilobytes per lane,
-// so the key stream is still in the cache when the data comes.
-constexpr std::size_t RoundBlocks = 256;
+// Key-stream blocks the longest lane of a text gets in each round of making: 8 KiB for it and less for the
+// others, so the key stream is still in the first-level cache when the data comes. 256 blocks made a one-core
+// save a tenth slower: the rounds' own work counted.
+constexpr std::size_t RoundBlocks = 512;
 
 constexpr std::size_t NonceSize = 8;
 
