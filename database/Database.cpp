@@ -194,14 +194,16 @@ void TDatabase::Close()
     SignalEntriesChanged();
 }
 
+// The file name goes before the password comes: whoever follows the signals never sees a database open
+// under the name of a file it does not hold.
 void TDatabase::New(const QString& password)
 {
     emit EntriesAboutToChange();
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
     FFileSeen = {};
-    SetPassword(password);
     SetFileNameTo(QString());
+    SetPassword(password);
     SignalEntriesChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "DbWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
+#include "support/SettingsSandbox.h"
 
 #include "dbfile/NewDBandPass.h"
 #include "dbfile/db_changed.h"
@@ -295,6 +296,83 @@ TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndCloses
     EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
     EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
     EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written
+}
+
+// A new database whose first save is cancelled has no file: the caption says so, and the commands and the
+// unsaved state stay as they were, also when the program still holds the name of an earlier file, which
+// the caption never shows, not even for a moment.
+TEST(NewDatabaseWindowTest, ACancelledFirstSaveLeavesTheCommandsAsTheyWere)
+{
+    QTemporaryDir folder;
+    const QString earlier = folder.filePath(QStringLiteral("korabbi.tvx"));
+    TCodec codec;
+    ASSERT_TRUE(SaveDatabaseFile(codec, Password, TEntryTable(), earlier));
+    const struct
+    {
+        const char* What;
+        bool Stored; // the settings name the last database
+        std::function<void(TForm1&, TApplicationWindows&, TFakeServices&)> Before;
+    } cases[] = {
+        {"no earlier file", false, [](TForm1&, TApplicationWindows&, TFakeServices&) {}},
+        {"the last database stored in the settings", true, [](TForm1&, TApplicationWindows&, TFakeServices&) {}},
+        {"a password prompt given up", false,
+         [&](TForm1& form, TApplicationWindows& windows, TFakeServices& services) {
+             services.FileAnswers = {earlier};
+             form.Megnyitas->trigger();
+             windows.dbpassform->ButtonMegseClick();
+         }},
+        {"a file not found", false,
+         [&](TForm1& form, TApplicationWindows&, TFakeServices& services) {
+             services.FileAnswers = {folder.filePath(QStringLiteral("nincs.tvx"))};
+             form.Megnyitas->trigger();
+         }},
+        {"an open database", false,
+         [&](TForm1& form, TApplicationWindows& windows, TFakeServices& services) {
+             services.FileAnswers = {earlier};
+             form.Megnyitas->trigger();
+             windows.dbpassform->LabeledEditPass->setText(Password);
+             windows.dbpassform->ButtonOkClick();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TSettingsSandbox::Put(QStringLiteral("dbase"), c.Stored ? earlier : QString());
+        TFakeServices services;
+        TApplicationWindows windows(services);
+        TForm1& form = *windows.Form1;
+        form.show();
+        c.Before(form, windows, services);
+        ASSERT_FALSE(windows.dbpassform->isVisible());
+        const auto commands = [&] {
+            std::vector<bool> enabled;
+            for (const QAction* command : {form.Mentes, form.Mentesmaskent, form.Bezaras, form.BejegyzesHozzadasa,
+                                           form.Kereses, form.AdatbazisJelszoModositas})
+                enabled.push_back(command->isEnabled());
+            return enabled;
+        };
+        const std::vector<bool> before = commands();
+        const bool boldBefore = form.GroupBoxMain->font().bold();
+        QStringList captions;                                                // every caption shown on the way
+        const auto record = [&] { captions << form.GroupBoxMain->title(); }; // after the window's own handlers
+        QObject::connect(&form.Database(), &TDatabase::OpenChanged, &form, record);
+        QObject::connect(&form.Database(), &TDatabase::FileNameChanged, &form, record);
+        QObject::connect(&form.Database(), &TDatabase::SavedChanged, &form, record);
+        QObject::connect(&form.Database(), &TDatabase::EntriesChanged, &form, record);
+
+        form.UjAdatbazis->trigger();
+        windows.NewDB->LabeledEditPass1->setText(NewPassword);
+        windows.NewDB->LabeledEditPass2->setText(NewPassword);
+        QTest::mouseClick(windows.NewDB->OKButton, Qt::LeftButton); // its save dialog cancelled
+        ASSERT_TRUE(services.DialogCalls.back().Save);
+
+        EXPECT_EQ(form.GroupBoxMain->title(), QString::fromUtf8("NINCS / ÜRES"));
+        EXPECT_FALSE(captions.contains(QStringLiteral("korabbi.tvx"))) << captions.join(u'|').toStdString();
+        EXPECT_EQ(form.GroupBoxMain->font().bold(), boldBefore);
+        EXPECT_EQ(commands(), before);
+        EXPECT_EQ(form.Database().State().DbSaved, 1);
+        EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
+        EXPECT_TRUE(form.Database().FileName().isEmpty());
+    }
 }
 
 // Every close of a window that finished its task gives the focus back to the name list; the password prompt
