@@ -226,13 +226,13 @@ void TForm1::AdatbazisJelszoModositasClick()
 }
 
 // The new password goes into force and the database is saved under it at once, with the save's usual
-// questions and messages. A failed save puts the old password back, as the file is still under it; a
-// cancelled one leaves the new password for the next save.
+// questions and messages. A save that failed or was cancelled puts the old password back, as the file is
+// still under it: the password changes only together with its file.
 TForm1::TSaveResult TForm1::SaveUnderNewPassword(const QString& password)
 {
     const TWipedText previous(FDatabase.SwapPassword(password));
     const TSaveResult result = Mentes_Click();
-    if (result == TSaveResult::Failed)
+    if (result != TSaveResult::Saved)
         const TWipedText refused(FDatabase.SwapPassword(previous.Text));
     return result;
 }

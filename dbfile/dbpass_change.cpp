@@ -11,6 +11,8 @@ namespace {
 const QString WrongOldText = QStringLiteral("Régi jelszó hibás");
 const QString MismatchText = QStringLiteral("A két jelszó nem egyezik");
 const QString NoPasswordText = QStringLiteral("Nincs megadva jelszó");
+// Our text for a change whose save failed or was cancelled: the file and the database keep the old password.
+const QString NotChangedText = QStringLiteral("A jelszó nem változott");
 } // namespace
 
 Tdbpasschange::Tdbpasschange(TDatabase& database, TMainWindowHost& host)
@@ -43,16 +45,19 @@ void Tdbpasschange::Open()
     LabeledEditOldPass->setFocus();
 }
 
-// The database is saved under the new password at once. A failed save is reported by the save itself; the
-// dialog then stays for another try or "Mégse", its fields as they were, and the old password stays in force.
+// The database is saved under the new password at once. A save that failed (the save itself says why) or
+// was cancelled leaves the old password in force: the dialog then stays for another try or "Mégse", saying
+// so, its fields as they were, as nothing typed was wrong.
 void Tdbpasschange::ButtonOkClick()
 {
     const QString newPassword = LabeledEditNewPass1->text();
     const TPasswordChange change =
         FDatabase.CheckPasswordChange(LabeledEditOldPass->text(), newPassword, LabeledEditNewPass2->text());
     if (change) {
-        if (FHost.SaveUnderNewPassword(newPassword) != TSaveResult::Failed)
+        if (FHost.SaveUnderNewPassword(newPassword) == TSaveResult::Saved)
             accept();
+        else
+            LabelStatus->setText(NotChangedText);
         return;
     }
     switch (change.Kind()) {

@@ -11,7 +11,8 @@ enum class TEntryField; // dialogs/SearchResults.h
 enum class TSaveResult
 {
     Saved,
-    Cancelled, // the file dialog was cancelled: nothing written, nothing changed
+    Cancelled, // the file dialog, or the question before replacing a file changed elsewhere, was cancelled:
+               // nothing written, nothing changed
     Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
 };
 
@@ -40,7 +41,7 @@ public:
 
     // "Mentés", messages and file dialog included.
     virtual TSaveResult SaveDatabase() = 0;
-    // The password change's save: "Mentés" under `password`, which stays in force unless the save failed.
+    // The password change's save: "Mentés" under `password`, which stays in force only when the file was saved.
     virtual TSaveResult SaveUnderNewPassword(const QString& password) = 0;
 
 protected:

@@ -213,6 +213,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     submit();
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.LabelStatus->text(), QString::fromUtf8("A jelszó nem változott"));
     EXPECT_TRUE(InputBlocked(form));
     // The file is still under the old password, and so is the open database; the fields stay for a retry.
     EXPECT_EQ(form.Database().State().DbPassword, Password);
@@ -280,22 +281,68 @@ TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)
     }
 }
 
-TEST_F(DbOpenWindowTest, PasswordChangeOfADatabaseWithoutFileAsksForOneAndClosesWhenThatIsCancelled)
+// A change whose save is cancelled changes nothing: the file is still under the old password, which stays in
+// force, and the dialog stays up saying so, the fields kept for another try, which then saves.
+TEST_F(DbOpenWindowTest, APasswordChangeWhoseSaveIsCancelledKeepsTheOldPassword)
 {
     Tdbpasschange& dialog = *windows->dbpasschange;
-    form.Database().SetFileName({}); // a new database whose first save was abandoned
-    form.AdatbazisJelszoModositas->trigger();
-    Type(dialog.LabeledEditOldPass, Password);
-    Type(dialog.LabeledEditNewPass1, NewPassword);
-    Type(dialog.LabeledEditNewPass2, NewPassword);
-    QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton); // the save dialog is cancelled
+    const QString created = Path(QStringLiteral("uj.tvx"));
+    const struct
+    {
+        const char* What;
+        std::function<void()> Prepare; // before the dialog opens
+        std::function<void()> Retry;   // the answer that lets the next save through
+        QString SavedTo;
+    } routes[] = {
+        {"Mégse at the question about a file another program changed",
+         [&] { WriteDatabase(DbPath, Password, {Entry("máshol írt")}); }, [&] { services.QuestionAnswers = {true}; },
+         DbPath},
+        {"the save dialog of a database without a file cancelled",
+         [&] {
+             form.UjAdatbazis->trigger();
+             windows->NewDB->LabeledEditPass1->setText(Password);
+             windows->NewDB->LabeledEditPass2->setText(Password);
+             QTest::mouseClick(windows->NewDB->OKButton, Qt::LeftButton); // its save dialog cancelled
+             ASSERT_TRUE(form.Database().FileName().isEmpty());
+         },
+         [&] { services.FileAnswers = {created}; }, created},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.What);
+        route.Prepare();
+        const QByteArray onDisk = ReadBytes(DbPath);
+        const int saved = form.Database().State().DbSaved;
+        const size_t dialogCalls = services.DialogCalls.size();
+        const size_t questions = services.Questions.size();
+        form.AdatbazisJelszoModositas->trigger();
+        ASSERT_TRUE(dialog.isVisible());
+        Type(dialog.LabeledEditOldPass, Password);
+        Type(dialog.LabeledEditNewPass1, NewPassword);
+        Type(dialog.LabeledEditNewPass2, NewPassword);
+        QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
 
-    EXPECT_TRUE(services.DialogCalls.back().Save);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(InputBlocked(form));
-    EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
-    EXPECT_TRUE(form.Database().State().DbFileName.isEmpty());
-    EXPECT_EQ(ReadDatabase(DbPath, Password), ThreeEntries); // nothing written
+        EXPECT_EQ(services.DialogCalls.size() + services.Questions.size(), dialogCalls + questions + 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(InputBlocked(form));
+        EXPECT_EQ(dialog.LabelStatus->text(), QString::fromUtf8("A jelszó nem változott"));
+        EXPECT_EQ(dialog.LabeledEditOldPass->text(), Password); // nothing typed was wrong
+        EXPECT_EQ(dialog.LabeledEditNewPass1->text(), NewPassword);
+        EXPECT_EQ(dialog.LabeledEditNewPass2->text(), NewPassword);
+        for (TLabeledEdit* field : {dialog.LabeledEditOldPass, dialog.LabeledEditNewPass1, dialog.LabeledEditNewPass2})
+            EXPECT_FALSE(IsRed(field));
+        EXPECT_EQ(form.Database().State().DbPassword, Password);
+        EXPECT_EQ(form.Database().State().DbSaved, saved);
+        EXPECT_EQ(ReadBytes(DbPath), onDisk);
+        EXPECT_FALSE(QFile::exists(created));
+
+        route.Retry();
+        QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(InputBlocked(form));
+        EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
+        EXPECT_TRUE(ReadDatabase(route.SavedTo, NewPassword).has_value());
+        services.QuestionAnswers.clear();
+    }
 }
 
 // A new database whose first save is cancelled has no file: the caption says so, and the commands and the
