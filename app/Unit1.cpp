@@ -105,8 +105,8 @@ void TForm1::ConnectHandlers()
     connect(BejegyzesTorlese, &QAction::triggered, this, &TForm1::BejegyzesTorleseClick);
     connect(Kereses, &QAction::triggered, this, &TForm1::KeresesClick);
     connect(PopupMenuMail.get(), &QMenu::triggered, this, &TForm1::MailInsert);
-    // The e-mail suggestions read the table only when first asked for; before it changes they keep its texts.
-    connect(&FDatabase, &TDatabase::EntriesAboutToChange, PopupMenuMail.get(), &TPopupMenuMail::HoldAddresses);
+    // The e-mail suggestions offer only the addresses of the table shown: nothing once it is emptied.
+    connect(&FDatabase, &TDatabase::EntriesChanged, this, &TForm1::BuildMailMenu);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
     connect(ImageEye, &TClickableImage::MouseDown, this, &TForm1::ImageEyeMouseDown);

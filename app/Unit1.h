@@ -75,7 +75,7 @@ public:
     void ShowChosenEntry() { ComboBox1Select(); }
     // Re-sorts the table and the list after a change, marks the database changed and chooses `name`.
     void SortEntries(const QString& name);
-    // The e-mail suggestions rebuilt from the table.
+    // The e-mail suggestions set anew from the table; the table's every change does so.
     void BuildMailMenu();
 
     // Test seams: the tests and benchmarks start these commands and steps directly, as the menus, the

@@ -91,7 +91,6 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
         FServices.ShowMessage(Lines(NotValidText, FDatabase.FileNamePart()), FromTopLeft(10, 100));
         return;
     }
-    BuildMailMenu();
     const TLoaded& loaded = result.Value();
     if (!loaded.Damaged)
         return;

@@ -88,8 +88,6 @@ void TForm1::DeleteEntry(int position)
         return;
     if (entries.EntryCount > 0)
         SortEntries(entries[position <= entries.EntryCount ? position : position - 1].Name);
-    else
-        BuildMailMenu();
 }
 
 QWidget& TForm1::FocusAfterDialogs()
@@ -112,7 +110,8 @@ void TForm1::KeresesClick()
     FWindows.Search->Open();
 }
 
-// In the name list's order: the system locale, without regard to case.
+// In the name list's order: the system locale, without regard to case. The menu reads the table when it
+// is first shown.
 void TForm1::BuildMailMenu()
 {
     PopupMenuMail->SetAddressesOf(FDatabase.Entries(), ComboBox1->Collator());

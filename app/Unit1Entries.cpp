@@ -79,13 +79,10 @@ void TForm1::SetGroupCaption(const QString& caption, bool bold)
 void TForm1::SortEntries(const QString& name)
 {
     // One sort of the table and one refill of the list: the list shows the table in the same order.
-    {
-        const TDatabase::TChangeBatch batch(FDatabase);
-        FDatabase.Sort(ComboBox1->Collator());
-        FDatabase.MarkChanged();
-        FDatabase.SetCurrentEntry(FDatabase.Entries().FindName(name));
-    }
-    BuildMailMenu();
+    const TDatabase::TChangeBatch batch(FDatabase);
+    FDatabase.Sort(ComboBox1->Collator());
+    FDatabase.MarkChanged();
+    FDatabase.SetCurrentEntry(FDatabase.Entries().FindName(name));
 }
 
 // The caption says which file is open and marks unsaved changes in bold with " *"; the commands that need

@@ -150,11 +150,6 @@ void TPopupMenuMail::SetAddressesOf(const TEntryTable& table, const QCollator& c
     FItemsStale = true;
 }
 
-void TPopupMenuMail::HoldAddresses()
-{
-    TakeTexts();
-}
-
 void TPopupMenuMail::TakeTexts() const
 {
     if (!FTable)

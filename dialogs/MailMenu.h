@@ -27,10 +27,10 @@ enum class TMailTarget
 // The e-mail suggestion menu: one item per known address, captioned with it, its index as data. The
 // address list is replaced eagerly; the items are made only when the menu is about to show, so a
 // change of the table costs no menu work while nobody looks. Chosen items arrive through triggered().
-// The menu keeps what it offers until it is rebuilt, also when the table is emptied meanwhile (closed,
-// a new database started), while the table wipes the passwords it lets go: an address kept in a
-// password is the menu's own copy, which it wipes in turn when it lets it go. Whoever keeps an address
-// beyond the next rebuild takes a copy of its own.
+// The menu offers only the addresses of the table it was last set to, and whoever changes that table sets
+// it anew (the main window does so whenever its table changed), so an emptied table (closed, a new
+// database) offers nothing. An address kept in a password is the menu's own copy, which it wipes when it
+// lets it go; whoever keeps an address beyond the next setting takes a copy of its own.
 class TPopupMenuMail : public QMenu
 {
     Q_OBJECT
@@ -39,13 +39,10 @@ public:
     TPopupMenuMail();
     ~TPopupMenuMail() override;
 
-    // The addresses of `table` as it is now, found when they are first needed: an open or a re-sort costs
-    // no address work while nobody opens the menu. Until then the menu reads the table itself, so whoever
-    // changes the table calls HoldAddresses first.
+    // The addresses of `table`, found when they are first needed: an open or a re-sort costs no address
+    // work while nobody opens the menu. Until then the menu reads the table itself, so it is set anew
+    // whenever the table changes. What it offered before is let go, the copies of passwords wiped.
     void SetAddressesOf(const TEntryTable& table, const QCollator& collator);
-    // The table is about to change: the texts that look like addresses are copied now, and the menu offers
-    // them until it is next set, whatever the table becomes.
-    void HoldAddresses();
     const QStringList& Addresses() const;
     // Opens the menu at a screen position for the field `target`; with no address known nothing opens.
     void PopupAt(const QPoint& globalPos, TMailTarget target);

@@ -2,11 +2,14 @@
 #include "support/DatabaseTestAccess.h"
 
 #include "dbfile/NewDBandPass.h"
+#include "dbfile/dbpass_form.h"
 #include "dialogs/MailMenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -156,59 +159,125 @@ TEST_F(DialogsTest, OnlyTheEmailFieldOffersTheSuggestions)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // and no other menu either
 }
 
-// Emptying the table (a new database, a close) leaves the menu as it was last built; the table wipes the
-// passwords it lets go, and an address kept in one is still offered, chosen and stored whole.
-TEST_F(DialogsTest, AfterNewAndCloseTheMenuOffersItsAddressesWhole)
+namespace {
+// The captions of the menu as the add dialog's e-mail field opens it; none when it does not open.
+QStringList OfferedInAddDialog(TForm1& form, TItemAdd& add)
 {
-    const QStringList offered = {"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}; // "cecil" is a password
-    const auto startNew = [&] {
-        TNewDB& dialog = *windows->NewDB;
-        dialog.LabeledEditPass1->setText(QStringLiteral("új jelszó"));
-        dialog.LabeledEditPass2->setText(QStringLiteral("új jelszó"));
-        dialog.OKButtonClick(); // the save dialog that follows is cancelled: a new database without a file
-    };
-    const auto closeThenNew = [&] {
-        form.BezarasClick();
-        startNew();
-    };
-    struct Case
-    {
-        const char* what;
-        std::function<void()> empty;
-        bool shownBefore; // the menu's list made before the table empties, or only when shown after
-    };
-    const Case cases[] = {
-        {"new", startNew, true},
-        {"close, then new", closeThenNew, true},
-        {"new, the menu not shown before", startNew, false},
-        {"close, then new, the menu not shown before", closeThenNew, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        form.Database().DiscardChanges(); // the entry added in the case before goes without a question
-        TDatabaseTestAccess::Entries(form.Database()).Clear();
-        OpenWith(EntriesWithAddresses());
-        if (c.shownBefore) {
-            form.BejegyzesHozzadasaClick();
-            RightClick(add.LabeledEditEmail);
-            form.MailMenu().close();
-            add.close();
-        }
-        c.empty();
-        ASSERT_EQ(form.Database().Entries().EntryCount, 0);
-
-        form.BejegyzesHozzadasaClick();
-        RightClick(add.LabeledEditEmail);
-        QStringList captions;
+    form.BejegyzesHozzadasaClick();
+    RightClick(add.LabeledEditEmail);
+    QStringList captions;
+    if (form.MailMenu().isVisible()) {
         for (const QAction* item : form.MailMenu().actions())
             captions << item->text();
-        EXPECT_EQ(captions, offered);
-        ChooseItem(&form.MailMenu(), QStringLiteral("cecil@x.hu"));
-        EXPECT_EQ(add.LabeledEditEmail->text(), QStringLiteral("cecil@x.hu"));
-        add.LabeledEditPageName->setText(QStringLiteral("új"));
-        QTest::mouseClick(add.OKBtn, Qt::LeftButton);
-        ASSERT_EQ(form.Database().Entries().EntryCount, 1);
-        EXPECT_EQ(form.Database().Entries()[1].Email, QStringLiteral("cecil@x.hu"));
+        form.MailMenu().close();
+    }
+    add.close();
+    return captions;
+}
+
+// A database file with `entries` under `password`, written as the program writes it.
+void WriteDatabaseFile(const QString& path, const QString& password, const std::vector<TEntry>& entries)
+{
+    TDatabase database;
+    database.New(password);
+    for (const TEntry& entry : entries)
+        TDatabaseTestAccess::Entries(database).Append(entry);
+    const TOutcome saved = database.SaveAs(path);
+    ASSERT_TRUE(saved) << saved.Reason().toStdString();
+}
+} // namespace
+
+// The menu offers the addresses of the table shown and nothing else: once the window's commands empty or
+// replace the table, the closed database's addresses are gone, and the menu's copy of a password that looked
+// like an address reads zeros for whoever still shares it.
+TEST_F(DialogsTest, TheMenuOffersOnlyTheAddressesOfTheDatabaseShown)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("elso.tvx"));
+    const QString other = folder.filePath(QStringLiteral("masik.tvx"));
+    const QString created = folder.filePath(QStringLiteral("uj.tvx"));
+    const QString notDatabase = folder.filePath(QStringLiteral("level.tvx"));
+    WriteDatabaseFile(first, QStringLiteral("első"), EntriesWithAddresses()); // "cecil@x.hu" is a password
+    WriteDatabaseFile(other, QStringLiteral("másik"), {WithAddresses("bolt", "", "", "dora@y.hu", "")});
+    QFile letter(notDatabase);
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly) && letter.write("Kedves Anna!\r\n") > 0);
+    letter.close();
+
+    const auto open = [&](const QString& path, const QString& password) {
+        services.FileAnswers.push_back(path);
+        form.Megnyitas->trigger();
+        windows->dbpassform->LabeledEditPass->setText(password);
+        windows->dbpassform->ButtonOkClick();
+    };
+    const auto startNew = [&] {
+        form.UjAdatbazis->trigger();
+        windows->NewDB->LabeledEditPass1->setText(QStringLiteral("új jelszó"));
+        windows->NewDB->LabeledEditPass2->setText(QStringLiteral("új jelszó"));
+        services.FileAnswers.push_back(created);
+        windows->NewDB->OKButtonClick();
+    };
+    const auto openOther = [&] { open(other, QStringLiteral("másik")); };
+    const QStringList otherOffers = {QStringLiteral("dora@y.hu")};
+    const struct
+    {
+        const char* What;
+        std::function<void()> Command;
+        QStringList Offered;
+    } cases[] = {
+        {"Bezárás", [&] { form.Bezaras->trigger(); }, {}},
+        {"Bezárás, then Új adatbázis",
+         [&] {
+             form.Bezaras->trigger();
+             startNew();
+         },
+         {}},
+        {"Új adatbázis", startNew, {}},
+        {"Bezárás, then Megnyitás of another file",
+         [&] {
+             form.Bezaras->trigger();
+             openOther();
+         },
+         otherOffers},
+        {"Megnyitás of another file", openOther, otherOffers},
+        {"Megnyitás given up at the password",
+         [&] {
+             services.FileAnswers.push_back(other);
+             form.Megnyitas->trigger();
+             windows->dbpassform->ButtonMegseClick();
+         },
+         {}},
+        {"Megnyitás of a file that is no database",
+         [&] {
+             services.FileAnswers.push_back(notDatabase);
+             form.Megnyitas->trigger();
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool shownBefore : {true, false}) {
+            SCOPED_TRACE(std::string(c.What) + (shownBefore ? ", the menu shown before" : ""));
+            open(first, QStringLiteral("első"));
+            ASSERT_EQ(form.Database().Entries().EntryCount, 3);
+            QStringList kept; // shares the menu's texts
+            if (shownBefore) {
+                ASSERT_EQ(OfferedInAddDialog(form, add),
+                          (QStringList{"Anna@Mail.hu", "bela@x.hu", "cecil@x.hu", "ZOLI@x.hu"}));
+                kept = form.MailMenu().Addresses();
+            }
+
+            c.Command();
+            EXPECT_EQ(form.MailMenu().Addresses(), c.Offered);
+            if (form.Database().IsOpen()) {
+                EXPECT_EQ(OfferedInAddDialog(form, add), c.Offered);
+            }
+            if (shownBefore) {
+                EXPECT_EQ(kept[2], QString(kept[2].size(), QChar(0))); // was "cecil@x.hu"
+            }
+
+            windows->dbpassform->close();
+            form.Bezaras->trigger();
+            QFile::remove(created);
+        }
     }
 }
 

@@ -182,8 +182,8 @@ TEST_F(TextCommandsTest, ImportIntoAnOpenDatabaseAppendsAndReplacesItsPassword)
     EXPECT_EQ(Records(form->Database().Entries()), (QList<TEntry>{Entry("Régi", "", "", "regi@posta.hu"),
                                                                   Entry("Új", "", "", "uj@posta.hu"), Entry("Másik")}));
     ExpectListMatchesTable();
-    // The e-mail suggestions follow loads and changes, not imports.
-    EXPECT_EQ(form->MailMenu().Addresses(), QStringList{u"regi@posta.hu"_s});
+    // The e-mail suggestions follow the table, imports too.
+    EXPECT_EQ(form->MailMenu().Addresses(), (QStringList{u"regi@posta.hu"_s, u"uj@posta.hu"_s}));
     EXPECT_EQ(form->Database().State().DbFileName, database);
     EXPECT_EQ(form->Database().State().DbPassword, u"kapu"_s);
     EXPECT_EQ(form->Database().State().DbSaved, 0);
