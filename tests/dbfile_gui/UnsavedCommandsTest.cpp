@@ -1,6 +1,6 @@
 // Every command that drops the table asks first while changes are unsaved, and each answer of the
 // prompt does what it says: "Igen" saves and goes on, "Nem" and Esc drop the changes and go on, the close
-// box and a failed save keep everything as it was.
+// box and a save that failed or was cancelled keep everything as it was.
 #include "DbWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
 #include "support/InputBlocked.h"
@@ -41,6 +41,21 @@ protected:
         TDatabaseTestAccess::Entries(form.Database()).Remove(3);
         form.ComboBox1->removeItem(2);
         MarkUnsaved();
+    }
+
+    // A new database that has no file yet, its first save cancelled, with entries added and not saved.
+    void NewWithoutFileAndChange()
+    {
+        WriteDatabase(DbPath, Password, ThreeEntries);
+        Open(DbPath, Password);
+        form.UjAdatbazis->trigger();
+        windows->NewDB->LabeledEditPass1->setText(QStringLiteral("uj"));
+        windows->NewDB->LabeledEditPass2->setText(QStringLiteral("uj"));
+        QTest::mouseClick(windows->NewDB->OKButton, Qt::LeftButton); // its save dialog cancelled
+        for (const TEntry& entry : ThreeEntries)
+            form.AddEntry(entry);
+        ASSERT_TRUE(form.Database().FileName().isEmpty());
+        ASSERT_EQ(form.Database().State().DbSaved, 0);
     }
 
     // The password prompt asks for `fileName`: the command went on to open it.
@@ -93,13 +108,24 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
                     ReadDatabase(NewFile, QStringLiteral("uj")) == QList<TEntry>{};
          }},
     };
+    // "Igen" whose save is cancelled: the file dialog of a database without a file, or "Mégse" at the question
+    // about a file another program wrote meanwhile.
+    const auto igenSaveCancelled = [&] {
+        services.FileAnswers.push_front(QString()); // before the name a new database would take
+        QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton);
+    };
+    const auto writtenElsewhere = [&] {
+        OpenAndChange();
+        WriteDatabase(DbPath, Password, {Entry("máshol írt")});
+    };
     const struct
     {
         const char* What;
         std::function<void()> Answer;
         bool GoesOn;
-        bool Saved;       // the file holds the changed table
-        bool PromptStays; // the save failed: the question stands
+        bool Saved;                       // the file holds the changed table
+        bool PromptStays;                 // the save failed or was cancelled: the question stands
+        std::function<void()> Setup = {}; // the changed database; by default an opened file with a change
     } answers[] = {
         {"Igen", [&] { QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton); }, true, true, false},
         {"Igen, the save fails",
@@ -112,14 +138,24 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
         {"Nem", [&] { QTest::mouseClick(prompt.ButtonNem, Qt::LeftButton); }, true, false, false},
         {"Esc", [&] { QTest::keyClick(&prompt, Qt::Key_Escape); }, true, false, false},
         {"close box", [&] { prompt.close(); }, false, false, false},
+        {"Igen, the save dialog of a database without a file cancelled", igenSaveCancelled, false, false, true,
+         [&] { NewWithoutFileAndChange(); }},
+        {"Igen, Mégse at the question about the file written elsewhere", igenSaveCancelled, false, false, true,
+         writtenElsewhere},
     };
     ASSERT_NE(form.FDefaultDatabaseItem, nullptr);
     for (const auto& command : commands) {
         for (const auto& answer : answers) {
             SCOPED_TRACE(std::string(command.What) + ", " + answer.What);
-            OpenAndChange();
+            if (answer.Setup)
+                answer.Setup();
+            else
+                OpenAndChange();
             const QByteArray before = ReadBytes(DbPath);
             const QList<TEntry> changed = Records(form.Database().Entries());
+            const QString fileName = form.Database().FileName();
+            const QString caption = form.GroupBoxMain->title();
+            ASSERT_TRUE(caption.endsWith(QStringLiteral(" *")));
 
             command.Start();
             ASSERT_TRUE(prompt.isVisible());
@@ -137,8 +173,8 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
             if (!answer.GoesOn) { // nothing was dropped
                 EXPECT_EQ(form.Database().State().DbSaved, 0);
                 EXPECT_EQ(Records(form.Database().Entries()), changed);
-                EXPECT_EQ(form.Database().FileName(), DbPath);
-                EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+                EXPECT_EQ(form.Database().FileName(), fileName);
+                EXPECT_EQ(form.GroupBoxMain->title(), caption);
             }
 
             // Back to a known state for the next case.
@@ -147,6 +183,7 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
             form.Database().DiscardChanges();
             form.BezarasClick();
             services.FileAnswers.clear(); // a cancelled command leaves its answer unused
+            services.QuestionAnswers.clear();
             QFile::remove(NewFile);
         }
     }

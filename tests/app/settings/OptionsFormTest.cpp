@@ -140,6 +140,24 @@ TEST_F(OptionsTest, BrowsedDefaultStaysAfterCancelAndIsStoredAtClose)
     EXPECT_EQ(TSettingsSandbox::Stored(u"dboption"_s), u"Nem"_s);
 }
 
+// A default database already chosen stays when the file chooser is cancelled, shown and stored as before.
+TEST_F(OptionsTest, ACancelledBrowseKeepsTheDefaultDatabase)
+{
+    const QString chosen = u"/tmp/mappa/régi alap.tvx"_s;
+    form->StartOptions.DbOption = TStartChoice::Default;
+    form->StartOptions.DbDefaultName = chosen;
+    Open();
+    ASSERT_TRUE(options->ButtonTalloz->isEnabled());
+    ASSERT_EQ(options->EditdbName->text(), u"régi alap.tvx"_s);
+    QTest::mouseClick(options->ButtonTalloz, Qt::LeftButton); // the chooser answers nothing: cancelled
+    ASSERT_EQ(services.DialogCalls.size(), 1u);
+    EXPECT_EQ(form->StartOptions.DbDefaultName, chosen);
+    EXPECT_EQ(options->EditdbName->text(), u"régi alap.tvx"_s);
+    QTest::mouseClick(options->ButtonOK, Qt::LeftButton);
+    EXPECT_EQ(TSettingsSandbox::Stored(u"dbdefaultname"_s), chosen);
+    EXPECT_EQ(TSettingsSandbox::Stored(u"dboption"_s), u"Default"_s);
+}
+
 TEST_F(OptionsTest, OkStoresTheChoiceWithEverythingElse)
 {
     form->move(123, 134);
