@@ -16,6 +16,8 @@
 #include "dbfile/NewDBandPass.h"
 #include "dbfile/dbpass_change.h"
 #include "dbfile/dbpass_form.h"
+#include "dialogs/MailMenu.h"
+#include "dialogs/item_add.h"
 #include "dialogs/item_edit.h"
 #include "dialogs/item_erase.h"
 #include "platform/ClickableImage.h"
@@ -263,6 +265,54 @@ TEST_F(ProgramSecrets, TheWindowCommandsReleaseNoSecret)
     }
     FreedMemoryScan::Stop();
     ExpectNothingFound();
+}
+
+// The e-mail suggestions offer a password that looks like an address: the menu's copies of it, its items
+// included, are wiped when a close and a new database empty the table.
+TEST(SecretRelease, TheMailMenuReleasesNoPasswordItOffered)
+{
+    static TSecret address;
+    constexpr char AddressPassword[] = "Qz7.titok@ceg-Hn8.hu";
+    ASSERT_NO_FATAL_FAILURE(WatchText(AddressPassword, address, "password offered as an address"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cimek.tvx"));
+    const TTyped databasePassword(OldPassword);
+    const TTyped otherPassword(OtherPassword);
+    {
+        const TTyped password(AddressPassword);
+        TDatabase database;
+        database.New(databasePassword.Text);
+        TDatabaseTestAccess::Entries(database).Append(Site(1, password.Text));
+        ASSERT_TRUE(database.SaveAs(path));
+    }
+    TFakeServices services;
+    FreedMemoryScan::Start();
+    {
+        auto windows = std::make_unique<TApplicationWindows>(services);
+        TForm1& form = *windows->Form1;
+        form.show();
+        form.OpenDatabaseFile(path);
+        windows->dbpassform->LabeledEditPass->setText(databasePassword.Text);
+        windows->dbpassform->ButtonOkClick();
+        TDatabaseTestAccess::WaitForBackups(form.Database());
+        // The add dialog's e-mail field opens the menu, which shows its one item.
+        form.BejegyzesHozzadasaClick();
+        form.MailMenu().PopupAt(windows->ItemAdd->pos(), TMailTarget::ItemAddEmail);
+        EXPECT_EQ(form.MailMenu().actions().size(), 1);
+        form.MailMenu().close();
+        windows->ItemAdd->close();
+        form.BezarasClick();
+        form.UjAdatbazisClick();
+        windows->NewDB->LabeledEditPass1->setText(otherPassword.Text);
+        windows->NewDB->LabeledEditPass2->setText(otherPassword.Text);
+        windows->NewDB->OKButtonClick(); // its save dialog cancelled
+        EXPECT_TRUE(form.MailMenu().Addresses().isEmpty());
+        windows.reset();
+    }
+    FreedMemoryScan::Stop();
+    EXPECT_EQ(FreedMemoryScan::Findings(), 0)
+        << "released memory held a " << (FreedMemoryScan::FirstFinding() ? FreedMemoryScan::FirstFinding() : "");
+    FreedMemoryScan::Forget();
 }
 
 // The export writes the entries in the clear and the import reads them: neither may leave them behind.
