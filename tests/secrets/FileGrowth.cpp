@@ -1,3 +1,6 @@
+// A fortified build declares read as an inline wrapper; this file defines read itself.
+#undef _FORTIFY_SOURCE
+
 #include "FileGrowth.h"
 
 #include <fcntl.h>
