@@ -89,6 +89,19 @@ QByteArrayList FileLines(const QByteArray& bytes)
     return SplitByteLines(bytes);
 }
 
+bool IsMarkerLine(const QByteArray& line)
+{
+    return line == DbFileMarker.toLatin1();
+}
+
+// Whether the first line of a file that starts with `head` is the marker. The marker line is short, so when
+// `head` holds more than that line and its break, it tells what the whole file would.
+bool FirstLineIsMarker(QByteArrayView head)
+{
+    const QByteArrayList lines = FileLines(QByteArray::fromRawData(head.data(), head.size()));
+    return !lines.isEmpty() && IsMarkerLine(lines.first());
+}
+
 template <typename TView> bool IsLineBreak(TView text, qsizetype at)
 {
     return text[at] == '\r' || text[at] == '\n';
@@ -135,7 +148,9 @@ TDbReadResult ReadDatabaseFile(const QString& fileName, QByteArray& verification
         fileBytes->clear();
     if (!QFileInfo::exists(fileName))
         return Failure(TDbReadError::Missing);
-    TResult<QByteArray> bytes = ReadWholeFile(fileName);
+    // Anything else picked by mistake (a film, a disk image) is refused after its first kilobytes: the rest is
+    // never read.
+    TResult<QByteArray> bytes = ReadWholeFile(fileName, FirstLineIsMarker);
     if (!bytes)
         return Failure(TDbReadError::Unreadable, bytes.Reason());
     TDbReadResult parsed = ParseDatabaseBytes(bytes.Value(), verificationBlock, dbFileLines);
@@ -152,7 +167,7 @@ TDbReadResult ParseDatabaseBytes(const QByteArray& bytes, QByteArray& verificati
     // Only a line of a marked file over 2^31 characters makes the code page throw, on Windows.
     if (const std::optional<QString> thrown = CipherThrew([&] { lines = FileLines(bytes); }))
         return Failure(TDbReadError::NotValid, *thrown);
-    if (lines.size() < 2 || lines.first() != DbFileMarker.toLatin1())
+    if (lines.size() < 2 || !IsMarkerLine(lines.first()))
         return Failure(TDbReadError::NotValid);
     verificationBlock = lines[1];
     lines.remove(0, 2);

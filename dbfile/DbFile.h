@@ -46,8 +46,9 @@ enum class TEntryBlock
 {
     Whole,
     // The program cannot have written it whole: a layer's Base64 is not whole or holds a character outside
-    // the alphabet and "=", the entry line holds no text, the text does not end in "»" CR LF or its
-    // separators are not a multiple of six, or lines follow the entry line. What could be read is loaded.
+    // the alphabet and "=", the entry line holds no text, the text does not end in "»" CR LF or one of its
+    // record lines does not hold exactly six separators ending with the sixth, or lines follow the entry
+    // line. What could be read is loaded.
     Damaged
 };
 

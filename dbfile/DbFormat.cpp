@@ -57,8 +57,6 @@ template <typename TView, typename Take> void ForEachLine(TView text, Take take)
     }
 }
 
-// The six fields of one record line. On a damaged line with fewer separators the text after the last one
-// still fills the next field, so nothing is dropped, and the fields after it stay empty.
 // Every line of `text`, each copied into a string of its own.
 template <typename TList, typename TView> TList AllLines(TView text)
 {
@@ -79,13 +77,14 @@ QString FieldText(QStringView field)
 {
     return FromAnsiBytes(field);
 }
-qsizetype IndexOfSeparator(QStringView line)
+// The separator as a line of either kind holds it.
+QChar SeparatorIn(QStringView)
 {
-    return line.indexOf(FieldSeparator);
+    return FieldSeparator;
 }
-[[maybe_unused]] qsizetype IndexOfSeparator(QByteArrayView line)
+[[maybe_unused]] char SeparatorIn(QByteArrayView)
 {
-    return line.indexOf(FieldSeparatorByte);
+    return FieldSeparatorByte;
 }
 
 constexpr std::size_t FieldCount = 6;
@@ -102,13 +101,14 @@ constexpr std::size_t FieldCount = 6;
     return *RecordField(const_cast<TEntry&>(entry), i);
 }
 
-// Fills the six fields of `entry` from one record line.
+// Fills the six fields of `entry` from one record line. On a damaged line with fewer separators the text
+// after the last one still fills the next field, so nothing is dropped, and the fields after it stay empty.
 template <typename TView> void ParseRecordLine(TView line, TEntry& entry)
 {
     QString* const fields[] = {&entry.Name, &entry.URL, &entry.UserName, &entry.Password, &entry.Email, &entry.Comment};
     std::size_t filled = 0;
     while (filled < std::size(fields)) {
-        const qsizetype separator = IndexOfSeparator(line);
+        const qsizetype separator = line.indexOf(SeparatorIn(line));
         if (separator < 0) {
             *fields[filled++] = FieldText(line);
             break;
@@ -118,6 +118,20 @@ template <typename TView> void ParseRecordLine(TView line, TEntry& entry)
     }
     for (; filled < std::size(fields); ++filled)
         fields[filled]->clear();
+}
+
+// Whether every line that holds anything holds six separators and ends with the sixth, as every line the
+// writer writes does: a field never holds one.
+template <typename TView> bool RecordLinesAsWritten(TView text)
+{
+    bool asWritten = true;
+    ForEachLine(text, [&asWritten](TView line) {
+        const auto separator = SeparatorIn(line);
+        asWritten =
+            line.isEmpty() || (line.count(separator) == static_cast<qsizetype>(FieldCount) && line.endsWith(separator));
+        return asWritten;
+    });
+    return asWritten;
 }
 
 // What a field character becomes in the file; see FileSafeField.
@@ -219,12 +233,14 @@ qsizetype AfterLineBreak(QByteArrayView bytes, qsizetype at)
 }
 
 // The records of the bytes from `from` (a line's start) in one pass from field end to field end, each
-// straight into a spare slot of the table; the separators are counted on the way. Lines, fields and records as
-// ParseRecords reads them. False, and the spare slots dropped, for more than MaxEntries records.
-bool ReadRecords(QByteArrayView bytes, qsizetype from, TEntryTable& table, qsizetype& separators)
+// straight into a spare slot of the table; on the way `linesWhole` is cleared at a record line that is not
+// as the writer writes it (see IsWholeRecordText). Lines, fields and records as ParseRecords reads them.
+// False, and the spare slots dropped, for more than MaxEntries records.
+bool ReadRecords(QByteArrayView bytes, qsizetype from, TEntryTable& table, bool& linesWhole)
 {
     TEntry* record = nullptr; // of the line being read, once it holds anything
     std::size_t filled = 0;
+    std::size_t separators = 0; // on the line being read
     qsizetype lineStart = from;
     qsizetype fieldStart = from;
     for (;;) {
@@ -246,9 +262,13 @@ bool ReadRecords(QByteArrayView bytes, qsizetype from, TEntryTable& table, qsize
         }
         for (; record && filled < FieldCount; ++filled)
             RecordField(*record, filled)->clear();
+        // Six fields, each ended by its separator: nothing after the sixth.
+        if (record && (separators != FieldCount || end > fieldStart))
+            linesWhole = false;
         record = nullptr;
         if (end == bytes.size())
             return true;
+        separators = 0;
         lineStart = fieldStart = AfterLineBreak(bytes, end);
     }
 }
@@ -486,7 +506,7 @@ std::size_t TRecordBytesParser::Take(QByteArrayView unreleased)
     if (!FWithinLimit || lastBreak < 0)
         return 0;
     const QByteArrayView read = unreleased.first(lastBreak + 1);
-    FWithinLimit = ReadRecords(read, 0, FTable, FSeparators);
+    FWithinLimit = ReadRecords(read, 0, FTable, FLinesWhole);
     // Whether the text ends as the writer ends it may be decided by the last bytes released.
     KeepLastThree(FReleasedEnd, read);
     FReleased += read.size();
@@ -505,14 +525,13 @@ bool TRecordBytesParser::Finish(QByteArrayView rest, bool& whole)
     whole = IsWholeRecordText(rest);
     return ParseRecords(QStringView(FromAnsiBytes(rest)), FTable);
 #else
-    if (!FWithinLimit || !ReadRecords(rest, 0, FTable, FSeparators))
+    if (!FWithinLimit || !ReadRecords(rest, 0, FTable, FLinesWhole))
         return false;
     FTable.AdoptSpare();
     char ending[3];
     std::copy(std::begin(FReleasedEnd), std::end(FReleasedEnd), ending);
     KeepLastThree(ending, rest);
-    whole = TextSize() == 0 ||
-            (TextSize() >= 3 && QByteArrayView(ending, 3) == "\xBB\r\n" && FSeparators % FieldCount == 0);
+    whole = TextSize() == 0 || (TextSize() >= 3 && QByteArrayView(ending, 3) == "\xBB\r\n" && FLinesWhole);
     return true;
 #endif
 }
@@ -520,10 +539,10 @@ bool TRecordBytesParser::Finish(QByteArrayView rest, bool& whole)
 bool IsWholeRecordText(QByteArrayView bytes)
 {
 #ifdef Q_OS_WIN
-    // A trail byte of the active code page may look like the separator: count in the text.
+    // A trail byte of the active code page may look like the separator: look at the text.
     const QString text = FromAnsiBytes(bytes);
-    return text.isEmpty() || (text.endsWith(QStringView(u"\u00BB\r\n")) && text.count(FieldSeparator) % 6 == 0);
+    return text.isEmpty() || (text.endsWith(QStringView(u"\u00BB\r\n")) && RecordLinesAsWritten(QStringView(text)));
 #else
-    return bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && bytes.count(FieldSeparatorByte) % 6 == 0);
+    return bytes.isEmpty() || (bytes.endsWith("\xBB\r\n") && RecordLinesAsWritten(bytes));
 #endif
 }

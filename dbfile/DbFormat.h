@@ -109,7 +109,7 @@ public:
 
 private:
     TEntryTable& FTable;
-    qsizetype FSeparators = 0;
+    bool FLinesWhole = true;
     qsizetype FReleased = 0;
     qsizetype FRestSize = 0;
     char FReleasedEnd[3] = {}; // the last bytes released, right-aligned
@@ -118,5 +118,7 @@ private:
 };
 
 // True when a decrypted record text (bytes in the ANSI code page) is whole as the writer leaves it: it
-// ends in "»" CR LF and holds a multiple of six separators. The empty text of an empty table is whole.
+// ends in "»" CR LF, and every line that holds anything holds exactly six separators and ends with the
+// sixth (a field never holds one). A character changed into a line break, or out of one, splits a record or
+// merges two, and leaves a line with another count. The empty text of an empty table is whole.
 bool IsWholeRecordText(QByteArrayView bytes);

@@ -197,23 +197,68 @@ void MapPagesAtOnce(char* data, qint64 size)
 #endif
 }
 
-// The bytes of an open file, read in one go into a buffer of its size; what it grew by meanwhile after them.
-QByteArray ReadAll(QFile& file)
+// Moves the `filled` bytes of `bytes` into a new block of `size` bytes and wipes the block they leave: a
+// buffer grown by the library (an append, a resize) would give the old block back unwiped.
+void MoveToLargerBlock(QByteArray& bytes, qsizetype filled, qsizetype size)
 {
-    const qint64 size = file.size();
-    if (size <= 0)
-        return file.readAll();
-    QByteArray bytes(size, Qt::Uninitialized);
-    MapPagesAtOnce(bytes.data(), size);
-    const qint64 read = file.read(bytes.data(), size);
-    bytes.truncate(std::max<qint64>(read, 0));
-    if (read == size)
-        bytes += file.readAll();
-    return bytes;
+    QByteArray larger(size, Qt::Uninitialized);
+    MapPagesAtOnce(larger.data(), size);
+    std::copy_n(bytes.constData(), filled, larger.data());
+    WipeBytes(bytes);
+    bytes.swap(larger);
+}
+
+// Room read into beyond the size the file had when opened, so that the read which finds the end needs no
+// larger block; a file still being written may grow by more, and then the block grows.
+constexpr qsizetype ReadSlack = 4096;
+
+// Reads into `bytes` from `filled` on, until `bytes` is full or the file ends; false on a read error.
+bool ReadInto(QFile& file, QByteArray& bytes, qsizetype& filled)
+{
+    while (filled < bytes.size()) {
+        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        filled += read;
+    }
+    return true;
+}
+
+// Reads on to the end of the file, however long it has grown since `expected` was its size.
+bool ReadToEnd(QFile& file, QByteArray& bytes, qsizetype& filled, qint64 expected)
+{
+    MoveToLargerBlock(bytes, filled, std::max<qsizetype>(expected, filled) + ReadSlack);
+    for (;;) {
+        if (!ReadInto(file, bytes, filled))
+            return false;
+        if (filled < bytes.size())
+            return true;
+        MoveToLargerBlock(bytes, filled, filled + std::max(filled / 2, ReadSlack));
+    }
+}
+
+// The bytes of an open file: its head first, and the rest only when `readOn` accepts the head. Every block the
+// bytes leave is wiped, and so is what was read before a failure.
+bool ReadAll(QFile& file, QByteArray& bytes, const std::function<bool(QByteArrayView)>& readOn)
+{
+    const qint64 expected = file.size();
+    bytes = QByteArray(FileHeadSize, Qt::Uninitialized);
+    qsizetype filled = 0;
+    bool read = ReadInto(file, bytes, filled);
+    if (read && filled == FileHeadSize && (!readOn || readOn(bytes)))
+        read = ReadToEnd(file, bytes, filled, expected);
+    if (!read) {
+        WipeBytes(bytes);
+        return false;
+    }
+    bytes.truncate(filled); // within the block: nothing is moved
+    return true;
 }
 } // namespace
 
-TResult<QByteArray> ReadWholeFile(const QString& path)
+TResult<QByteArray> ReadWholeFile(const QString& path, const std::function<bool(QByteArrayView head)>& readOn)
 {
     // A folder, a device or a pipe is never a database: /dev/zero would be read until memory runs out,
     // and opening a pipe nobody writes into would wait for ever.
@@ -222,12 +267,9 @@ TResult<QByteArray> ReadWholeFile(const QString& path)
                            .arg(QDir::toNativeSeparators(path)));
     // Unbuffered: the bytes land in the result alone, which the caller may wipe (an import holds passwords).
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        QByteArray bytes = ReadAll(file);
-        if (file.error() == QFileDevice::NoError)
-            return bytes;
-        WipeBytes(bytes);
-    }
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && ReadAll(file, bytes, readOn))
+        return bytes;
     return Failure(file.errorString());
 }
 

@@ -4,22 +4,28 @@
 
 #include <cstddef>
 
-void WipeText(QString& text)
+namespace {
+// Overwrites the whole block that holds `text`, shared or not, and empties `text`. Elements taken off its
+// front (remove(0, n)) stay in front of constData(), and capacity() counts them, so counting from constData()
+// would run past the block's end. data() would detach: it wipes a fresh copy and leaves the text in the
+// shared block. A block of raw data (a literal) has no capacity: it is only let go of.
+template <typename TText> void WipeBlock(TText& text)
 {
-    // The whole block that holds the text: characters taken off its front (remove(0, n)) stay in front of
-    // constData(), and capacity() counts them, so counting from constData() would run past the block's end.
-    // data() would detach: it wipes a fresh copy and leaves the text in the shared buffer.
-    const QString::DataPointer& block = text.data_ptr();
+    auto& block = text.data_ptr();
     if (text.capacity() > 0) {
-        QChar* start = const_cast<QChar*>(text.constData()) - block.freeSpaceAtBegin();
-        SecureWipe(start, static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+        auto* start = const_cast<typename TText::value_type*>(text.constData()) - block.freeSpaceAtBegin();
+        SecureWipe(start, static_cast<std::size_t>(text.capacity()) * sizeof(*start));
     }
     text.clear();
+}
+} // namespace
+
+void WipeText(QString& text)
+{
+    WipeBlock(text);
 }
 
 void WipeBytes(QByteArray& bytes)
 {
-    if (!bytes.isEmpty())
-        SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    bytes.clear();
+    WipeBlock(bytes);
 }

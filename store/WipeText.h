@@ -10,7 +10,8 @@
 // the user and is only emptied. Out of reach: the copies a line edit keeps of what was typed or shown (its
 // text before a setText, its undo history, its text layout), which Qt frees without wiping.
 void WipeText(QString& text);
-// The same for bytes: overwrites what `bytes` holds (a file's text with passwords, say) and empties it.
+// The same for bytes: overwrites the block that holds `bytes` (a file's text with passwords, say), whole, and
+// empties it; a copy sharing the block reads zeros.
 void WipeBytes(QByteArray& bytes);
 
 // A secret held for a while (a password waiting for a question to be answered), wiped when it goes.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,46 @@ QList<TEntry> ManyEntries(int count)
                         i % 3 ? QString() : u"e"_s + n + u"@p.hu"_s, i % 4 ? QString() : u"ősz"_s});
     }
     return entries;
+}
+
+// Entries as people keep them: accented Hungarian names, a user name, passwords of 10 to 29 characters, an
+// e-mail address on two thirds of them and a comment on one fifth.
+QList<TEntry> RealisticEntries(int count)
+{
+    const QStringList words = {u"Árvíztűrő"_s, u"Ügyfélkapu"_s,   u"Őszi"_s,      u"Kéményseprő"_s,
+                               u"Bútorbolt"_s, u"Gyógyszertár"_s, u"Könyvtár"_s,  u"Szépségszalon"_s,
+                               u"Műhely"_s,    u"Állatorvos"_s,   u"Étterem"_s,   u"Úszóklub"_s,
+                               u"Fővárosi"_s,  u"Kölcsönző"_s,    u"Nyírfa"_s,    u"Posta"_s,
+                               u"Bank"_s,      u"Tűzoltó"_s,      u"Egyesület"_s, u"Webáruház"_s};
+    const QStringList users = {u"kovacs.eva"_s,    u"szabo.odon"_s,  u"toth.julia"_s,    u"nagy.ferenc"_s,
+                               u"horvath.agnes"_s, u"varga.gyozo"_s, u"kiss.erzsebet"_s, u"molnar.gabor"_s};
+    const QStringList comments = {u"Régi jelszó: ne használd újra."_s, u"A kártya lejár jövő őszig."_s,
+                                  u"Ügyfélszám a szerződés hátoldalán."_s, u"Két lépcsős azonosítás a telefonon."_s};
+    const QString passwordCharacters = u"abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789!#%&*+-.?@_"_s;
+    QRandomGenerator random(1848);
+    const auto any = [&random](const QStringList& list) { return list[random.bounded(int(list.size()))]; };
+    QList<TEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        QString name = any(words);
+        for (int more = random.bounded(3); more > 0; --more)
+            name += u' ' + any(words).toLower();
+        const QString user = any(users);
+        QString password;
+        for (int length = 10 + random.bounded(20); password.size() < length;)
+            password += passwordCharacters[random.bounded(int(passwordCharacters.size()))];
+        const QString host = u"oldal"_s + QString::number(i);
+        entries.append({name, u"https://www."_s + host + u".hu/belepes"_s, user, password,
+                        i % 3 ? user + u"@"_s + host + u".hu"_s : QString(), i % 5 ? QString() : any(comments)});
+    }
+    return entries;
+}
+
+// The records as the reader reads them from a record text the writer would not make.
+QList<TEntry> ParsedRecords(const QString& recordText)
+{
+    QList<TEntry> records;
+    EXPECT_TRUE(ParseRecordText(recordText, records));
+    return records;
 }
 
 QByteArray SavedBytes(TCodec& codec, const QList<TEntry>& entries)
@@ -131,6 +172,10 @@ TEST_F(DamageTest, WellFormedFilesOpenQuietlyAndEachKindOfDamageIsSeen)
                 change(base64);
         });
     };
+    QString splitRecord = recordText;
+    splitRecord[splitRecord.indexOf(u' ')] = u'\n';
+    const QString mergedRecords = QString(recordText).replace(recordText.indexOf(u"\r\n"_s), 2, u"x"_s);
+    const QString textAfterRecord = QString(recordText).replace(recordText.indexOf(u"\r\n"_s), 1, u"x"_s);
     const auto appendPartialGroup = [](std::u16string& base64) { base64 += u"QQ"; };
     const auto prependPaddingGroup = [](std::u16string& base64) { base64.insert(0, u"===="); };
     const QList<TEntry> fullTable = ManyEntries(MaxEntries);
@@ -169,6 +214,13 @@ TEST_F(DamageTest, WellFormedFilesOpenQuietlyAndEachKindOfDamageIsSeen)
          entries},
         {"separators not a multiple of six", FileWithRecordText(OwnCodec, Password, recordText + u"x»\r\n"_s),
          TSeen::Damaged, entries + QList<TEntry>{Entry("x")}},
+        // One character into a line break or out of one keeps the separators a multiple of six.
+        {"a record split in two", FileWithRecordText(OwnCodec, Password, splitRecord), TSeen::Damaged,
+         ParsedRecords(splitRecord)},
+        {"two records merged", FileWithRecordText(OwnCodec, Password, mergedRecords), TSeen::Damaged,
+         ParsedRecords(mergedRecords)},
+        {"text after a record's sixth separator", FileWithRecordText(OwnCodec, Password, textAfterRecord),
+         TSeen::Damaged, entries},
         {"a line after the entry line", saved + "QUJD\r\n", TSeen::Damaged, entries},
         {"an entry line too short to hold a text", SavedBytes(OwnCodec, {}) + "QUJD\r\n", TSeen::Damaged, {}},
     };
@@ -184,18 +236,12 @@ TEST_F(DamageTest, WellFormedFilesOpenQuietlyAndEachKindOfDamageIsSeen)
     }
 }
 
-// Every cut of a 200-entry file, and characters of its entry line changed into other Base64 characters.
-// Without an integrity check in the format a change can stay unseen where it turns a field's text into
-// another text within the alphabet at every layer; the share seen is measured and printed.
-TEST_F(DamageTest, CutsAndChangedCharactersAreSeen)
+// Every cut of a 200-entry file: each but one is refused, fails the password check or is seen as damaged.
+TEST_F(DamageTest, CutsAreSeen)
 {
     const QList<TEntry> entries = ManyEntries(200);
     const QByteArray whole = SavedBytes(OwnCodec, entries);
     const qsizetype entryLine = whole.indexOf("\r\n", 12) + 2;
-    const qsizetype entryLineEnd = whole.size() - 2;
-    TEntryTable original;
-    Fill(original, entries);
-
     std::map<TSeen, int> cuts;
     QList<qsizetype> unseenCuts;
     int cutsReplacingTheCopy = 0;
@@ -210,41 +256,66 @@ TEST_F(DamageTest, CutsAndChangedCharactersAreSeen)
     // The one cut that leaves a whole file: right after the line break of line 2, an empty database.
     EXPECT_EQ(unseenCuts, QList<qsizetype>{entryLine});
     EXPECT_EQ(cutsReplacingTheCopy, 0);
-
-    constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    constexpr int Changes = 3000;
-    QRandomGenerator random(22);
-    int altered = 0;
-    int alteredSeen = 0;
-    int changesReplacingTheCopy = 0;
-    for (int i = 0; i < Changes; ++i) {
-        QByteArray changed = whole;
-        const qsizetype at = entryLine + random.bounded(entryLineEnd - entryLine);
-        do
-            changed[at] = Alphabet[random.bounded(64)];
-        while (changed[at] == whole[at]);
-        const TSeen seen = Open(changed);
-        ASSERT_TRUE(seen == TSeen::Damaged || seen == TSeen::Loaded) << at << ": " << SeenName(seen);
-        if (seen == TSeen::Damaged && BackupReplaced)
-            ++changesReplacingTheCopy;
-        if (db.Entries().SameRecords(original))
-            continue;
-        ++altered;
-        alteredSeen += seen == TSeen::Damaged;
-    }
-    EXPECT_EQ(changesReplacingTheCopy, 0);
-    ASSERT_GT(altered, Changes / 2);
     const double cutsSeen = 100.0 * (whole.size() - unseenCuts.size()) / whole.size();
-    const double changesSeen = 100.0 * alteredSeen / altered;
     RecordProperty("cuts", static_cast<int>(whole.size()));
     RecordProperty("cuts_seen_percent", QString::number(cutsSeen, 'f', 2).toStdString());
-    RecordProperty("changes_altering_entries", altered);
-    RecordProperty("changes_seen_percent", QString::number(changesSeen, 'f', 1).toStdString());
-    std::printf("%lld cuts: %d refused, %d wrong password, %d damaged, %lld unseen (%.2f %% seen)\n"
-                "%d changes, %d altering the entries, %d of these seen (%.1f %%)\n",
+    std::printf("%lld cuts: %d refused, %d wrong password, %d damaged, %lld unseen (%.2f %% seen)\n",
                 static_cast<long long>(whole.size()), cuts[TSeen::Refused], cuts[TSeen::WrongPassword],
-                cuts[TSeen::Damaged], static_cast<long long>(unseenCuts.size()), cutsSeen, Changes, altered,
-                alteredSeen, changesSeen);
-    EXPECT_GE(alteredSeen * 100, altered * 85);
+                cuts[TSeen::Damaged], static_cast<long long>(unseenCuts.size()), cutsSeen);
+}
+
+// Characters of the entry line changed into other Base64 characters, in the short entries above and in
+// realistic ones. Without an integrity check in the format a change can stay unseen where it turns a field's
+// text into another text within the alphabet at every layer; the share seen of the changes that alter the
+// entries is measured and printed for each set.
+TEST_F(DamageTest, ChangedCharactersAreSeen)
+{
+    const struct
+    {
+        const char* what;
+        const char* property;
+        QList<TEntry> entries;
+    } sets[] = {
+        {"short entries", "short", ManyEntries(200)},
+        {"realistic entries", "realistic", RealisticEntries(200)},
+    };
+    constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr int Changes = 3000;
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.what);
+        const QByteArray whole = SavedBytes(OwnCodec, set.entries);
+        const qsizetype entryLine = whole.indexOf("\r\n", 12) + 2;
+        const qsizetype entryLineEnd = whole.size() - 2;
+        TEntryTable original;
+        Fill(original, set.entries);
+        QRandomGenerator random(22);
+        int altered = 0;
+        int alteredSeen = 0;
+        int changesReplacingTheCopy = 0;
+        for (int i = 0; i < Changes; ++i) {
+            QByteArray changed = whole;
+            const qsizetype at = entryLine + random.bounded(entryLineEnd - entryLine);
+            do
+                changed[at] = Alphabet[random.bounded(64)];
+            while (changed[at] == whole[at]);
+            const TSeen seen = Open(changed);
+            ASSERT_TRUE(seen == TSeen::Damaged || seen == TSeen::Loaded) << at << ": " << SeenName(seen);
+            if (seen == TSeen::Damaged && BackupReplaced)
+                ++changesReplacingTheCopy;
+            if (db.Entries().SameRecords(original))
+                continue;
+            ++altered;
+            alteredSeen += seen == TSeen::Damaged;
+        }
+        EXPECT_EQ(changesReplacingTheCopy, 0);
+        ASSERT_GT(altered, Changes / 2);
+        const double changesSeen = 100.0 * alteredSeen / altered;
+        RecordProperty(std::string(set.property) + "_changes_altering_entries", altered);
+        RecordProperty(std::string(set.property) + "_changes_seen_percent",
+                       QString::number(changesSeen, 'f', 1).toStdString());
+        std::printf("%s: %d changes, %d altering the entries, %d of these seen (%.1f %%)\n", set.what, Changes, altered,
+                    alteredSeen, changesSeen);
+        EXPECT_GE(alteredSeen * 100, altered * 85);
+    }
 }
 } // namespace

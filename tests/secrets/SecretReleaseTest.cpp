@@ -5,8 +5,8 @@
 // the clear (a line edit's text as it is typed, its undo history, the text layout of an unmasked field), and
 // what the system's clipboard service copies. The passwords are handed over as a field hands them: in a
 // buffer the caller owns and wipes.
+#include "FileGrowth.h"
 #include "FreedMemoryScan.h"
-#include "store/WipeText.h"
 #include "support/DatabaseTestAccess.h"
 
 #include "app/ApplicationWindows.h"
@@ -162,6 +162,25 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> Folder;
     QString Path;
 };
+
+// A file's bytes in one allocation of their own, which the caller wipes.
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(std::max<qint64>(file.read(bytes.data(), bytes.size()), 0));
+    return bytes;
+}
+
+// Writes `bytes` as the file's new content through no buffer of ours.
+bool WriteFile(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+           file.write(bytes.data(), bytes.size()) == bytes.size();
+}
 
 // Opens the file as the program does: read, the password checked, the entries loaded, the ".bak" written.
 void Open(TDatabase& database, const QString& path, const QString& password)
@@ -334,6 +353,49 @@ TEST_F(ProgramSecrets, ExportAndImportReleaseNoSecret)
     }
     FreedMemoryScan::Stop();
     ExpectNothingFound();
+}
+
+// A file still being written as it is read, by a sync tool say: the open and the import read all of it, what
+// was written after they took its size too, and the import leaves none of its site passwords in a block
+// given back.
+TEST_F(ProgramSecrets, AFileGrowingWhileReadIsReadWholeAndReleasesNoSecret)
+{
+    TTyped oldPassword(OldPassword);
+    TTyped importPassword(OtherPassword);
+    QString exportPath;
+    {
+        TDatabase database;
+        ASSERT_NO_FATAL_FAILURE(Open(database, Path, oldPassword.Text));
+        ASSERT_TRUE(database.Export());
+        exportPath = database.ExportPath();
+    }
+    // Each file holds its first third when the reader comes; the rest is appended at its first read.
+    QByteArray wholeDatabase = FileBytes(Path);
+    QByteArray wholeExport = FileBytes(exportPath);
+    const auto firstThird = [](const QString& path, const QByteArray& whole) {
+        ASSERT_TRUE(WriteFile(path, QByteArrayView(whole).first(whole.size() / 3)));
+        const QByteArrayView rest = QByteArrayView(whole).sliced(whole.size() / 3);
+        ASSERT_TRUE(FileGrowth::Arm(QFile::encodeName(path).constData(), rest.data(), rest.size()));
+    };
+    ASSERT_NO_FATAL_FAILURE(firstThird(Path, wholeDatabase));
+    FreedMemoryScan::Start();
+    {
+        auto database = std::make_unique<TDatabase>();
+        // Every entry, and no damage.
+        ASSERT_NO_FATAL_FAILURE(Open(*database, Path, oldPassword.Text));
+        EXPECT_TRUE(FileGrowth::Appended());
+        database->Close();
+        ASSERT_NO_FATAL_FAILURE(firstThird(exportPath, wholeExport));
+        const TResult<TImportCounts> imported = database->Import(exportPath, importPassword.Text);
+        EXPECT_TRUE(FileGrowth::Appended());
+        ASSERT_TRUE(imported) << imported.Reason().toStdString();
+        EXPECT_EQ(imported.Value().Imported, Sites);
+        database->Close();
+    }
+    FreedMemoryScan::Stop();
+    ExpectNothingFound();
+    WipeBytes(wholeExport);
+    WipeBytes(wholeDatabase);
 }
 
 // The scan itself: a secret released unwiped is found.

@@ -134,36 +134,60 @@ TEST(EntryTable, ReSortEqualsTheStableOrderWhateverTheTableLooksLike)
     }
 }
 
-// WipeText overwrites the buffer every copy shares, not a detached copy of it.
-TEST(WipeText, WipesTheSharedBufferAndLeavesLiteralsAlone)
+// The wipe of a text and of bytes (a file read, say): each works on the block its value holds.
+template <typename TText> struct Wiped;
+template <> struct Wiped<QString>
 {
-    QString held = QString::fromUtf8("titkos jelszó");
-    QString password = held; // shares the buffer, as a value taken from a field does
-    WipeText(password);
-    EXPECT_TRUE(password.isEmpty());
-    EXPECT_EQ(held, QString(held.size(), QChar(0)));
+    static QString Of(const char* text) { return QString::fromUtf8(text); }
+    static QString Literal() { return QStringLiteral("nem titok"); }
+    static void Wipe(QString& text) { WipeText(text); }
+};
+template <> struct Wiped<QByteArray>
+{
+    static QByteArray Of(const char* text) { return QByteArray(text); }
+    static QByteArray Literal() { return QByteArrayLiteral("nem titok"); }
+    static void Wipe(QByteArray& bytes) { WipeBytes(bytes); }
+};
 
-    QString literal = QStringLiteral("nem titok");
-    WipeText(literal);
+template <typename TText> class Wipe : public testing::Test
+{
+};
+using WipedTypes = testing::Types<QString, QByteArray>;
+TYPED_TEST_SUITE(Wipe, WipedTypes);
+
+// The wipe overwrites the buffer every copy shares, not a detached copy of it, and leaves literals alone.
+TYPED_TEST(Wipe, WipesTheSharedBufferAndLeavesLiteralsAlone)
+{
+    using W = Wiped<TypeParam>;
+    TypeParam held = W::Of("titkos jelszó");
+    TypeParam password = held; // shares the buffer, as a value taken from a field does
+    W::Wipe(password);
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_EQ(held, TypeParam(held.size(), typename TypeParam::value_type(0)));
+
+    TypeParam literal = W::Literal();
+    W::Wipe(literal);
     EXPECT_TRUE(literal.isEmpty());
-    EXPECT_EQ(QStringLiteral("nem titok"), QString::fromUtf8("nem titok"));
+    EXPECT_EQ(W::Literal(), W::Of("nem titok"));
 }
 
-// Whatever was done to the text before, the wipe covers the block that holds it, from its first character
-// to its last, and writes nothing beyond it (the sanitizer build sees a write past the end).
-TEST(WipeText, WipesTheWholeBlockAndNothingBeyond)
+// Whatever was done to the text before, and whether or not a copy shares it, the wipe covers the block that
+// holds it, from its first element to its last, and writes nothing beyond it (the sanitizer build sees a
+// write past the end).
+TYPED_TEST(Wipe, WipesTheWholeBlockAndNothingBeyond)
 {
+    using W = Wiped<TypeParam>;
     struct Case
     {
         const char* what;
-        std::function<void(QString&)> shape;
+        std::function<void(TypeParam&)> shape;
         bool frontTaken; // the text starts inside its block
     };
     const Case cases[] = {
-        {"as made", [](QString&) {}, false},
-        {"front removed", [](QString& t) { t.remove(0, 12); }, true},
+        {"as made", [](TypeParam&) {}, false},
+        {"front removed", [](TypeParam& t) { t.remove(0, 12); }, true},
         {"front removed twice, end chopped",
-         [](QString& t) {
+         [](TypeParam& t) {
              t.remove(0, 5);
              t.remove(0, 7);
              t.chop(3);
@@ -172,15 +196,15 @@ TEST(WipeText, WipesTheWholeBlockAndNothingBeyond)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QString text = QString::fromUtf8("eleje-titok-Qz7 és a jelszó többi része, elég hosszan");
+        TypeParam text = W::Of("eleje-titok-Qz7 és a jelszó többi része, elég hosszan");
         c.shape(text);
         ASSERT_EQ(text.data_ptr().freeSpaceAtBegin() > 0, c.frontTaken);
-        const QString held = text; // keeps the block alive after the wipe lets it go
-        const QChar* blockStart = held.constData() - held.data_ptr().freeSpaceAtBegin();
+        TypeParam held = text; // shares the block and keeps it alive after the wipe lets it go
+        const auto* blockStart = held.constData() - held.data_ptr().freeSpaceAtBegin();
         const qsizetype blockSize = held.capacity();
-        WipeText(text);
+        W::Wipe(text);
         EXPECT_TRUE(text.isEmpty());
-        EXPECT_EQ(QString(blockStart, blockSize), QString(blockSize, QChar(0)));
+        EXPECT_EQ(TypeParam(blockStart, blockSize), TypeParam(blockSize, typename TypeParam::value_type(0)));
     }
 }
 
