@@ -160,7 +160,7 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
     TLoaded result;
     if (!damaged) {
-        FBackups.Write(FState.DbFileName, fileBytes);
+        FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
         return result;
     }
     FBackups.Wait(); // a copy still being written counts
@@ -168,7 +168,7 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     result.BackupName = BackupFileName(FState.DbFileName);
     result.BackupKept = QFileInfo::exists(result.BackupName);
     if (!result.BackupKept)
-        FBackups.Write(FState.DbFileName, fileBytes);
+        FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
     return result;
 }
 
@@ -208,12 +208,14 @@ void TDatabase::New(const QString& password)
 TOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
-    if (TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, FSaveHooks, &written); !saved)
+    const TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, *FFileCalls, &written);
+    if (written.isNull())
         return saved;
+    // The file holds the table, whether or not its folder could be synced after.
     FFileSeen = TFileFingerprint::Of(written);
-    SetSaved(true);
+    SetSaved(saved.Ok());
     SetFileNameTo(fileName);
-    return {};
+    return saved;
 }
 
 // The bytes decide, not the modification time: sync tools give a file they write the time it had on the
@@ -301,7 +303,7 @@ void TDatabase::DiscardChanges()
 
 TOutcome TDatabase::Export() const
 {
-    return ExportEntries(FEntries, FState.DbFileName);
+    return ExportEntries(FEntries, FState.DbFileName, *FFileCalls);
 }
 
 QString TDatabase::ExportPath() const

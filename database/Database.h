@@ -4,6 +4,7 @@
 #include "dbfile/BackupWriter.h"
 #include "dbfile/DbFile.h"
 #include "dbfile/FileAccess.h"
+#include "dbfile/SafeFileWriter.h"
 #include "store/Entries.h"
 #include "store/Result.h"
 #include "textio/TextExport.h"
@@ -106,8 +107,10 @@ public:
     // stays as it was.
     void New(const QString& password);
     // Writes the table under the password in force to `fileName`, replacing it only once the new file is
-    // whole. On success the file becomes the database's and nothing is unsaved; on failure nothing
-    // changes and the failure says why.
+    // whole and on the disk. On success the file becomes the database's and nothing is unsaved; on failure
+    // nothing changes and the failure says why. When only the folder could not be synced after the new
+    // file took the name, the file is the database's but the table stays unsaved, so that a later save
+    // tries again.
     TOutcome SaveAs(const QString& fileName);
     // Whether the database's file is no longer the one this program opened or last saved: another program
     // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
@@ -186,10 +189,10 @@ private:
     TEntryTable FEntries;
     TDatabaseState FState;
     TCodec FCodec;
-    TBackupWriter FBackups;                // the ".bak" copies, written beside the caller's work
-    TSaveHooks FSaveHooks;                 // empty in the program; a test makes saves fail part-way
-    TFileFingerprint FFileSeen;            // the database's file as opened or last saved
-    std::unique_ptr<QCollator> FNameOrder; // set by the first Sort
+    TBackupWriter FBackups;                      // the ".bak" copies, written beside the caller's work
+    TFileCalls* FFileCalls = &SystemFileCalls(); // what every file of the database is written through
+    TFileFingerprint FFileSeen;                  // the database's file as opened or last saved
+    std::unique_ptr<QCollator> FNameOrder;       // set by the first Sort
     int FBatchDepth = 0;
     bool FEntriesChangedHeld = false;
 };

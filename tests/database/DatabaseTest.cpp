@@ -2,6 +2,7 @@
 // and on disk, and the signals it gives.
 #include "database/Database.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/FaultyFileCalls.h"
 #include "support/ResultKind.h"
 
 #include "dbfile/DbTestSupport.h"
@@ -71,6 +72,15 @@ protected:
         WriteDatabase(path, ThreeEntries);
         EXPECT_TRUE(Open(path));
         return path;
+    }
+
+    // The records of the file at `path`, opened by a database of its own.
+    static QList<TEntry> RecordsIn(const QString& path)
+    {
+        TDatabase other;
+        const bool opened = other.ReadFile(path) && other.CheckPassword(Password) && other.Load(Password);
+        EXPECT_TRUE(opened) << path.toStdString();
+        return Records(other.Entries());
     }
 
     // An open database with entries and unsaved changes.
@@ -211,11 +221,7 @@ TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
     EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
     EXPECT_EQ(db.FileName(), other);
     EXPECT_TRUE(db.IsSaved());
-    TDatabase again;
-    ASSERT_TRUE(again.ReadFile(other));
-    ASSERT_TRUE(again.CheckPassword(Password));
-    ASSERT_TRUE(again.Load(Password));
-    EXPECT_EQ(Records(again.Entries()), Records(db.Entries()));
+    EXPECT_EQ(RecordsIn(other), Records(db.Entries()));
 }
 
 TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
@@ -226,16 +232,18 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
     const struct
     {
         const char* Stage;
-        TSaveHooks Hooks;
+        TFaultyFileCalls Calls;
     } cases[] = {
-        {"create", {.BeforeCreate = [] { return false; }}},
-        {"write", {.BeforeWrite = [](qint64 written) { return written == 0; }, .BlockSize = 64}},
-        {"commit", {.BeforeCommit = [] { return false; }}},
+        {"create", {TFileCall::CreateNew, EACCES}},
+        {"write", {TFileCall::Write, ENOSPC, 64}},
+        {"sync", {TFileCall::Sync, EIO}},
+        {"commit", {TFileCall::Rename, EIO}},
     };
     const QString other = Path(u"másik.tvx"_s);
     for (const auto& c : cases) {
         for (const QString& target : {path, other}) {
-            TDatabaseTestAccess::SaveHooks(db) = c.Hooks;
+            TFaultyFileCalls calls = c.Calls;
+            const TFileCallsInUse failing(db, calls);
             const TOutcome saved = db.SaveAs(target);
             EXPECT_FALSE(saved) << c.Stage;
             EXPECT_FALSE(saved.Reason().isEmpty()) << c.Stage;
@@ -246,8 +254,30 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
             EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
         }
     }
-    TDatabaseTestAccess::SaveHooks(db) = {};
     EXPECT_TRUE(db.SaveAs(path));
+    EXPECT_TRUE(db.IsSaved());
+}
+
+// The new file took the name, but its folder could not be synced: the file is the database's, known as the
+// one written here, and the table stays unsaved until a save gets through.
+TEST_F(DatabaseTest, ASaveWhoseFolderCannotBeSyncedStaysUnsaved)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    OpenChanged(path);
+    const QString other = Path(u"másik.tvx"_s);
+    TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
+    {
+        const TFileCallsInUse failing(db, calls);
+        const TOutcome saved = db.SaveAs(other);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(saved.Reason().endsWith(CauseText(EIO))) << saved.Reason().toStdString();
+    }
+    EXPECT_EQ(db.FileName(), other);
+    EXPECT_FALSE(db.IsSaved());
+    EXPECT_FALSE(db.FileChangedOnDisk());
+    EXPECT_EQ(RecordsIn(other), Records(db.Entries()));
+
+    EXPECT_TRUE(db.SaveAs(other));
     EXPECT_TRUE(db.IsSaved());
 }
 
