@@ -155,7 +155,8 @@ TLoadResult TDatabase::Load(const QString& password)
 }
 
 // The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
-// copy yet, the damaged file is kept, as it may still be recovered. A failed copy does not stop the open.
+// copy yet, the damaged file is copied at once, as it may still be recovered, and the outcome says whether
+// it was. A failed copy does not stop the open.
 TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
     TLoaded result;
@@ -166,9 +167,11 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     FBackups.Wait(); // a copy still being written counts
     result.Damaged = true;
     result.BackupName = BackupFileName(FState.DbFileName);
-    result.BackupKept = QFileInfo::exists(result.BackupName);
-    if (!result.BackupKept)
-        FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
+    if (QFileInfo::exists(result.BackupName))
+        return result;
+    const TOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
+    result.Backup = copied ? TDamagedCopy::Made : TDamagedCopy::NotMade;
+    result.BackupFailure = copied.Reason();
     return result;
 }
 

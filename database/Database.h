@@ -46,12 +46,21 @@ struct TFileFingerprint
     bool operator==(const TFileFingerprint&) const = default;
 };
 
+// What became of the ".bak" copy when a damaged file was opened.
+enum class TDamagedCopy
+{
+    Kept,   // a copy of an earlier open was there and stays
+    Made,   // there was none: the damaged file was copied
+    NotMade // there was none, and the damaged file could not be copied either
+};
+
 // What loading the entries of a file whose password was accepted brought.
 struct TLoaded
 {
-    bool Damaged = false;    // opened with what could be read; see the backup fields
-    QString BackupName;      // Damaged: the ".bak" copy beside the file
-    bool BackupKept = false; // Damaged: a copy of an earlier open was there and stays; else the damaged file was copied
+    bool Damaged = false; // opened with what could be read; see the backup fields
+    QString BackupName;   // Damaged: the ".bak" copy beside the file
+    TDamagedCopy Backup = TDamagedCopy::Kept;
+    QString BackupFailure; // NotMade: why
 };
 // Fails as NotValid for more records than the table holds: refused whole, no database open.
 using TLoadResult = TResult<TLoaded, TDbReadError>;
@@ -96,7 +105,8 @@ public:
     bool CheckPassword(const QString& password);
     // Last step, with the accepted password: fills the table from the file read and writes the ".bak"
     // copy of the file as it was read. A damaged file opens with what could be read and never replaces an
-    // earlier copy. Signals Loaded with the outcome.
+    // earlier copy; with none there its copy is written before Load returns, so that the outcome tells
+    // whether it was. Signals Loaded with the outcome.
     TLoadResult Load(const QString& password);
     // The open was given up at the password: nothing of the file or of the passwords tried is kept.
     void CancelOpen();

@@ -186,12 +186,54 @@ TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarli
 
         const TLoadResult result = Open(path);
         ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
-        EXPECT_EQ(result.Value().BackupKept, earlierCopy);
+        EXPECT_EQ(result.Value().Backup, earlierCopy ? TDamagedCopy::Kept : TDamagedCopy::Made);
         EXPECT_EQ(result.Value().BackupName, backup);
         EXPECT_TRUE(db.IsOpen());
         EXPECT_GE(db.Entries().EntryCount, 1);
         EXPECT_EQ(db.Entries()[1].Name, u"egy"_s);
         EXPECT_EQ(ReadBytes(backup), earlierCopy ? before : damaged);
+        db.Close();
+    }
+}
+
+// With no copy yet, the damaged file is copied before the open ends, and the outcome says whether it was
+// and, if not, why: a link at the copy's name, a folder that takes no new file (as root no folder is
+// read-only, so the system's answer is given through the calls), a full disk.
+TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
+{
+    const QString path = Path(u"sérült.tvx"_s);
+    const QString backup = Path(u"sérült.bak"_s);
+    const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    const struct
+    {
+        const char* What;
+        bool Link;
+        TFaultyFileCalls Calls;
+        QString Cause;
+    } cases[] = {
+        {"a link to nothing at the name", true, {}, u"Hivatkozás (link) vagy nem közönséges fájl"_s},
+        {"a folder that takes no file", false, {TFileCall::CreateNew, EACCES}, CauseText(EACCES)},
+        {"a full disk", false, {TFileCall::Write, ENOSPC, 10}, CauseText(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(backup);
+        WriteBytes(path, damaged);
+        if (c.Link) {
+            ASSERT_TRUE(QFile::link(Path(u"nincs"_s), backup));
+        }
+        const QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        TFaultyFileCalls calls = c.Calls;
+        const TFileCallsInUse faulty(db, calls);
+
+        const TLoadResult result = Open(path);
+        ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
+        EXPECT_EQ(result.Value().Backup, TDamagedCopy::NotMade);
+        EXPECT_EQ(result.Value().BackupName, backup);
+        EXPECT_TRUE(result.Value().BackupFailure.contains(c.Cause)) << result.Value().BackupFailure.toStdString();
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_FALSE(QFileInfo::exists(backup));
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
         db.Close();
     }
 }
