@@ -154,20 +154,27 @@ TLoadResult TDatabase::Load(const QString& password)
     return result;
 }
 
-// The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
-// copy yet, the damaged file is copied at once, as it may still be recovered, and the outcome says whether
-// it was. A failed copy does not stop the open.
+// The ".bak" copy of an earlier open may be the only whole one: neither a damaged file nor an empty one
+// (which has nothing a copy could save) replaces it. With no copy yet, the damaged file is copied at once,
+// as it may still be recovered, and the outcome says whether it was. A failed copy does not stop the open.
 TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
     TLoaded result;
-    if (!damaged) {
+    if (!damaged && FEntries.EntryCount > 0) {
         FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
         return result;
     }
     FBackups.Wait(); // a copy still being written counts
+    const QString backup = BackupFileName(FState.DbFileName);
+    const bool copyThere = QFileInfo::exists(backup);
+    if (!damaged) {
+        if (!copyThere)
+            FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
+        return result;
+    }
     result.Damaged = true;
-    result.BackupName = BackupFileName(FState.DbFileName);
-    if (QFileInfo::exists(result.BackupName))
+    result.BackupName = backup;
+    if (copyThere)
         return result;
     const TOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
     result.Backup = copied ? TDamagedCopy::Made : TDamagedCopy::NotMade;

@@ -106,7 +106,8 @@ public:
     // Last step, with the accepted password: fills the table from the file read and writes the ".bak"
     // copy of the file as it was read. A damaged file opens with what could be read and never replaces an
     // earlier copy; with none there its copy is written before Load returns, so that the outcome tells
-    // whether it was. Signals Loaded with the outcome.
+    // whether it was. An empty database never replaces an earlier copy either. Signals Loaded with the
+    // outcome.
     TLoadResult Load(const QString& password);
     // The open was given up at the password: nothing of the file or of the passwords tried is kept.
     void CancelOpen();

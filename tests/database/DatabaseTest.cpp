@@ -238,6 +238,30 @@ TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
     }
 }
 
+// A file cut right after its second line's line break is a whole, valid database without entries. An empty
+// database holds nothing a copy could save, so it never replaces an earlier copy; with none yet it gets one.
+TEST_F(DatabaseTest, AnEmptyDatabaseNeverReplacesAnEarlierCopy)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    const QString backup = Path(u"jelszavak.bak"_s);
+    WriteDatabase(path, ThreeEntries);
+    const QByteArray whole = ReadBytes(path);
+    const QByteArray cut = whole.left(whole.indexOf("\r\n", whole.indexOf("\r\n") + 2) + 2);
+    ASSERT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    ASSERT_EQ(ReadBytes(backup), whole);
+    db.Close();
+
+    WriteBytes(path, cut);
+    EXPECT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    EXPECT_EQ(db.Entries().EntryCount, 0);
+    EXPECT_EQ(ReadBytes(backup), whole);
+    db.Close();
+
+    QFile::remove(backup);
+    EXPECT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    EXPECT_EQ(ReadBytes(backup), cut);
+}
+
 TEST_F(DatabaseTest, MoreRecordsThanTheTableHoldsAreRefusedWhole)
 {
     QString text;
