@@ -166,7 +166,9 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     }
     FBackups.Wait(); // a copy still being written counts
     const QString backup = BackupFileName(FState.DbFileName);
-    const bool copyThere = QFileInfo::exists(backup);
+    // A link at the name is no copy of ours: the copy is never written through it, and says so.
+    const QFileInfo atName(backup);
+    const bool copyThere = atName.isFile() && !atName.isSymLink();
     if (!damaged) {
         if (!copyThere)
             FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);

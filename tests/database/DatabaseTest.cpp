@@ -197,30 +197,35 @@ TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarli
 }
 
 // With no copy yet, the damaged file is copied before the open ends, and the outcome says whether it was
-// and, if not, why: a link at the copy's name, a folder that takes no new file (as root no folder is
-// read-only, so the system's answer is given through the calls), a full disk.
+// and, if not, why: a link at the copy's name (to nothing, or to a file that is not the copy), a folder that
+// takes no new file (as root no folder is read-only, so the system's answer is given through the calls), a
+// full disk.
 TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
 {
     const QString path = Path(u"sérült.tvx"_s);
     const QString backup = Path(u"sérült.bak"_s);
+    const QString other = Path(u"más.txt"_s);
     const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    const QString linkRefused = u"Hivatkozás (link) vagy nem közönséges fájl"_s;
     const struct
     {
         const char* What;
-        bool Link;
+        QString LinkTo; // empty: no link at the copy's name
         TFaultyFileCalls Calls;
         QString Cause;
     } cases[] = {
-        {"a link to nothing at the name", true, {}, u"Hivatkozás (link) vagy nem közönséges fájl"_s},
-        {"a folder that takes no file", false, {TFileCall::CreateNew, EACCES}, CauseText(EACCES)},
-        {"a full disk", false, {TFileCall::Write, ENOSPC, 10}, CauseText(ENOSPC)},
+        {"a link to nothing at the name", Path(u"nincs"_s), {}, linkRefused},
+        {"a link to another file at the name", other, {}, linkRefused},
+        {"a folder that takes no file", {}, {TFileCall::CreateNew, EACCES}, CauseText(EACCES)},
+        {"a full disk", {}, {TFileCall::Write, ENOSPC, 10}, CauseText(ENOSPC)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         QFile::remove(backup);
         WriteBytes(path, damaged);
-        if (c.Link) {
-            ASSERT_TRUE(QFile::link(Path(u"nincs"_s), backup));
+        WriteBytes(other, "another file");
+        if (!c.LinkTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.LinkTo, backup));
         }
         const QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         TFaultyFileCalls calls = c.Calls;
@@ -232,7 +237,8 @@ TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
         EXPECT_EQ(result.Value().BackupName, backup);
         EXPECT_TRUE(result.Value().BackupFailure.contains(c.Cause)) << result.Value().BackupFailure.toStdString();
         EXPECT_TRUE(db.IsOpen());
-        EXPECT_FALSE(QFileInfo::exists(backup));
+        EXPECT_EQ(QFileInfo(backup).symLinkTarget(), c.LinkTo);
+        EXPECT_EQ(ReadBytes(other), "another file");
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
         db.Close();
     }
