@@ -30,6 +30,7 @@ const QString DamagedText = QStringLiteral("Az adatbázis fájl sérült!");
 const QString EntriesReadText = QStringLiteral("%1 bejegyzést sikerült beolvasni.");
 const QString BackupKeptText = QStringLiteral("A biztonsági másolat megmaradt: %1");
 const QString DamagedCopyText = QStringLiteral("A sérült fájlról másolat készült: %1");
+const QString NoDamagedCopyText = QStringLiteral("A sérült fájlról nem készült másolat!"); // and why, on the next line
 // Another program (a sync tool, another computer) wrote the file since it was opened or saved here. Our
 // texts: overwrite it, or keep the changes unsaved for "Mentés másként".
 const QString ChangedOnDiskText = QStringLiteral("Az adatbázis fájlt időközben egy másik program megváltoztatta!");
@@ -95,7 +96,18 @@ void TForm1::DatabaseLoaded(const TLoadResult& result)
     if (!loaded.Damaged)
         return;
     const QString read = EntriesReadText.arg(FDatabase.Entries().EntryCount);
-    const QString copy = (loaded.BackupKept ? BackupKeptText : DamagedCopyText).arg(loaded.BackupName);
+    QString copy;
+    switch (loaded.Backup) {
+    case TDamagedCopy::Kept:
+        copy = BackupKeptText.arg(loaded.BackupName);
+        break;
+    case TDamagedCopy::Made:
+        copy = DamagedCopyText.arg(loaded.BackupName);
+        break;
+    case TDamagedCopy::NotMade:
+        copy = Lines(NoDamagedCopyText, loaded.BackupFailure);
+        break;
+    }
     FServices.ShowMessage(Lines(DamagedText, read + QLatin1Char('\r') + copy), FromTopLeft(10, 100));
 }
 

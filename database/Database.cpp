@@ -154,21 +154,33 @@ TLoadResult TDatabase::Load(const QString& password)
     return result;
 }
 
-// The ".bak" copy of an earlier open may be the only whole one: a damaged file never replaces it. With no
-// copy yet, the damaged file is kept, as it may still be recovered. A failed copy does not stop the open.
+// The ".bak" copy of an earlier open may be the only whole one: neither a damaged file nor an empty one
+// (which has nothing a copy could save) replaces it. With no copy yet, the damaged file is copied at once,
+// as it may still be recovered, and the outcome says whether it was. A failed copy does not stop the open.
 TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
     TLoaded result;
-    if (!damaged) {
-        FBackups.Write(FState.DbFileName, fileBytes);
+    if (!damaged && FEntries.EntryCount > 0) {
+        FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
         return result;
     }
     FBackups.Wait(); // a copy still being written counts
+    const QString backup = BackupFileName(FState.DbFileName);
+    // A link at the name is no copy of ours: the copy is never written through it, and says so.
+    const QFileInfo atName(backup);
+    const bool copyThere = atName.isFile() && !atName.isSymLink();
+    if (!damaged) {
+        if (!copyThere)
+            FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
+        return result;
+    }
     result.Damaged = true;
-    result.BackupName = BackupFileName(FState.DbFileName);
-    result.BackupKept = QFileInfo::exists(result.BackupName);
-    if (!result.BackupKept)
-        FBackups.Write(FState.DbFileName, fileBytes);
+    result.BackupName = backup;
+    if (copyThere)
+        return result;
+    const TOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
+    result.Backup = copied ? TDamagedCopy::Made : TDamagedCopy::NotMade;
+    result.BackupFailure = copied.Reason();
     return result;
 }
 
@@ -210,12 +222,14 @@ void TDatabase::New(const QString& password)
 TOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
-    if (TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, FSaveHooks, &written); !saved)
+    const TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, *FFileCalls, &written);
+    if (written.isNull())
         return saved;
+    // The file holds the table, whether or not its folder could be synced after.
     FFileSeen = TFileFingerprint::Of(written);
-    SetSaved(true);
+    SetSaved(saved.Ok());
     SetFileNameTo(fileName);
-    return {};
+    return saved;
 }
 
 // The bytes decide, not the modification time: sync tools give a file they write the time it had on the
@@ -303,7 +317,7 @@ void TDatabase::DiscardChanges()
 
 TOutcome TDatabase::Export() const
 {
-    return ExportEntries(FEntries, FState.DbFileName);
+    return ExportEntries(FEntries, FState.DbFileName, *FFileCalls);
 }
 
 QString TDatabase::ExportPath() const

@@ -4,6 +4,7 @@
 #include "dbfile/BackupWriter.h"
 #include "dbfile/DbFile.h"
 #include "dbfile/FileAccess.h"
+#include "dbfile/SafeFileWriter.h"
 #include "store/Entries.h"
 #include "store/Result.h"
 #include "textio/TextExport.h"
@@ -45,12 +46,21 @@ struct TFileFingerprint
     bool operator==(const TFileFingerprint&) const = default;
 };
 
+// What became of the ".bak" copy when a damaged file was opened.
+enum class TDamagedCopy
+{
+    Kept,   // a copy of an earlier open was there and stays
+    Made,   // there was none: the damaged file was copied
+    NotMade // there was none, and the damaged file could not be copied either
+};
+
 // What loading the entries of a file whose password was accepted brought.
 struct TLoaded
 {
-    bool Damaged = false;    // opened with what could be read; see the backup fields
-    QString BackupName;      // Damaged: the ".bak" copy beside the file
-    bool BackupKept = false; // Damaged: a copy of an earlier open was there and stays; else the damaged file was copied
+    bool Damaged = false; // opened with what could be read; see the backup fields
+    QString BackupName;   // Damaged: the ".bak" copy beside the file
+    TDamagedCopy Backup = TDamagedCopy::Kept;
+    QString BackupFailure; // NotMade: why
 };
 // Fails as NotValid for more records than the table holds: refused whole, no database open.
 using TLoadResult = TResult<TLoaded, TDbReadError>;
@@ -95,7 +105,9 @@ public:
     bool CheckPassword(const QString& password);
     // Last step, with the accepted password: fills the table from the file read and writes the ".bak"
     // copy of the file as it was read. A damaged file opens with what could be read and never replaces an
-    // earlier copy. Signals Loaded with the outcome.
+    // earlier copy; with none there its copy is written before Load returns, so that the outcome tells
+    // whether it was. An empty database never replaces an earlier copy either. Signals Loaded with the
+    // outcome.
     TLoadResult Load(const QString& password);
     // The open was given up at the password: nothing of the file or of the passwords tried is kept.
     void CancelOpen();
@@ -106,8 +118,10 @@ public:
     // stays as it was.
     void New(const QString& password);
     // Writes the table under the password in force to `fileName`, replacing it only once the new file is
-    // whole. On success the file becomes the database's and nothing is unsaved; on failure nothing
-    // changes and the failure says why.
+    // whole and on the disk. On success the file becomes the database's and nothing is unsaved; on failure
+    // nothing changes and the failure says why. When only the folder could not be synced after the new
+    // file took the name, the file is the database's but the table stays unsaved, so that a later save
+    // tries again.
     TOutcome SaveAs(const QString& fileName);
     // Whether the database's file is no longer the one this program opened or last saved: another program
     // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
@@ -186,10 +200,10 @@ private:
     TEntryTable FEntries;
     TDatabaseState FState;
     TCodec FCodec;
-    TBackupWriter FBackups;                // the ".bak" copies, written beside the caller's work
-    TSaveHooks FSaveHooks;                 // empty in the program; a test makes saves fail part-way
-    TFileFingerprint FFileSeen;            // the database's file as opened or last saved
-    std::unique_ptr<QCollator> FNameOrder; // set by the first Sort
+    TBackupWriter FBackups;                      // the ".bak" copies, written beside the caller's work
+    TFileCalls* FFileCalls = &SystemFileCalls(); // what every file of the database is written through
+    TFileFingerprint FFileSeen;                  // the database's file as opened or last saved
+    std::unique_ptr<QCollator> FNameOrder;       // set by the first Sort
     int FBatchDepth = 0;
     bool FEntriesChangedHeld = false;
 };

@@ -7,11 +7,11 @@ TBackupWriter::~TBackupWriter()
     Wait(); // FThread then stops and is joined
 }
 
-void TBackupWriter::Write(const QString& dbFileName, const QByteArray& bytes)
+void TBackupWriter::Write(const QString& dbFileName, const QByteArray& bytes, TFileCalls& calls)
 {
     {
         const std::lock_guard lock(FLock);
-        FQueue.push_back({dbFileName, bytes});
+        FQueue.push_back({dbFileName, bytes, &calls});
         if (!FThread.joinable())
             FThread = std::jthread([this](std::stop_token stop) { Run(stop); });
     }
@@ -35,7 +35,7 @@ void TBackupWriter::Run(std::stop_token stop)
         lock.unlock();
         // Nothing may escape the thread; a copy that fails is simply not there.
         try {
-            static_cast<void>(WriteBackupCopy(copy.DbFileName, copy.Bytes));
+            static_cast<void>(WriteBackupCopy(copy.DbFileName, copy.Bytes, *copy.Calls));
         } catch (...) {
         }
         lock.lock();

@@ -9,6 +9,8 @@
 #include <stop_token>
 #include <thread>
 
+class TFileCalls;
+
 // Writes the ".bak" copies of opened databases on a thread of its own, one after the other in the
 // order asked, so that an opened database is shown without waiting for the disk. A copy that cannot
 // be written is left out silently, as opening never depended on it. Destroying the writer waits for
@@ -21,8 +23,9 @@ public:
     TBackupWriter(const TBackupWriter&) = delete;
     TBackupWriter& operator=(const TBackupWriter&) = delete;
 
-    // Queues `bytes`, the database file as it was read, as the copy of `dbFileName`.
-    void Write(const QString& dbFileName, const QByteArray& bytes);
+    // Queues `bytes`, the database file as it was read, as the copy of `dbFileName`, to be written through
+    // `calls`, which must last until the copy is written.
+    void Write(const QString& dbFileName, const QByteArray& bytes, TFileCalls& calls);
     // Returns when every queued copy is on disk or has failed.
     void Wait();
 
@@ -31,6 +34,7 @@ private:
     {
         QString DbFileName;
         QByteArray Bytes;
+        TFileCalls* Calls;
     };
     void Run(std::stop_token stop);
 

@@ -5,6 +5,7 @@
 #include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -271,17 +272,16 @@ QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEnt
 }
 
 TOutcome SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                          const TSaveHooks& hooks, QByteArray* written)
+                          TFileCalls& calls, QByteArray* written)
 {
     // An empty password would leave the codec's previous key in force and lock the file with it.
     if (password.isEmpty())
         return Failure(QStringLiteral("Nincs jelszó, az adatbázis nem menthető."));
     QByteArray bytes = BuildDatabaseBytes(codec, password, table);
-    if (TOutcome saved = SaveFileAtomically(fileName, bytes, hooks); !saved)
-        return saved;
-    if (written)
+    const TWriteOutcome saved = SaveFileAtomically(fileName, bytes, calls);
+    if (written && (saved || saved.Kind() == TWriteFailure::NotSynced))
         *written = std::move(bytes);
-    return {};
+    return WithoutKind(saved);
 }
 
 QString BackupFileName(const QString& dbFileName)
@@ -297,6 +297,10 @@ QString BackupFileName(const QString& dbFileName)
     return dbFileName.left(dot) + QStringLiteral(".bak");
 }
 
+namespace {
+const QString SelfCopyText = QStringLiteral("A másolat helyén maga az adatbázis van, ezért nem készül másolat: %1");
+} // namespace
+
 QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
 {
     // The mode bits alone: QFileInfo also reports what this user may do, which is not part of the mode.
@@ -309,12 +313,12 @@ QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
     return mode;
 }
 
-TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes)
+TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls)
 {
     const QString backup = BackupFileName(dbFileName);
-    // A database named like its own copy ("x.bak"): the copy would put the bytes read at opening back over
-    // the file, undoing a save made since.
+    // A database named like its own copy ("x.bak", or a link to it): the copy would put the bytes read at
+    // opening back over the file, undoing a save made since.
     if (IsSameFile(dbFileName, backup))
-        return Failure(QString());
-    return SaveRegularFileAtomically(backup, bytes, BackupPermissions(dbFileName));
+        return Failure(SelfCopyText.arg(QDir::toNativeSeparators(backup)));
+    return WithoutKind(SaveRegularFileAtomically(backup, bytes, BackupPermissions(dbFileName), calls));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbfile/FileAccess.h"
+#include "dbfile/SafeFileWriter.h"
 #include "store/Entries.h"
 #include "store/Result.h"
 
@@ -61,10 +62,11 @@ TResult<TEntryBlock, TDbReadError> LoadEntryBlock(TCodec& codec, const QString& 
 // The whole database file for `password` (not empty) and positions 1..EntryCount, ready to write.
 QByteArray BuildDatabaseBytes(TCodec& codec, const QString& password, const TEntryTable& table);
 
-// Builds the file and replaces `fileName` with it atomically. A failure says why; the old file is then
-// left as it was. When asked, `written` receives the bytes of a file written.
+// Builds the file and replaces `fileName` with it atomically through `calls` (see SaveFileAtomically). A
+// failure says why; the old file is then left as it was, unless only the folder's sync failed after the
+// rename. When asked, `written` receives the bytes whenever they took the file's place, that case included.
 TOutcome SaveDatabaseFile(TCodec& codec, const QString& password, const TEntryTable& table, const QString& fileName,
-                          const TSaveHooks& hooks = {}, QByteArray* written = nullptr);
+                          TFileCalls& calls = SystemFileCalls(), QByteArray* written = nullptr);
 
 // The same path with the file name's extension replaced by ".bak", or ".bak" appended when it has none.
 QString BackupFileName(const QString& dbFileName);
@@ -73,7 +75,7 @@ QString BackupFileName(const QString& dbFileName);
 // the database's own.
 QFileDevice::Permissions BackupPermissions(const QString& dbFileName);
 
-// Writes `bytes`, the database file as it was read, to its ".bak" name atomically, replacing an earlier
-// copy. No copy (a failure) where a link or anything but a regular file has the ".bak" name, or where the
-// ".bak" name is the database itself. The caller may ignore a failure.
-TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes);
+// Writes `bytes`, the database file as it was read, to its ".bak" name atomically through `calls`, replacing
+// an earlier copy. No copy (a failure that says why) where a link or anything but a regular file has the
+// ".bak" name, or where the ".bak" name is the database itself, however reached.
+TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls = SystemFileCalls());

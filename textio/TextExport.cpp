@@ -4,6 +4,7 @@
 #include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
 #include "dbfile/FileAccess.h"
+#include "dbfile/SafeFileWriter.h"
 #include "store/WipeText.h"
 
 #include <array>
@@ -141,11 +142,11 @@ QByteArray BuildExportBytes(const TEntryTable& table)
     return result;
 }
 
-TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName)
+TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName, TFileCalls& calls)
 {
     QByteArray bytes = BuildExportBytes(table);
     // Our choice: every password in plain text, so owner-only even where an earlier export was not.
-    TOutcome saved = SaveRegularFileAtomically(ExportFileName(dbFileName), bytes, OwnerOnly);
+    TOutcome saved = WithoutKind(SaveRegularFileAtomically(ExportFileName(dbFileName), bytes, OwnerOnly, calls));
     WipeBytes(bytes);
     return saved;
 }

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class TFileCalls;
+
 // The tagged plain-text form of the entry list: seven lines per entry, CR LF, the ANSI code page.
 
 // Where the export of `dbFileName` goes: every ".tvx" (any case) becomes ".txt". A path without ".tvx"
@@ -16,10 +18,11 @@ QString ExportFileName(const QString& dbFileName);
 // Positions 1..EntryCount as tagged text; empty for an empty table.
 QByteArray BuildExportBytes(const TEntryTable& table);
 
-// Writes the export of the table beside the database (see ExportFileName), owner-only. Fails with a
-// readable reason when the file cannot be written, or when a link or anything but a regular file has its
-// name (never written through); what is there is then left whole. The plain text is wiped once written.
-TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName);
+// Writes the export of the table beside the database (see ExportFileName) through `calls`, owner-only.
+// Fails with a readable reason when the file cannot be written, or when a link or anything but a regular
+// file has its name (never written through); what is there is then left whole. The plain text is wiped
+// once written.
+TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName, TFileCalls& calls);
 
 struct TImportCounts
 {

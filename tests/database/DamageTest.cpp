@@ -228,8 +228,8 @@ TEST_F(DamageTest, WellFormedFilesOpenQuietlyAndEachKindOfDamageIsSeen)
         SCOPED_TRACE(c.what);
         EXPECT_STREQ(SeenName(Open(c.bytes, c.password)), SeenName(c.seen));
         EXPECT_EQ(Records(db.Entries()), c.entries);
-        // A whole file replaces the copy of the last open; a damaged one leaves it.
-        EXPECT_EQ(BackupReplaced, c.seen == TSeen::Loaded);
+        // A whole file replaces the copy of the last open; a damaged or an empty one leaves it.
+        EXPECT_EQ(BackupReplaced, c.seen == TSeen::Loaded && !c.entries.isEmpty());
         if (BackupReplaced) {
             EXPECT_EQ(ReadBytes(BackupPath), c.bytes);
         }

@@ -2,6 +2,7 @@
 // and on disk, and the signals it gives.
 #include "database/Database.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/FaultyFileCalls.h"
 #include "support/ResultKind.h"
 
 #include "dbfile/DbTestSupport.h"
@@ -71,6 +72,15 @@ protected:
         WriteDatabase(path, ThreeEntries);
         EXPECT_TRUE(Open(path));
         return path;
+    }
+
+    // The records of the file at `path`, opened by a database of its own.
+    static QList<TEntry> RecordsIn(const QString& path)
+    {
+        TDatabase other;
+        const bool opened = other.ReadFile(path) && other.CheckPassword(Password) && other.Load(Password);
+        EXPECT_TRUE(opened) << path.toStdString();
+        return Records(other.Entries());
     }
 
     // An open database with entries and unsaved changes.
@@ -176,7 +186,7 @@ TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarli
 
         const TLoadResult result = Open(path);
         ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
-        EXPECT_EQ(result.Value().BackupKept, earlierCopy);
+        EXPECT_EQ(result.Value().Backup, earlierCopy ? TDamagedCopy::Kept : TDamagedCopy::Made);
         EXPECT_EQ(result.Value().BackupName, backup);
         EXPECT_TRUE(db.IsOpen());
         EXPECT_GE(db.Entries().EntryCount, 1);
@@ -184,6 +194,78 @@ TEST_F(DatabaseTest, ADamagedFileOpensWithWhatCouldBeReadAndNeverReplacesAnEarli
         EXPECT_EQ(ReadBytes(backup), earlierCopy ? before : damaged);
         db.Close();
     }
+}
+
+// With no copy yet, the damaged file is copied before the open ends, and the outcome says whether it was
+// and, if not, why: a link at the copy's name (to nothing, or to a file that is not the copy), a folder that
+// takes no new file (as root no folder is read-only, so the system's answer is given through the calls), a
+// full disk.
+TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
+{
+    const QString path = Path(u"sérült.tvx"_s);
+    const QString backup = Path(u"sérült.bak"_s);
+    const QString other = Path(u"más.txt"_s);
+    const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    const QString linkRefused = u"Hivatkozás (link) vagy nem közönséges fájl"_s;
+    const struct
+    {
+        const char* What;
+        QString LinkTo; // empty: no link at the copy's name
+        TFaultyFileCalls Calls;
+        QString Cause;
+    } cases[] = {
+        {"a link to nothing at the name", Path(u"nincs"_s), {}, linkRefused},
+        {"a link to another file at the name", other, {}, linkRefused},
+        {"a folder that takes no file", {}, {TFileCall::CreateNew, EACCES}, CauseText(EACCES)},
+        {"a full disk", {}, {TFileCall::Write, ENOSPC, 10}, CauseText(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(backup);
+        WriteBytes(path, damaged);
+        WriteBytes(other, "another file");
+        if (!c.LinkTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.LinkTo, backup));
+        }
+        const QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        TFaultyFileCalls calls = c.Calls;
+        const TFileCallsInUse faulty(db, calls);
+
+        const TLoadResult result = Open(path);
+        ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
+        EXPECT_EQ(result.Value().Backup, TDamagedCopy::NotMade);
+        EXPECT_EQ(result.Value().BackupName, backup);
+        EXPECT_TRUE(result.Value().BackupFailure.contains(c.Cause)) << result.Value().BackupFailure.toStdString();
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_EQ(QFileInfo(backup).symLinkTarget(), c.LinkTo);
+        EXPECT_EQ(ReadBytes(other), "another file");
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
+        db.Close();
+    }
+}
+
+// A file cut right after its second line's line break is a whole, valid database without entries. An empty
+// database holds nothing a copy could save, so it never replaces an earlier copy; with none yet it gets one.
+TEST_F(DatabaseTest, AnEmptyDatabaseNeverReplacesAnEarlierCopy)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    const QString backup = Path(u"jelszavak.bak"_s);
+    WriteDatabase(path, ThreeEntries);
+    const QByteArray whole = ReadBytes(path);
+    const QByteArray cut = whole.left(whole.indexOf("\r\n", whole.indexOf("\r\n") + 2) + 2);
+    ASSERT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    ASSERT_EQ(ReadBytes(backup), whole);
+    db.Close();
+
+    WriteBytes(path, cut);
+    EXPECT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    EXPECT_EQ(db.Entries().EntryCount, 0);
+    EXPECT_EQ(ReadBytes(backup), whole);
+    db.Close();
+
+    QFile::remove(backup);
+    EXPECT_EQ(LoadStatusName(Open(path)), u"Loaded"_s);
+    EXPECT_EQ(ReadBytes(backup), cut);
 }
 
 TEST_F(DatabaseTest, MoreRecordsThanTheTableHoldsAreRefusedWhole)
@@ -211,11 +293,7 @@ TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
     EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
     EXPECT_EQ(db.FileName(), other);
     EXPECT_TRUE(db.IsSaved());
-    TDatabase again;
-    ASSERT_TRUE(again.ReadFile(other));
-    ASSERT_TRUE(again.CheckPassword(Password));
-    ASSERT_TRUE(again.Load(Password));
-    EXPECT_EQ(Records(again.Entries()), Records(db.Entries()));
+    EXPECT_EQ(RecordsIn(other), Records(db.Entries()));
 }
 
 TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
@@ -226,16 +304,18 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
     const struct
     {
         const char* Stage;
-        TSaveHooks Hooks;
+        TFaultyFileCalls Calls;
     } cases[] = {
-        {"create", {.BeforeCreate = [] { return false; }}},
-        {"write", {.BeforeWrite = [](qint64 written) { return written == 0; }, .BlockSize = 64}},
-        {"commit", {.BeforeCommit = [] { return false; }}},
+        {"create", {TFileCall::CreateNew, EACCES}},
+        {"write", {TFileCall::Write, ENOSPC, 64}},
+        {"sync", {TFileCall::Sync, EIO}},
+        {"commit", {TFileCall::Rename, EIO}},
     };
     const QString other = Path(u"másik.tvx"_s);
     for (const auto& c : cases) {
         for (const QString& target : {path, other}) {
-            TDatabaseTestAccess::SaveHooks(db) = c.Hooks;
+            TFaultyFileCalls calls = c.Calls;
+            const TFileCallsInUse failing(db, calls);
             const TOutcome saved = db.SaveAs(target);
             EXPECT_FALSE(saved) << c.Stage;
             EXPECT_FALSE(saved.Reason().isEmpty()) << c.Stage;
@@ -246,8 +326,30 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
             EXPECT_TRUE(Signals.isEmpty()) << c.Stage;
         }
     }
-    TDatabaseTestAccess::SaveHooks(db) = {};
     EXPECT_TRUE(db.SaveAs(path));
+    EXPECT_TRUE(db.IsSaved());
+}
+
+// The new file took the name, but its folder could not be synced: the file is the database's, known as the
+// one written here, and the table stays unsaved until a save gets through.
+TEST_F(DatabaseTest, ASaveWhoseFolderCannotBeSyncedStaysUnsaved)
+{
+    const QString path = Path(u"jelszavak.tvx"_s);
+    OpenChanged(path);
+    const QString other = Path(u"másik.tvx"_s);
+    TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
+    {
+        const TFileCallsInUse failing(db, calls);
+        const TOutcome saved = db.SaveAs(other);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(saved.Reason().endsWith(CauseText(EIO))) << saved.Reason().toStdString();
+    }
+    EXPECT_EQ(db.FileName(), other);
+    EXPECT_FALSE(db.IsSaved());
+    EXPECT_FALSE(db.FileChangedOnDisk());
+    EXPECT_EQ(RecordsIn(other), Records(db.Entries()));
+
+    EXPECT_TRUE(db.SaveAs(other));
     EXPECT_TRUE(db.IsSaved());
 }
 

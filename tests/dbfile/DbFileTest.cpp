@@ -250,8 +250,8 @@ TEST_F(DbFileTest, BackupWriterKeepsTheOrderAndFinishesBeforeItGoes)
     {
         TBackupWriter writer;
         for (int i = 0; i < 5; ++i)
-            writer.Write(Path("db.tvx"), QByteArray::number(i));
-        writer.Write(Path("mappa/nincs.tvx"), "a copy that cannot be written is left out");
+            writer.Write(Path("db.tvx"), QByteArray::number(i), SystemFileCalls());
+        writer.Write(Path("mappa/nincs.tvx"), "a copy that cannot be written is left out", SystemFileCalls());
     }
     EXPECT_EQ(ReadBytes(Path("db.bak")), "4");
     EXPECT_FALSE(QFile::exists(Path("mappa/nincs.bak")));

@@ -1,4 +1,7 @@
 #include "DbTestSupport.h"
+#include "FileWriters.h"
+
+#include "support/FaultyFileCalls.h"
 
 #include <QDir>
 
@@ -11,34 +14,69 @@ QStringList FolderContents(const QString& path)
 }
 } // namespace
 
-// The old file stays byte for byte until the new one is complete, whichever stage fails.
-TEST_F(DbFileTest, FailedSaveLeavesTheOldFileWhole)
+// The database save, the ".bak" copy and the export share one writer. Whichever of its steps fails, with
+// the error number the system gives there, the old file stays byte for byte, nothing is left beside it,
+// and the failure names the file and the cause.
+TEST_F(DbFileTest, FailedWriteLeavesTheOldFileWholeAndSaysWhy)
 {
     TEntryTable oldTable, newTable;
     Fill(oldTable, {TEntry{"régi", "", "", "", "", ""}});
     Fill(newTable, {TEntry{"új", "https://uj.hu", "u", "p", "e", QString(5000, u'c')}});
-    const struct
-    {
-        const char* what;
-        TSaveHooks hooks;
-    } cases[] = {
-        {"new file cannot be created", {.BeforeCreate = [] { return false; }}},
-        {"writing fails part-way", {.BeforeWrite = [](qint64 written) { return written < 100; }, .BlockSize = 64}},
-        {"final rename fails", {.BeforeCommit = [] { return false; }}},
+    const QString db = Path("db.tvx");
+    const TFaultyFileCalls faults[] = {
+        {TFileCall::CreateNew, EACCES},                              // a folder that takes no new file
+        {TFileCall::SetMode, EPERM},     {TFileCall::Write, ENOSPC}, // the disk is full from the first byte
+        {TFileCall::Write, ENOSPC, 100},                             // part-way
+        {TFileCall::Write, 0, 100},                                  // a short write, no reason given
+        {TFileCall::Write, EIO, 100},    {TFileCall::Sync, EIO},     // a failing device
+        {TFileCall::Sync, EDQUOT},                                   // a network file system's quota, told at the sync
+        {TFileCall::Close, EDQUOT},      {TFileCall::Rename, EIO},
     };
-    for (const auto& c : cases) {
-        const TOutcome first = SaveDatabaseFile(Codec, Password, oldTable, Path("db.tvx"));
-        ASSERT_TRUE(first) << first.Reason().toStdString();
-        const QByteArray before = ReadBytes(Path("db.tvx"));
-        const TOutcome saved = SaveDatabaseFile(Codec, Password, newTable, Path("db.tvx"), c.hooks);
-        EXPECT_FALSE(saved) << c.what;
-        EXPECT_FALSE(saved.Reason().isEmpty()) << c.what;
-        EXPECT_EQ(ReadBytes(Path("db.tvx")), before) << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), QStringList{"db.tvx"}) << c.what;
+    for (const TFileWriter& w : FileWriters(Codec, Password, newTable, db)) {
+        for (const TFaultyFileCalls& fault : faults) {
+            SCOPED_TRACE(testing::Message() << w.What << ", " << *fault.Fails << " fails with " << fault.Error);
+            const TOutcome first = SaveDatabaseFile(Codec, Password, oldTable, db);
+            ASSERT_TRUE(first) << first.Reason().toStdString();
+            if (w.Target != db)
+                WriteBytes(w.Target, "an earlier one");
+            const QByteArray before = ReadBytes(w.Target);
+            const QStringList names = FolderContents(Dir.path());
+
+            TFaultyFileCalls calls = fault;
+            const TOutcome written = w.Write(calls);
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(written.Reason().contains(w.Target)) << written.Reason().toStdString();
+            EXPECT_TRUE(written.Reason().endsWith(QLatin1Char('\n') + CauseText(fault.Error)))
+                << written.Reason().toStdString();
+            EXPECT_EQ(ReadBytes(w.Target), before);
+            EXPECT_EQ(FolderContents(Dir.path()), names);
+        }
     }
     TEntryTable loaded;
-    ASSERT_TRUE(Open(Path("db.tvx"), Password, loaded));
+    ASSERT_TRUE(Open(db, Password, loaded));
     EXPECT_EQ(Records(loaded), Records(oldTable));
+}
+
+// The folder is synced after the rename, so that the new name survives a power cut. When that fails the
+// new file is in place, and the write still fails with the cause.
+TEST_F(DbFileTest, FailedFolderSyncIsReportedAfterTheRename)
+{
+    TEntryTable table;
+    Fill(table, {TEntry{"új", "", "", "", "", ""}});
+    for (const TFileWriter& w : FileWriters(Codec, Password, table, Path("db.tvx"))) {
+        SCOPED_TRACE(w.What);
+        for (const QString& name : FolderContents(Dir.path()))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+        WriteBytes(Path("db.tvx"), "the old file");
+        WriteBytes(w.Target, "the old file");
+        TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
+        const TOutcome written = w.Write(calls);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.Reason().contains(w.Target)) << written.Reason().toStdString();
+        EXPECT_TRUE(written.Reason().endsWith(QLatin1Char('\n') + CauseText(EIO))) << written.Reason().toStdString();
+        EXPECT_NE(ReadBytes(w.Target), "the old file");
+        EXPECT_EQ(FolderContents(Dir.path()).size(), w.Target == Path("db.tvx") ? 1 : 2);
+    }
 }
 
 TEST_F(DbFileTest, SaveIntoAPlaceThatCannotHoldAFileFails)

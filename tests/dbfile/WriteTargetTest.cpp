@@ -2,14 +2,17 @@
 // ever written through a link or onto anything but a regular file. A database named like its own copy is
 // never copied over itself.
 #include "DbTestSupport.h"
+#include "FileWriters.h"
 
 #include "dbfile/BackupWriter.h"
+#include "support/FaultyFileCalls.h"
 #include "support/FileMode.h"
 #include "textio/TextExport.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <deque>
 #include <functional>
 
 #include <unistd.h>
@@ -47,7 +50,8 @@ TEST_F(DbFileTest, CopyAndExportGoOnlyWhereNothingOrARegularFileIs)
         QByteArray bytes;
     } writers[] = {
         {"copy", Path("adatok.bak"), [&] { return WriteBackupCopy(db, "the bytes read"); }, "the bytes read"},
-        {"export", Path("adatok.txt"), [&] { return ExportEntries(table, db); }, BuildExportBytes(table)},
+        {"export", Path("adatok.txt"), [&] { return ExportEntries(table, db, SystemFileCalls()); },
+         BuildExportBytes(table)},
     };
     const struct
     {
@@ -108,9 +112,13 @@ TEST_F(DbFileTest, LinkPutInPlaceWhileWritingIsSeenBeforeTheRename)
     const QString target = Path("adatok.txt");
     const QString victim = Path("sajat.txt");
     WriteBytes(victim, Mine);
-    TSaveHooks hooks;
-    hooks.BeforeCommit = [&] { return MakeLink(victim, target); };
-    const TOutcome saved = SaveRegularFileAtomically(target, "plain text", OwnerOnly, hooks);
+    TFaultyFileCalls calls;
+    calls.Before = [&](TFileCall call) {
+        if (call == TFileCall::Close) {
+            ASSERT_TRUE(MakeLink(victim, target));
+        }
+    };
+    const TWriteOutcome saved = SaveRegularFileAtomically(target, "plain text", OwnerOnly, calls);
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.Reason(), Refusal(target));
     EXPECT_EQ(ReadBytes(victim), Mine);
@@ -118,19 +126,68 @@ TEST_F(DbFileTest, LinkPutInPlaceWhileWritingIsSeenBeforeTheRename)
     EXPECT_EQ(Names(Dir.path()), QStringList({"adatok.txt", "sajat.txt"}));
 }
 
-// The copy queued at opening comes after a save of "x.bak" made meanwhile: the saved file stays.
+// The file written beside the target is made new: a link put beforehand at the name it is given is never
+// opened. The writer passes the name over for another, or fails when it finds none free.
+TEST_F(DbFileTest, TemporaryFileIsMadeNewNeverThroughALinkAtItsName)
+{
+    TEntryTable table;
+    Fill(table, {Entry("bank", "bank.hu", "eva", "b4nk")});
+    const QString db = Path("adatok.tvx");
+    const QString victim = Path("sajat.txt");
+    constexpr quint32 Planted = 0xABCDEF;
+    for (const TFileWriter& w : FileWriters(Codec, "jelszo", table, db)) {
+        for (const bool anotherNameFree : {true, false}) {
+            SCOPED_TRACE(testing::Message() << w.What << (anotherNameFree ? ", another name free" : ", no name free"));
+            for (const QString& name : Names(Dir.path()))
+                ASSERT_TRUE(QFile::remove(Path(name)));
+            WriteBytes(db, "the database");
+            WriteBytes(victim, Mine);
+            const QString link = TemporaryName(w.Target, Planted);
+            ASSERT_TRUE(MakeLink(victim, link));
+            const QByteArray before = ReadBytes(w.Target);
+            TFaultyFileCalls calls;
+            calls.Names = std::deque<quint32>(64, Planted);
+            if (anotherNameFree)
+                calls.Names = {Planted, Planted + 1};
+
+            const TOutcome written = w.Write(calls);
+            EXPECT_EQ(written.Ok(), anotherNameFree) << written.Reason().toStdString();
+            EXPECT_EQ(ReadBytes(victim), Mine);
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), victim);
+            EXPECT_EQ(ReadBytes(w.Target) == before, !anotherNameFree);
+            QStringList expected = {QFileInfo(db).fileName(), QFileInfo(link).fileName(), "sajat.txt"};
+            if (anotherNameFree && w.Target != db)
+                expected.append(QFileInfo(w.Target).fileName());
+            expected.sort();
+            EXPECT_EQ(Names(Dir.path()), expected);
+        }
+    }
+}
+
+// The copy queued at opening comes after a save of "x.bak" made meanwhile: the saved file stays. So it does
+// when the database is reached through a link whose ".bak" name is the database itself, or is a hard
+// link of it.
 TEST_F(DbFileTest, DatabaseNamedLikeItsCopyIsNeverCopiedOverItself)
 {
     ASSERT_TRUE(QDir(Dir.path()).mkdir("mappa"));
     ASSERT_TRUE(MakeLink(Path("x.bak"), Path("y.bak")));
-    const QString names[] = {Path("x.bak"), Path("mappa/../x.bak"), Path("y.bak")};
+    ASSERT_TRUE(MakeLink(Path("x.bak"), Path("x.tvx")));
+    WriteBytes(Path("x.bak"), "saved since");
+    ASSERT_EQ(::link(QFile::encodeName(Path("x.bak")).constData(), QFile::encodeName(Path("h.tvx")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(Path("x.bak")).constData(), QFile::encodeName(Path("h.bak")).constData()), 0);
+    const QString names[] = {Path("x.bak"), Path("mappa/../x.bak"), Path("y.bak"), Path("x.tvx"), Path("h.tvx")};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        WriteBytes(Path("x.bak"), "saved since");
+        WriteBytes(Path("x.bak"), "saved since"); // into the file all the names share
         {
             TBackupWriter writer;
-            writer.Write(name, "read at opening");
+            writer.Write(name, "read at opening", SystemFileCalls());
         }
+        const TOutcome copied = WriteBackupCopy(name, "read at opening");
+        EXPECT_FALSE(copied);
+        EXPECT_FALSE(copied.Reason().isEmpty());
         EXPECT_EQ(ReadBytes(Path("x.bak")), "saved since");
+        EXPECT_EQ(ReadBytes(Path("h.bak")), "saved since"); // still the same file as h.tvx
+        EXPECT_TRUE(IsSameFile(Path("h.tvx"), Path("h.bak")));
     }
 }

@@ -1,5 +1,6 @@
 #include "DbWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/FaultyFileCalls.h"
 #include "support/InputBlocked.h"
 #include "support/SettingsSandbox.h"
 
@@ -209,7 +210,8 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
         QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     };
 
-    TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
+    TFaultyFileCalls failing(TFileCall::Rename, EIO);
+    TDatabaseTestAccess::FileCalls(form.Database()) = &failing;
     submit();
     EXPECT_TRUE(services.LastMessage().startsWith(QString::fromUtf8("Az adatbázis mentése nem sikerült!\r")));
     EXPECT_TRUE(dialog.isVisible());
@@ -221,7 +223,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
     EXPECT_EQ(dialog.LabeledEditNewPass1->text(), NewPassword);
 
     // The retry, the fields as they were.
-    TDatabaseTestAccess::SaveHooks(form.Database()) = {};
+    TDatabaseTestAccess::FileCalls(form.Database()) = &SystemFileCalls();
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(InputBlocked(form));
@@ -241,10 +243,11 @@ TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
     Type(dialog.LabeledEditOldPass, Password);
     Type(dialog.LabeledEditNewPass1, NewPassword);
     Type(dialog.LabeledEditNewPass2, NewPassword);
-    TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
+    TFaultyFileCalls failing(TFileCall::Rename, EIO);
+    TDatabaseTestAccess::FileCalls(form.Database()) = &failing;
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
     ASSERT_TRUE(dialog.isVisible());
-    TDatabaseTestAccess::SaveHooks(form.Database()) = {};
+    TDatabaseTestAccess::FileCalls(form.Database()) = &SystemFileCalls();
     QTest::mouseClick(dialog.ButtonMegse, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(form.Database().State().DbPassword, Password);

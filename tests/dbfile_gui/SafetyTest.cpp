@@ -4,6 +4,7 @@
 #include "support/DatabaseTestAccess.h"
 
 #include "dbfile/NewDBandPass.h"
+#include "support/FaultyFileCalls.h"
 #include "support/FileMode.h"
 
 #include <QFileInfo>
@@ -87,6 +88,53 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
     TDatabaseTestAccess::WaitForBackups(form.Database());
     EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
     EXPECT_TRUE(services.Messages.empty());
+}
+
+// With no copy yet and none to be made, the message says that none was made and why, rather than naming a
+// copy that is not there. As root no folder is read-only: the system's answer comes through the calls.
+TEST_F(DbWindowTest, DamagedFileWhoseCopyCannotBeMadeSaysSo)
+{
+    const QString path = Path(QStringLiteral("adatok.tvx"));
+    const QString backup = Path(QStringLiteral("adatok.bak"));
+    WriteDatabase(path, Password, ThreeEntries);
+    const QByteArray good = ReadBytes(path);
+    const QByteArray damaged = good.left(good.size() - 3); // the entry line cut one short
+    const struct
+    {
+        const char* what;
+        bool link;
+        TFaultyFileCalls calls;
+        QString why;
+    } cases[] = {
+        {"a link to nothing at the copy's name",
+         true,
+         {},
+         QString::fromUtf8("Hivatkozás (link) vagy nem közönséges fájl, ezért nem írható felül: ") + backup},
+        {"a read-only folder",
+         false,
+         {TFileCall::CreateNew, EACCES},
+         QString::fromUtf8("A fájl nem hozható létre: ") + backup + QLatin1Char('\n') + CauseText(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(backup);
+        WriteBytes(path, damaged);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(Path(QStringLiteral("nincs")), backup));
+        }
+        TFaultyFileCalls calls = c.calls;
+        const TFileCallsInUse faulty(form.Database(), calls);
+        services.Messages.clear();
+
+        Open(path, Password);
+        ASSERT_EQ(services.Messages.size(), 1u);
+        EXPECT_EQ(services.LastMessage(),
+                  QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült beolvasni.\rA sérült fájlról "
+                                    "nem készült másolat!\r")
+                          .arg(form.Database().Entries().EntryCount) +
+                      c.why);
+        EXPECT_FALSE(QFileInfo::exists(backup));
+    }
 }
 
 // Each way a file comes to be, with the usual umask 022: the file is readable by its owner alone.

@@ -10,6 +10,7 @@
 #include "platform/LabeledEdit.h"
 #include "support/DatabaseTestAccess.h"
 #include "support/FakeServices.h"
+#include "support/FaultyFileCalls.h"
 #include "support/InputBlocked.h"
 
 #include <QAction>
@@ -94,13 +95,14 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
     const struct
     {
         const char* Stage;
-        TSaveHooks Hooks;
+        TFaultyFileCalls Calls;
         std::function<QString(const QString& dbPath)> SaveAs; // none: the open database's own file
     } stages[] = {
-        {"the new file cannot be created", {.BeforeCreate = [] { return false; }}, {}},
-        {"the disk is full from the first block", {.BeforeWrite = [](qint64) { return false; }}, {}},
-        {"writing stops part-way", {.BeforeWrite = [](qint64 written) { return written < 128; }, .BlockSize = 64}, {}},
-        {"the final rename over the old file fails", {.BeforeCommit = [] { return false; }}, {}},
+        {"the new file cannot be created", {TFileCall::CreateNew, EACCES}, {}},
+        {"the disk is full from the first block", {TFileCall::Write, ENOSPC}, {}},
+        {"writing stops part-way", {TFileCall::Write, ENOSPC, 128}, {}},
+        {"the device fails at the sync", {TFileCall::Sync, EIO}, {}},
+        {"the final rename over the old file fails", {TFileCall::Rename, EIO}, {}},
         // As root no permission stops a write; a folder under /proc cannot be made by anyone.
         {"the place cannot hold a file",
          {},
@@ -119,13 +121,17 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             const QString saveAs = stage.SaveAs ? stage.SaveAs(program.DbPath) : QString();
             const QString target = saveAs.isEmpty() ? program.DbPath : saveAs;
 
-            TDatabaseTestAccess::SaveHooks(form.Database()) = stage.Hooks;
+            TFaultyFileCalls calls = stage.Calls;
+            TDatabaseTestAccess::FileCalls(form.Database()) = &calls;
             program.Save(route, saveAs);
             ASSERT_EQ(program.Services.Messages.size(), 1u);
             const TFakeServices::TMessage& message = program.Services.Messages.back();
             EXPECT_TRUE(message.Text.startsWith(failed));
             EXPECT_GT(message.Text.size(), failed.size()); // and why
             EXPECT_TRUE(message.Text.contains(QDir::toNativeSeparators(target)));
+            if (stage.Calls.Fails) {
+                EXPECT_TRUE(message.Text.endsWith(CauseText(stage.Calls.Error))) << message.Text.toStdString();
+            }
             EXPECT_EQ(message.TopLeft, form.pos() + QPoint(10, 100));
             EXPECT_EQ(ReadBytes(program.DbPath), original);
             EXPECT_EQ(FolderContents(dir.path()), files); // no half-written file left behind
@@ -141,7 +147,7 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             }
 
             // The disk works again: the same request saves everything and, on exit, ends the program.
-            TDatabaseTestAccess::SaveHooks(form.Database()) = {};
+            TDatabaseTestAccess::FileCalls(form.Database()) = &SystemFileCalls();
             const QString retry = saveAs.isEmpty() ? QString() : dir.filePath(QStringLiteral("uj.tvx"));
             if (route == TRoute::Menu) {
                 program.Save(route, retry);

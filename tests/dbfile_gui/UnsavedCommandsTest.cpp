@@ -3,6 +3,7 @@
 // box and a save that failed or was cancelled keep everything as it was.
 #include "DbWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/FaultyFileCalls.h"
 #include "support/InputBlocked.h"
 #include "support/SettingsSandbox.h"
 
@@ -130,9 +131,10 @@ TEST_F(UnsavedCommandTest, CommandsThatDropTheTableAskFirstAndFollowTheAnswer)
         {"Igen", [&] { QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton); }, true, true, false},
         {"Igen, the save fails",
          [&] {
-             TDatabaseTestAccess::SaveHooks(form.Database()).BeforeCommit = [] { return false; };
+             TFaultyFileCalls failing(TFileCall::Rename, EIO);
+             TDatabaseTestAccess::FileCalls(form.Database()) = &failing;
              QTest::mouseClick(prompt.ButtonIgen, Qt::LeftButton);
-             TDatabaseTestAccess::SaveHooks(form.Database()) = {};
+             TDatabaseTestAccess::FileCalls(form.Database()) = &SystemFileCalls();
          },
          false, false, true},
         {"Nem", [&] { QTest::mouseClick(prompt.ButtonNem, Qt::LeftButton); }, true, false, false},

@@ -11,7 +11,9 @@ public:
     static TEntryTable& Entries(TDatabase& database) { return database.FEntries; }
     static TDatabaseState& State(TDatabase& database) { return database.FState; }
     static const TCodec& Codec(const TDatabase& database) { return database.FCodec; }
-    static TSaveHooks& SaveHooks(TDatabase& database) { return database.FSaveHooks; }
+    // What the database's files (saves, ".bak" copies, exports) are written through; a test puts a faulty
+    // set in and the system's own back.
+    static TFileCalls*& FileCalls(TDatabase& database) { return database.FFileCalls; }
     // After a state set up here: sorted as loads are, the first entry current and every signal sent, as a
     // load ends.
     static void AnnounceLoad(TDatabase& database)
@@ -24,4 +26,25 @@ public:
     }
     // Returns once every ".bak" copy started has been written.
     static void WaitForBackups(TDatabase& database) { database.FBackups.Wait(); }
+};
+
+// Until its end, the database's files are written through `calls`; then every copy started meanwhile is
+// waited for and the system's calls are back.
+class TFileCallsInUse
+{
+public:
+    TFileCallsInUse(TDatabase& database, TFileCalls& calls) : FDatabase(database)
+    {
+        TDatabaseTestAccess::FileCalls(database) = &calls;
+    }
+    ~TFileCallsInUse()
+    {
+        TDatabaseTestAccess::WaitForBackups(FDatabase);
+        TDatabaseTestAccess::FileCalls(FDatabase) = &SystemFileCalls();
+    }
+    TFileCallsInUse(const TFileCallsInUse&) = delete;
+    TFileCallsInUse& operator=(const TFileCallsInUse&) = delete;
+
+private:
+    TDatabase& FDatabase;
 };

@@ -58,7 +58,7 @@ TEST(TextExport, ExportWritesBesideTheDatabase)
     db.close();
     TEntryTable table;
     table.Append(Entry("a"));
-    const TOutcome exported = ExportEntries(table, database);
+    const TOutcome exported = ExportEntries(table, database, SystemFileCalls());
     ASSERT_TRUE(exported) << exported.Reason().toStdString();
     const QString exportPath = ExportFileName(database);
     EXPECT_EQ(exportPath, database + ".txt");
@@ -66,10 +66,10 @@ TEST(TextExport, ExportWritesBesideTheDatabase)
     EXPECT_EQ(ReadBytes(exportPath), BuildExportBytes(table));
 
     TEntryTable empty;
-    ASSERT_TRUE(ExportEntries(empty, dir.filePath("ures.tvx")));
+    ASSERT_TRUE(ExportEntries(empty, dir.filePath("ures.tvx"), SystemFileCalls()));
     EXPECT_TRUE(QFile::exists(ExportFileName(dir.filePath("ures.tvx"))));
     EXPECT_TRUE(ReadBytes(ExportFileName(dir.filePath("ures.tvx"))).isEmpty());
-    const TOutcome refused = ExportEntries(table, dir.filePath("nincs.tvx/db.tvx"));
+    const TOutcome refused = ExportEntries(table, dir.filePath("nincs.tvx/db.tvx"), SystemFileCalls());
     EXPECT_FALSE(refused);
     EXPECT_FALSE(refused.Reason().isEmpty());
 }

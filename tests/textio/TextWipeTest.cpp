@@ -3,6 +3,7 @@
 #include "../secrets/FreedMemoryScan.h"
 
 #include "dbfile/DbTestSupport.h"
+#include "dbfile/SafeFileWriter.h"
 #include "textio/TextExport.h"
 
 #include <array>
@@ -43,7 +44,7 @@ TEST(TextWipe, ExportAndImportReleaseNoSitePassword)
         } steps[] = {
             {"export",
              [&] {
-                 const TOutcome exported = ExportEntries(table, database);
+                 const TOutcome exported = ExportEntries(table, database, SystemFileCalls());
                  reason = exported.Reason();
                  return exported.Ok();
              }},
