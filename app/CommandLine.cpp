@@ -64,3 +64,11 @@ std::optional<int> AnswerTerminalOptions(int argc, const char* const argv[], std
     // A text that did not arrive (a full disk, a closed pipe) is a failure, as with any terminal program.
     return out.good() ? 0 : 1;
 }
+
+QStringList ProgramArguments(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]); // as Qt itself reads a command line
+    return arguments;
+}

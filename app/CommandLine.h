@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <optional>
 #include <ostream>
 
@@ -15,3 +17,9 @@ std::optional<int> AnswerTerminalOptions(int argc, const char* const argv[], std
 
 // The usage text in Hungarian, as the program speaks; UTF-8.
 const char* UsageText();
+
+// The program's arguments after its name, as written. Read before the application object exists, and Qt
+// gets none of them: it would take out what it reads as its own options ("-reverse", "-style X",
+// "-platform X" ...), and a database of such a name would not open. Qt's settings come from its
+// environment variables instead (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, QT_SCALE_FACTOR ...).
+QStringList ProgramArguments(int argc, const char* const argv[]);

@@ -2,10 +2,6 @@
 
 #include <QtGlobal>
 
-namespace {
-const char* const PlatformVariable = "QT_QPA_PLATFORM";
-} // namespace
-
 std::optional<QByteArray> SessionPlatform(const QByteArray& chosen, const QByteArray& display,
                                           const QByteArray& waylandDisplay)
 {
@@ -18,16 +14,13 @@ std::optional<QByteArray> SessionPlatform(const QByteArray& chosen, const QByteA
     return std::nullopt;
 }
 
-bool ChooseSessionPlatform()
+TQtCommandLine::TQtCommandLine(const char* programName) : FArguments{QByteArray(programName)}
 {
-    const std::optional<QByteArray> platform =
-        SessionPlatform(qgetenv(PlatformVariable), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
-    if (platform)
-        qputenv(PlatformVariable, *platform);
-    return platform.has_value();
-}
-
-void ForgetSessionPlatform()
-{
-    qunsetenv(PlatformVariable);
+    if (const std::optional<QByteArray> platform =
+            SessionPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")))
+        FArguments << QByteArrayLiteral("-platform") << *platform;
+    for (QByteArray& argument : FArguments)
+        FValues.push_back(argument.data());
+    FValues.push_back(nullptr);
+    FCount = static_cast<int>(FArguments.size());
 }

@@ -38,6 +38,9 @@ void TForm1::ReadSettings()
 {
     const TStoredSettings stored = TSettingsStore().Read();
     const QRect desktop = DesktopGeometry();
+    // The stored corner is the frame's. Qt places a window by its frame only when its size is settled before
+    // its first showing: a layout that resizes it then makes the corner the client area's.
+    adjustSize();
     move(PlacedEdge(stored.WindowLeft, ClientWidth, desktop.width()),
          PlacedEdge(stored.WindowTop, ClientHeight, desktop.height()));
     FDatabase.SetFileName(stored.DbBase);

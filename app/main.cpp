@@ -20,10 +20,10 @@ int main(int argc, char* argv[])
     DisableCoreDumps();
     if (const std::optional<int> answered = AnswerTerminalOptions(argc, argv, std::cout))
         return *answered; // --help or --version: answered before a display or a running copy is touched
-    const bool platformChosen = ChooseSessionPlatform();
-    TErrorBoxApplication app(argc, argv);
-    if (platformChosen)
-        ForgetSessionPlatform();
+    // Users name a database here, not a Qt option: it stays as written, "-reverse" too (see ProgramArguments).
+    const QStringList arguments = ProgramArguments(argc, argv);
+    TQtCommandLine qtCommandLine(argv[0]);
+    TErrorBoxApplication app(qtCommandLine.Count(), qtCommandLine.Values());
     TSingleInstance instance;
     if (instance.AskRunningToRaise())
         return 0; // the running program comes forward; this start ends, whatever its arguments
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     app.SetServices(&services);
     instance.Listen(); // without its socket the program runs unguarded
 
-    TApplicationWindows windows(services, QCoreApplication::arguments().mid(1));
+    TApplicationWindows windows(services, arguments);
     TForm1& form1 = *windows.Form1;
     services.SetMainWindow(&form1);
     // Brought forward only: a minimised window stays minimised.

@@ -155,22 +155,25 @@ TV_SSSE3 std::size_t DecodeVectorSteps(const char* In, std::size_t Groups, std::
 bool ProcessorHasSsse3()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSSE3);
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && ListsSsse3({ecx, edx});
 }
 
 std::size_t EncodeFast(const std::uint8_t* In, std::size_t Size, char* Out)
 {
-    static const bool available = ProcessorHasSsse3();
-    return available ? EncodeVectorSteps(In, Size, Out) : 0;
+    return Base64UsesSsse3() ? EncodeVectorSteps(In, Size, Out) : 0;
 }
 
 std::size_t DecodeFast(const char* In, std::size_t Groups, std::uint8_t* Out)
 {
-    static const bool available = ProcessorHasSsse3();
-    return available ? DecodeVectorSteps(In, Groups, Out) : 0;
+    return Base64UsesSsse3() ? DecodeVectorSteps(In, Groups, Out) : 0;
 }
 
 #else
+
+bool ProcessorHasSsse3()
+{
+    return false;
+}
 
 std::size_t EncodeFast(const std::uint8_t*, std::size_t, char*)
 {
@@ -251,6 +254,17 @@ std::uint8_t* DecodeJudgedGroups(std::string_view Text, std::uint8_t* Out, bool&
     return end;
 }
 } // namespace
+
+bool ListsSsse3(const TCpuidLeaf1& Leaf)
+{
+    return (Leaf.Ecx & (1u << 9)) != 0; // ECX bit 9, as the processor makers document it
+}
+
+bool Base64UsesSsse3()
+{
+    static const bool uses = ProcessorHasSsse3();
+    return uses;
+}
 
 // Written into a string of the final size: no growth, no copies left behind.
 std::string EncodeBase64(std::span<const std::uint8_t> Data)

@@ -17,6 +17,17 @@ std::size_t EncodeBase64To(std::span<const std::uint8_t> Data, char* Out);
 // processor has them, and this encoder for the last bytes and everywhere else.
 void AppendBase64Portable(std::span<const std::uint8_t> Data, std::string& Out);
 
+// The processor identification's leaf 1: its ECX and EDX list the instruction sets the processor has.
+struct TCpuidLeaf1
+{
+    std::uint32_t Ecx = 0;
+    std::uint32_t Edx = 0;
+};
+// True when leaf 1 lists SSSE3, which the sixteen-character steps of the encoder and the decoder need.
+bool ListsSsse3(const TCpuidLeaf1& Leaf);
+// Whether those steps run on this processor: chosen once, from its own leaf 1; false off x86.
+bool Base64UsesSsse3();
+
 // Never fails. A trailing partial group is ignored; "=" ends its group; a character outside the
 // alphabet counts as 255 and spoils the bytes of its group only.
 TBytes DecodeBase64(std::string_view Text);

@@ -80,8 +80,9 @@ void TSearch::Open()
     const int screenWidth = FullScreenWidth();
     QWidget& main = FHost.MainWindow();
     const int mainWidth = main.frameGeometry().width();
-    if (screenWidth < main.x() + mainWidth + frameGeometry().width())
-        main.move(screenWidth - mainWidth - frameGeometry().width(), main.y());
+    const int width = FrameWidth(*this, main);
+    if (screenWidth < main.x() + mainWidth + width)
+        main.move(screenWidth - mainWidth - width, main.y());
     ShowOverMainWindow(mainWidth, WindowTop);
     LabelSearch->setFocus();
     LabelStatus->setText(StatusText);

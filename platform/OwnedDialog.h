@@ -10,6 +10,10 @@ void KeepAboveOwner(QWidget& window, QWidget& owner);
 // Only the stacking part: `window` stays above `owner` (a transient parent, not a QWidget parent).
 void SetTransientOwner(QWidget& window, QWidget& owner);
 
+// The width of `window` with its frame. Before its first showing the desktop has not framed it yet, and the
+// frame of `framed`, a window already shown, stands in: the window manager frames the program's windows alike.
+int FrameWidth(const QWidget& window, const QWidget& framed);
+
 // A dialog window of the program: created once without a QWidget parent, kept above its owner and blocking
 // it while shown (without a modal loop), a fixed border with only the close box in its title bar.
 class TOwnedDialog : public QDialog

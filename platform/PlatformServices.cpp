@@ -39,16 +39,24 @@ void KeepAboveProgram(QWidget& box, QWidget* mainWindow)
         SetTransientOwner(box, *owner);
 }
 
+// The box's frame corner at `topLeft`. Sized first: Qt places a window by its frame only when its size is
+// settled before its first showing; a box that sizes itself then would be placed by its client area.
+void PlaceBox(QMessageBox& box, const QPoint& topLeft)
+{
+    box.adjustSize();
+    box.move(topLeft);
+}
+
 void RunMessageBox(const QString& text, const QPoint* topLeft, QWidget* mainWindow)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     KeepAboveProgram(box, mainWindow);
     if (topLeft != nullptr) {
-        box.move(*topLeft);
+        PlaceBox(box, *topLeft);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         box.adjustSize();
-        box.move(screen->geometry().center() - box.rect().center());
+        PlaceBox(box, screen->geometry().center() - box.rect().center());
     }
     box.exec();
 }
@@ -98,7 +106,7 @@ bool TDesktopServices::AskQuestion(const QString& text, const QString& yes, cons
     box.setDefaultButton(noButton);
     box.setEscapeButton(noButton);
     KeepAboveProgram(box, FMainWindow);
-    box.move(topLeft);
+    PlaceBox(box, topLeft);
     box.exec();
     return box.clickedButton() == yesButton;
 }

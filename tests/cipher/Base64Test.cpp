@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -191,4 +193,38 @@ TEST(Base64, PiecesDecodeAsTheWholeText)
                 ASSERT_EQ(ToBytes(bytes), ToBytes(expected)) << text << " cut at " << first << ", " << second;
                 ASSERT_EQ(whole, expectedWhole) << text << " cut at " << first << ", " << second;
             }
+}
+
+// The sixteen-character steps run only where the processor lists SSSE3: ECX bit 9 of leaf 1, no other bit
+// (SSE3 is ECX bit 0, and EDX lists older sets), and this processor's answer is the one its system reports.
+TEST(Base64, SixteenCharacterStepsOnlyWhereTheProcessorListsSsse3)
+{
+    const std::uint32_t ssse3 = 1u << 9;
+    const struct
+    {
+        const char* what;
+        TCpuidLeaf1 leaf;
+        bool lists;
+    } cases[] = {
+        {"SSSE3 alone", {ssse3, 0}, true},
+        {"every set", {0xFFFFFFFFu, 0xFFFFFFFFu}, true},
+        {"every set but SSSE3", {~ssse3, 0xFFFFFFFFu}, false},
+        {"SSE3 alone", {1u, 0}, false},
+        {"the bit in EDX", {0, ssse3}, false},
+        {"nothing", {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ListsSsse3(c.leaf), c.lists);
+    }
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    bool listed = false;
+    while (!listed && std::getline(cpuinfo, line))
+        listed = line.rfind("flags", 0) == 0 && (line + ' ').find(" ssse3 ") != std::string::npos;
+    EXPECT_EQ(Base64UsesSsse3(), listed);
+#elif !(defined(__x86_64__) || defined(__i386__))
+    EXPECT_FALSE(Base64UsesSsse3());
+#endif
 }

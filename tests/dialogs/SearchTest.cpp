@@ -222,10 +222,9 @@ TEST_F(SearchWindowTest, TheWindowsStandSideBySideOnTheScreen)
 {
     const int screen = FullScreenWidth();
     const int mainWidth = form.frameGeometry().width();
-    const int searchWidth = search.frameGeometry().width();
+    form.KeresesClick();                                    // room enough: the main window stays
+    const int searchWidth = search.frameGeometry().width(); // framed now
     ASSERT_GT(screen, mainWidth + searchWidth + 100);
-
-    form.KeresesClick(); // room enough: the main window stays
     EXPECT_EQ(form.pos(), QPoint(100, 50));
     EXPECT_EQ(search.pos(), QPoint(100 + mainWidth, 70));
     search.close();

@@ -47,6 +47,16 @@ inline bool EnterPassword(TProgramRun& run, const QString& password)
     return WaitUntil([&] { return !desktop.IsMapped(prompt); });
 }
 
+// The start brought up the password prompt over the main window: the test password goes in, and the main
+// window takes the focus back.
+inline void EnterPasswordAtStart(TProgramRun& run)
+{
+    const Window main = run.MainWindow();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(EnterPassword(run, TestPassword));
+    ASSERT_TRUE(WaitUntil([&] { return run.Desktop().ActiveWindow() == main; }));
+}
+
 // The program's window that has the focus once it is none of `known`.
 inline Window WaitForNewActiveWindow(TProgramRun& run, const QList<Window>& known)
 {

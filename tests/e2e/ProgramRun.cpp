@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Stands in for xdg-open: records its argument instead of starting a browser.
-const char* const OpenerScript = "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/../opener.log\"\n";
+// Stands in for xdg-open: records its environment and then its argument instead of starting a browser.
+const char* const OpenerScript = "#!/bin/sh\nenv > \"$(dirname \"$0\")/../opener.env\"\n"
+                                 "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/../opener.log\"\n";
 constexpr int MainAreaHeight = 354;
 } // namespace
 
@@ -46,6 +47,13 @@ QString TProgramHome::OpenerLog() const
 {
     QFile log(File(QStringLiteral("opener.log")));
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+QStringList TProgramHome::OpenerEnvironment() const
+{
+    QFile environment(File(QStringLiteral("opener.env")));
+    return environment.open(QIODevice::ReadOnly) ? QString::fromUtf8(environment.readAll()).split(QLatin1Char('\n'))
+                                                 : QStringList();
 }
 
 QProcessEnvironment TProgramHome::Environment() const

@@ -32,6 +32,8 @@ public:
     void WriteSettings(const QList<std::pair<QString, QString>>& values);
     // The arguments the stand-in opener got, one start a line.
     QString OpenerLog() const;
+    // The environment the stand-in opener got at its last start, a variable a line.
+    QStringList OpenerEnvironment() const;
     // Variables the program starts with over the test desktop's and the home's own (DISPLAY, QT_QPA_PLATFORM
     // ...): a Wayland session's or a locale, say. An empty value unsets the variable.
     void SetSession(const QList<std::pair<QString, QString>>& variables) { FSession += variables; }

@@ -417,6 +417,11 @@ TScreenRect TXDesktop::Geometry(Window window)
     return {x, y, attributes.width, attributes.height};
 }
 
+TScreenRect TXDesktop::ScreenGeometry()
+{
+    return Geometry(DefaultRootWindow(FDisplay));
+}
+
 TScreenRect TXDesktop::FrameGeometry(Window window)
 {
     const TScreenRect client = Geometry(window);

@@ -118,6 +118,8 @@ public:
     bool IsMinimised(Window window);
     // The window's client area on the screen.
     TScreenRect Geometry(Window window);
+    // The whole screen.
+    TScreenRect ScreenGeometry();
     // The same with the window manager's frame (title bar and border) around it.
     TScreenRect FrameGeometry(Window window);
     // Whether `upper` is stacked above `lower`.

@@ -9,10 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+
+#include <grp.h>
 
 namespace {
 // Sets an environment variable (unsets it for an empty value) for the life of the object.
@@ -59,6 +67,60 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// A running copy stood for by a child process that listens at `path` under the user and group ids given,
+// taken before it listens (the ids a peer sees are the listener's then). It answers one connection by
+// reading it to its end.
+class TListenerOfIds
+{
+public:
+    TListenerOfIds(const QString& path, uid_t user, gid_t group)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(ready[0]);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+                ::setresuid(user, user, user) != 0)
+                ::_exit(1);
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(listener, 1) != 0 || ::write(ready[1], "x", 1) != 1)
+                ::_exit(1);
+            const int connection = ::accept(listener, nullptr, nullptr);
+            char buffer[64];
+            while (connection >= 0 && ::read(connection, buffer, sizeof buffer) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
+        char byte = 0;
+        FListening = FPid > 0 && ::poll(&wait, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~TListenerOfIds()
+    {
+        if (FPid <= 0)
+            return;
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+    }
+    TListenerOfIds(const TListenerOfIds&) = delete;
+    TListenerOfIds& operator=(const TListenerOfIds&) = delete;
+
+    bool Listening() const { return FListening; }
+
+private:
+    pid_t FPid = -1;
+    bool FListening = false;
+};
 
 QString TestServerName(const char* suffix)
 {
@@ -121,6 +183,14 @@ TEST(SingleInstance, SocketFolderIsPrivateToTheUser)
     ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
     ASSERT_TRUE(QFile::link(runtime, link));
+    // Folders the user's group may enter, list or write to are shared too.
+    QString groupFolders[3];
+    const ::mode_t groupModes[3] = {0750, 0770, 0710};
+    for (int i = 0; i < 3; ++i) {
+        groupFolders[i] = dir.filePath(QStringLiteral("csoport%1").arg(groupModes[i], 0, 8));
+        ASSERT_EQ(::mkdir(QFile::encodeName(groupFolders[i]).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(groupFolders[i]).constData(), groupModes[i]), 0);
+    }
     const struct
     {
         const char* what;
@@ -135,6 +205,11 @@ TEST(SingleInstance, SocketFolderIsPrivateToTheUser)
         {"the shared temporary folder", QDir::tempPath(), fallback, fallback},
         {"none, and a fallback others may enter", QString(), open, QString()},
         {"none, and a fallback that is a link", QString(), link, QString()},
+        {"one the group may list (0750)", groupFolders[0], fallback, fallback},
+        {"one the group may write to (0770)", groupFolders[1], fallback, fallback},
+        {"one the group may enter (0710)", groupFolders[2], fallback, fallback},
+        {"none, and a fallback the group may list (0750)", QString(), groupFolders[0], QString()},
+        {"none, and a fallback the group may write to (0770)", QString(), groupFolders[1], QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +275,41 @@ TEST(SingleInstance, OnlyACopyOfTheSameUserEndsTheStart)
         if (!c.endsTheStart) {
             EXPECT_TRUE(second.Listen()); // and starts as the only copy
         }
+    }
+#endif
+}
+
+// The user check looks at the running copy's user id, not at its group id: a copy of this user's in another
+// group ends the start, and a copy of another user's does not, whatever its group. The running copies are
+// children that take other ids, which only root may give them.
+TEST(SingleInstance, TheRunningCopysUserIsCheckedNotItsGroup)
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a running copy of another user needs root to start";
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    const uid_t other = 65534; // nobody
+    const struct
+    {
+        const char* who;
+        uid_t user;
+        gid_t group;
+        bool endsTheStart;
+    } cases[] = {
+        {"this user in another group", me, other, true},
+        {"another user in this user's group", other, myGroup, false},
+        {"another user in another group", other, other, false},
+    };
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0733), 0); // the children bind there
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        const QString name = dir.filePath(QStringLiteral("titokvar3plus-%1").arg(++index));
+        TListenerOfIds running(name, c.user, c.group);
+        ASSERT_TRUE(running.Listening());
+        EXPECT_EQ(TSingleInstance(name).AskRunningToRaise(), c.endsTheStart);
     }
 #endif
 }

@@ -54,6 +54,28 @@ TEST(TerminalOptions, OnlyTheExactOptionsAsFirstArgumentAreAnswered)
     }
 }
 
+// The program's arguments as written: Qt's option names too, which Qt would take out of them.
+TEST(ProgramArguments, AreTakenAsWrittenQtOptionNamesIncluded)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {},
+        {"jelszavak.tvx"},
+        {"-reverse"},
+        {"-style", "fusion"},
+        {"-platform", "offscreen"},
+        {"--debug", "-qwindowgeometry", "10x10"},
+        {"Jelszavak és titkok.tvx"},
+    };
+    for (const std::vector<const char*>& arguments : cases) {
+        std::vector<const char*> argv = {"titokvar"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        QStringList expected;
+        for (const char* argument : arguments)
+            expected << QString::fromUtf8(argument);
+        EXPECT_EQ(ProgramArguments(static_cast<int>(argv.size()), argv.data()), expected);
+    }
+}
+
 TEST(TerminalOptions, UsageTextIsHungarianAndFitsATerminal)
 {
     const QString usage = QString::fromUtf8(UsageText());
