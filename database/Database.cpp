@@ -219,17 +219,19 @@ void TDatabase::New(const QString& password)
     SignalEntriesChanged();
 }
 
-TOutcome TDatabase::SaveAs(const QString& fileName)
+TWriteOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
     const TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, *FFileCalls, &written);
     if (written.isNull())
-        return saved;
+        return Failure(TWriteFailure::OldFileKept, saved.Reason());
     // The file holds the table, whether or not its folder could be synced after.
     FFileSeen = TFileFingerprint::Of(written);
     SetSaved(saved.Ok());
     SetFileNameTo(fileName);
-    return saved;
+    if (!saved)
+        return Failure(TWriteFailure::NotSynced, saved.Reason());
+    return {};
 }
 
 // The bytes decide, not the modification time: sync tools give a file they write the time it had on the

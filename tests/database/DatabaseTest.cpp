@@ -288,7 +288,7 @@ TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
     OpenChanged(path);
     const QString other = Path(u"másik.tvx"_s);
 
-    const TOutcome saved = db.SaveAs(other);
+    const TWriteOutcome saved = db.SaveAs(other);
     ASSERT_TRUE(saved) << saved.Reason().toStdString();
     EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
     EXPECT_EQ(db.FileName(), other);
@@ -316,8 +316,9 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
         for (const QString& target : {path, other}) {
             TFaultyFileCalls calls = c.Calls;
             const TFileCallsInUse failing(db, calls);
-            const TOutcome saved = db.SaveAs(target);
-            EXPECT_FALSE(saved) << c.Stage;
+            const TWriteOutcome saved = db.SaveAs(target);
+            ASSERT_FALSE(saved) << c.Stage;
+            EXPECT_EQ(saved.Kind(), TWriteFailure::OldFileKept) << c.Stage;
             EXPECT_FALSE(saved.Reason().isEmpty()) << c.Stage;
             EXPECT_EQ(ReadBytes(path), before) << c.Stage;
             EXPECT_FALSE(QFileInfo::exists(other)) << c.Stage;
@@ -340,8 +341,9 @@ TEST_F(DatabaseTest, ASaveWhoseFolderCannotBeSyncedStaysUnsaved)
     TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
     {
         const TFileCallsInUse failing(db, calls);
-        const TOutcome saved = db.SaveAs(other);
-        EXPECT_FALSE(saved);
+        const TWriteOutcome saved = db.SaveAs(other);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.Kind(), TWriteFailure::NotSynced);
         EXPECT_TRUE(saved.Reason().endsWith(CauseText(EIO))) << saved.Reason().toStdString();
     }
     EXPECT_EQ(db.FileName(), other);
