@@ -166,9 +166,11 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     }
     FBackups.Wait(); // a copy still being written counts
     const QString backup = BackupFileName(FState.DbFileName);
-    // A link at the name is no copy of ours: the copy is never written through it, and says so.
+    // A link at the name is no copy of ours: the copy is never written through it, and says so. Neither is
+    // the database itself at the name (opened as "x.bak", or through a link or a hard link to it): the
+    // copy refuses to go over it, and says so.
     const QFileInfo atName(backup);
-    const bool copyThere = atName.isFile() && !atName.isSymLink();
+    const bool copyThere = atName.isFile() && !atName.isSymLink() && !IsSameFile(FState.DbFileName, backup);
     if (!damaged) {
         if (!copyThere)
             FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);

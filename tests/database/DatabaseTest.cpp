@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
@@ -240,6 +242,44 @@ TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
         EXPECT_EQ(QFileInfo(backup).symLinkTarget(), c.LinkTo);
         EXPECT_EQ(ReadBytes(other), "another file");
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
+        db.Close();
+    }
+}
+
+// A damaged database that is itself at its copy's name (opened as "x.bak", or through a link or a hard link
+// to it) has no copy: the outcome says none was made and why, and the file stays as it was.
+TEST_F(DatabaseTest, ADamagedFileThatIsItsOwnCopyHasNoCopy)
+{
+    const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    const auto makeLink = [](const QString& target, const QString& link) { return QFile::link(target, link); };
+    const auto makeHardLink = [](const QString& target, const QString& link) {
+        return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+    };
+    const struct
+    {
+        const char* What;
+        QString Opened;
+        std::function<bool(const QString& target, const QString& link)> Make; // none: opened at the copy's name
+    } cases[] = {
+        {"opened at the copy's name", Path(u"adatok.bak"_s), {}},
+        {"a link to its copy's name", Path(u"link.tvx"_s), makeLink},
+        {"a hard link of its copy's name", Path(u"kemeny.tvx"_s), makeHardLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString backup = BackupFileName(c.Opened);
+        WriteBytes(c.Make ? backup : c.Opened, damaged);
+        if (c.Make) {
+            ASSERT_TRUE(c.Make(backup, c.Opened));
+        }
+
+        const TLoadResult result = Open(c.Opened);
+        ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
+        EXPECT_EQ(result.Value().Backup, TDamagedCopy::NotMade);
+        EXPECT_EQ(result.Value().BackupName, backup);
+        EXPECT_EQ(result.Value().BackupFailure,
+                  u"A másolat helyén maga az adatbázis van, ezért nem készül másolat: "_s + backup);
+        EXPECT_EQ(ReadBytes(backup), damaged);
         db.Close();
     }
 }
