@@ -180,9 +180,12 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     result.BackupName = backup;
     if (copyThere)
         return result;
-    const TOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
-    result.Backup = copied ? TDamagedCopy::Made : TDamagedCopy::NotMade;
-    result.BackupFailure = copied.Reason();
+    // A copy that took its name is there, even where its folder could not be synced after.
+    const TWriteOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
+    const bool there = copied || copied.Kind() == TWriteFailure::NotSynced;
+    result.Backup = there ? TDamagedCopy::Made : TDamagedCopy::NotMade;
+    if (!there)
+        result.BackupFailure = copied.Reason();
     return result;
 }
 

@@ -140,7 +140,8 @@ TEST_F(DbWindowTest, DamagedFileWhoseCopyCannotBeMadeSaysSo)
     }
 }
 
-// The message names a copy only where one is: a damaged database opened at its own copy's name has none.
+// The message names a copy only where one is: a damaged database opened at its own copy's name has none, and
+// a copy whose folder could not be synced after it took its name is one.
 TEST_F(DbWindowTest, DamagedFileMessageNamesOnlyACopyThatIsThere)
 {
     const struct
@@ -156,6 +157,11 @@ TEST_F(DbWindowTest, DamagedFileMessageNamesOnlyACopyThatIsThere)
          QString::fromUtf8("A sérült fájlról nem készült másolat!\rA másolat helyén maga az adatbázis van, ezért nem "
                            "készül másolat: ") +
              Path(QStringLiteral("adatok.bak"))},
+        // The copy took its name, but its folder could not be synced: it is there.
+        {"a copy whose folder cannot be synced",
+         Path(QStringLiteral("adatok.tvx")),
+         {TFileCall::SyncFolder, EIO},
+         QString::fromUtf8("A sérült fájlról másolat készült: ") + Path(QStringLiteral("adatok.bak"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
