@@ -14,6 +14,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// fsync, again while a signal interrupts it: an interrupted sync has made nothing durable yet.
+int SyncHandle(int handle)
+{
+    int result = 0;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+} // namespace
+
 int TSystemFileCalls::CreateNew(const QByteArray& path, int& handle)
 {
     handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -38,7 +50,7 @@ int TSystemFileCalls::Write(int handle, const char* data, qint64 size, qint64& w
 
 int TSystemFileCalls::Sync(int handle)
 {
-    return ::fsync(handle) == 0 ? 0 : errno;
+    return SyncHandle(handle);
 }
 
 int TSystemFileCalls::Close(int handle)
@@ -62,7 +74,7 @@ int TSystemFileCalls::SyncFolder(const QByteArray& folder)
     const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return errno;
-    const int error = ::fsync(handle) == 0 ? 0 : errno;
+    const int error = SyncHandle(handle);
     ::close(handle);
     // A file system that keeps no folder to sync says EINVAL: nothing is left to wait for there.
     return error == EINVAL ? 0 : error;
