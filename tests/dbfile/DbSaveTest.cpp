@@ -93,7 +93,8 @@ TEST_F(DbFileTest, FailedFolderSyncIsReportedAfterTheRename)
 // A link the user made is followed as the system follows it: its text is read from the folder the link
 // really lies in, which may itself be reached through a linked folder, so ".." leads out of that folder and
 // not out of the one the path names. The file at the end of the chain is replaced, or made where the chain
-// leads when nothing is there yet, and every link stays a link. A loop of links writes nothing.
+// leads when nothing is there yet, that folder is the one synced, and every link stays a link. A loop of
+// links writes nothing.
 TEST_F(DbFileTest, DatabaseIsSavedWhereTheLinkLeadsThroughALinkedFolder)
 {
     TEntryTable table;
@@ -129,12 +130,15 @@ TEST_F(DbFileTest, DatabaseIsSavedWhereTheLinkLeadsThroughALinkedFolder)
         for (const QString& name : links)
             texts << LinkText(Path(name));
 
-        const TOutcome saved = SaveDatabaseFile(Codec, Password, table, Path(c.Link));
+        TFaultyFileCalls calls; // the system's, the folders synced recorded
+        const TOutcome saved = SaveDatabaseFile(Codec, Password, table, Path(c.Link), calls);
         EXPECT_EQ(saved.Ok(), c.Written != nullptr) << saved.Reason().toStdString();
         if (c.Written) {
             TEntryTable loaded;
             ASSERT_TRUE(Open(Path(c.Written), Password, loaded));
             EXPECT_EQ(Records(loaded), Records(table));
+            EXPECT_EQ(calls.SyncedFolders,
+                      QByteArrayList{QFile::encodeName(QFileInfo(Path("d/x/z")).canonicalFilePath())});
         } else {
             EXPECT_TRUE(saved.Reason().contains(Path(c.Link))) << saved.Reason().toStdString();
         }
