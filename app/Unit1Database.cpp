@@ -162,14 +162,19 @@ TForm1::TSaveResult TForm1::SaveAsChosen()
 }
 
 // The file is replaced only once the new one is whole. A failure is reported and changes nothing:
-// the old file, the file name and the unsaved mark stay, so the user can try again or elsewhere.
+// the old file, the file name and the unsaved mark stay, so the user can try again or elsewhere. A file that
+// took the name but whose folder could not be synced is no failed save: the writer's own words say so.
 TForm1::TSaveResult TForm1::SaveTo(const QString& fileName)
 {
-    if (const TOutcome saved = FDatabase.SaveAs(fileName); !saved) {
-        FServices.ShowMessage(Lines(SaveFailedText, saved.Reason()), FromTopLeft(10, 100));
-        return TSaveResult::Failed;
+    const TWriteOutcome saved = FDatabase.SaveAs(fileName);
+    if (saved)
+        return TSaveResult::Saved;
+    if (saved.Kind() == TWriteFailure::NotSynced) {
+        FServices.ShowMessage(saved.Reason(), FromTopLeft(10, 100));
+        return TSaveResult::NotSynced;
     }
-    return TSaveResult::Saved;
+    FServices.ShowMessage(Lines(SaveFailedText, saved.Reason()), FromTopLeft(10, 100));
+    return TSaveResult::Failed;
 }
 
 void TForm1::SettleUnsavedChanges(std::function<void()> command)
@@ -183,8 +188,10 @@ void TForm1::SettleUnsavedChanges(std::function<void()> command)
 }
 
 // "Igen" saves first and "Nem" drops the changes; then the prompt goes and the command runs. A save that was
-// cancelled or failed keeps the prompt up with the command waiting for another answer. The prompt's close
-// box drops the command and keeps the changes.
+// cancelled or failed keeps the prompt up with the command waiting for another answer. So does a file
+// written whose folder could not be synced: the changes may not outlive a power cut, so the table is not
+// dropped on their account; "Igen" again tries once more, "Nem" goes on with the file as written. The
+// prompt's close box drops the command and keeps the changes.
 void TForm1::UnsavedChangesAnswered(TUnsavedAnswer answer)
 {
     switch (answer) {
@@ -238,12 +245,13 @@ void TForm1::AdatbazisJelszoModositasClick()
 
 // The new password goes into force and the database is saved under it at once, with the save's usual
 // questions and messages. A save that failed or was cancelled puts the old password back, as the file is
-// still under it: the password changes only together with its file.
+// still under it: the password changes only together with its file. A file that took the name but whose
+// folder could not be synced is under the new password, which therefore stays.
 TForm1::TSaveResult TForm1::SaveUnderNewPassword(const QString& password)
 {
     const TWipedText previous(FDatabase.SwapPassword(password));
     const TSaveResult result = Mentes_Click();
-    if (result != TSaveResult::Saved)
+    if (result != TSaveResult::Saved && result != TSaveResult::NotSynced)
         const TWipedText refused(FDatabase.SwapPassword(previous.Text));
     return result;
 }

@@ -66,5 +66,5 @@ TOutcome WriteBenchDatabase(const QString& path, int count)
     TDatabase database; // as the program saves a new database of these entries
     database.New(BenchPassword);
     FillBenchTable(TDatabaseTestAccess::Entries(database), count);
-    return database.SaveAs(path);
+    return WithoutKind(database.SaveAs(path));
 }

@@ -166,9 +166,11 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     }
     FBackups.Wait(); // a copy still being written counts
     const QString backup = BackupFileName(FState.DbFileName);
-    // A link at the name is no copy of ours: the copy is never written through it, and says so.
+    // A link at the name is no copy of ours: the copy is never written through it, and says so. Neither is
+    // the database itself at the name (opened as "x.bak", or through a link or a hard link to it): the
+    // copy refuses to go over it, and says so.
     const QFileInfo atName(backup);
-    const bool copyThere = atName.isFile() && !atName.isSymLink();
+    const bool copyThere = atName.isFile() && !atName.isSymLink() && !IsSameFile(FState.DbFileName, backup);
     if (!damaged) {
         if (!copyThere)
             FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
@@ -178,9 +180,12 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     result.BackupName = backup;
     if (copyThere)
         return result;
-    const TOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
-    result.Backup = copied ? TDamagedCopy::Made : TDamagedCopy::NotMade;
-    result.BackupFailure = copied.Reason();
+    // A copy that took its name is there, even where its folder could not be synced after.
+    const TWriteOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
+    const bool there = copied || copied.Kind() == TWriteFailure::NotSynced;
+    result.Backup = there ? TDamagedCopy::Made : TDamagedCopy::NotMade;
+    if (!there)
+        result.BackupFailure = copied.Reason();
     return result;
 }
 
@@ -219,17 +224,19 @@ void TDatabase::New(const QString& password)
     SignalEntriesChanged();
 }
 
-TOutcome TDatabase::SaveAs(const QString& fileName)
+TWriteOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
     const TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, *FFileCalls, &written);
     if (written.isNull())
-        return saved;
+        return Failure(TWriteFailure::OldFileKept, saved.Reason());
     // The file holds the table, whether or not its folder could be synced after.
     FFileSeen = TFileFingerprint::Of(written);
     SetSaved(saved.Ok());
     SetFileNameTo(fileName);
-    return saved;
+    if (!saved)
+        return Failure(TWriteFailure::NotSynced, saved.Reason());
+    return {};
 }
 
 // The bytes decide, not the modification time: sync tools give a file they write the time it had on the

@@ -119,10 +119,10 @@ public:
     void New(const QString& password);
     // Writes the table under the password in force to `fileName`, replacing it only once the new file is
     // whole and on the disk. On success the file becomes the database's and nothing is unsaved; on failure
-    // nothing changes and the failure says why. When only the folder could not be synced after the new
-    // file took the name, the file is the database's but the table stays unsaved, so that a later save
-    // tries again.
-    TOutcome SaveAs(const QString& fileName);
+    // (OldFileKept) nothing changes and the failure says why. When only the folder could not be synced after
+    // the new file took the name (NotSynced), the file is the database's but the table stays unsaved, so
+    // that a later save tries again.
+    TWriteOutcome SaveAs(const QString& fileName);
     // Whether the database's file is no longer the one this program opened or last saved: another program
     // wrote it meanwhile. A file that is gone, or one never read or written here, counts as unchanged,
     // as a save simply writes it.

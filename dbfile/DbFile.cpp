@@ -313,12 +313,12 @@ QFileDevice::Permissions BackupPermissions(const QString& dbFileName)
     return mode;
 }
 
-TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls)
+TWriteOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls)
 {
     const QString backup = BackupFileName(dbFileName);
     // A database named like its own copy ("x.bak", or a link to it): the copy would put the bytes read at
     // opening back over the file, undoing a save made since.
     if (IsSameFile(dbFileName, backup))
-        return Failure(SelfCopyText.arg(QDir::toNativeSeparators(backup)));
-    return WithoutKind(SaveRegularFileAtomically(backup, bytes, BackupPermissions(dbFileName), calls));
+        return Failure(TWriteFailure::OldFileKept, SelfCopyText.arg(QDir::toNativeSeparators(backup)));
+    return SaveRegularFileAtomically(backup, bytes, BackupPermissions(dbFileName), calls);
 }

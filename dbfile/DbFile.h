@@ -76,6 +76,7 @@ QString BackupFileName(const QString& dbFileName);
 QFileDevice::Permissions BackupPermissions(const QString& dbFileName);
 
 // Writes `bytes`, the database file as it was read, to its ".bak" name atomically through `calls`, replacing
-// an earlier copy. No copy (a failure that says why) where a link or anything but a regular file has the
-// ".bak" name, or where the ".bak" name is the database itself, however reached.
-TOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls = SystemFileCalls());
+// an earlier copy. No copy (a failure that says why, OldFileKept) where a link or anything but a regular
+// file has the ".bak" name, or where the ".bak" name is the database itself, however reached. NotSynced: the
+// copy is there, but its folder could not be synced.
+TWriteOutcome WriteBackupCopy(const QString& dbFileName, QByteArrayView bytes, TFileCalls& calls = SystemFileCalls());

@@ -2,16 +2,29 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// fsync, again while a signal interrupts it: an interrupted sync has made nothing durable yet.
+int SyncHandle(int handle)
+{
+    int result = 0;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+} // namespace
 
 int TSystemFileCalls::CreateNew(const QByteArray& path, int& handle)
 {
@@ -37,7 +50,7 @@ int TSystemFileCalls::Write(int handle, const char* data, qint64 size, qint64& w
 
 int TSystemFileCalls::Sync(int handle)
 {
-    return ::fsync(handle) == 0 ? 0 : errno;
+    return SyncHandle(handle);
 }
 
 int TSystemFileCalls::Close(int handle)
@@ -61,7 +74,7 @@ int TSystemFileCalls::SyncFolder(const QByteArray& folder)
     const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return errno;
-    const int error = ::fsync(handle) == 0 ? 0 : errno;
+    const int error = SyncHandle(handle);
     ::close(handle);
     // A file system that keeps no folder to sync says EINVAL: nothing is left to wait for there.
     return error == EINVAL ? 0 : error;
@@ -126,14 +139,66 @@ bool HoldsOtherThanAFile(const QByteArray& path)
     return ::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// The file a name leads to: the name itself, or the end of the chain of links at it.
-QString LinkedFile(const QString& path)
+// `path` with every link in it resolved as the system resolves it: 0, or the error number.
+int RealPath(const QByteArray& path, QByteArray& real)
 {
+    char* const resolved = ::realpath(path.constData(), nullptr);
+    if (resolved == nullptr)
+        return errno;
+    real = resolved;
+    std::free(resolved);
+    return 0;
+}
+
+// The text of the link at `path`; empty where no link is.
+QByteArray LinkText(const QByteArray& path)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(path.constData(), text.data(), static_cast<std::size_t>(text.size()));
+    text.resize(size > 0 && size < text.size() ? size : 0);
+    return text;
+}
+
+// The folder that holds `path`, spelled as in `path`, so that it is the one the system put the file in (a
+// textual clean-up of ".." may lead elsewhere).
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// `path` with its folder resolved and its last part as it is: where a file not there yet would be made.
+QByteArray InRealFolder(const QByteArray& path)
+{
+    QByteArray folder;
+    if (RealPath(FolderOf(path), folder) != 0)
+        return path;
+    return folder + (folder.endsWith('/') ? "" : "/") + path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The file a name leads to, as the system opens it: the name itself, or the end of the chain of links at
+// it. A link's text counts from the folder the link really lies in, which may be reached through a linked
+// folder, so that ".." leads out of that one (a textual clean-up of the path gets this wrong). A chain
+// that ends in nothing leads to where the file would be made. Answers 0, or ELOOP for a loop or a chain
+// longer than the system follows.
+int LinkedFile(const QString& path, QByteArray& file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int error = RealPath(name, file);
+    if (error == 0 || error == ELOOP)
+        return error;
+    file = name; // a name that cannot be resolved is left to the writer, which then says why
+    if (error != ENOENT)
+        return 0;
     constexpr int MostLinks = 40; // as many as the system follows
-    QString at = path;
-    for (int hop = 0; hop < MostLinks && QFileInfo(at).isSymLink(); ++hop)
-        at = QFileInfo(at).symLinkTarget();
-    return at;
+    file = InRealFolder(name);
+    for (int hop = 0; hop < MostLinks; ++hop) {
+        const QByteArray text = LinkText(file);
+        if (text.isEmpty())
+            return 0;
+        file = InRealFolder(text.startsWith('/') ? text : file.left(file.lastIndexOf('/') + 1) + text);
+    }
+    return ELOOP;
 }
 
 // The mode of the file at `path`; owner-only where there is none.
@@ -243,8 +308,7 @@ TWriteOutcome WriteAndReplace(const TTarget& target, QByteArrayView bytes, TFile
         return Failure(TWriteFailure::OldFileKept, notAFile);
     if (const int error = file.RenameOver(target.File))
         return Failed(CommitFailed, target.Shown, error);
-    const QString folder = QFileInfo(QFile::decodeName(target.File)).absolutePath();
-    if (const int error = calls.SyncFolder(QFile::encodeName(folder)))
+    if (const int error = calls.SyncFolder(FolderOf(target.File)))
         return Failed(FolderNotSynced, target.Shown, error, TWriteFailure::NotSynced);
     return {};
 }
@@ -252,7 +316,9 @@ TWriteOutcome WriteAndReplace(const TTarget& target, QByteArrayView bytes, TFile
 
 TWriteOutcome SaveFileAtomically(const QString& path, QByteArrayView bytes, TFileCalls& calls)
 {
-    const QByteArray file = QFile::encodeName(LinkedFile(path));
+    QByteArray file;
+    if (const int error = LinkedFile(path, file))
+        return Failed(CreateFailed, path, error);
     return WriteAndReplace({path, file, ModeToKeep(file), false}, bytes, calls);
 }
 

@@ -47,14 +47,17 @@ void Tdbpasschange::Open()
 
 // The database is saved under the new password at once. A save that failed (the save itself says why) or
 // was cancelled leaves the old password in force: the dialog then stays for another try or "Mégse", saying
-// so, its fields as they were, as nothing typed was wrong.
+// so, its fields as they were, as nothing typed was wrong. A file written under the new password whose folder
+// could not be synced changed the password all the same: the dialog closes, the save's message says why the
+// save is not finished.
 void Tdbpasschange::ButtonOkClick()
 {
     const QString newPassword = LabeledEditNewPass1->text();
     const TPasswordChange change =
         FDatabase.CheckPasswordChange(LabeledEditOldPass->text(), newPassword, LabeledEditNewPass2->text());
     if (change) {
-        if (FHost.SaveUnderNewPassword(newPassword) == TSaveResult::Saved)
+        const TSaveResult saved = FHost.SaveUnderNewPassword(newPassword);
+        if (saved == TSaveResult::Saved || saved == TSaveResult::NotSynced)
             accept();
         else
             LabelStatus->setText(NotChangedText);

@@ -13,7 +13,10 @@ enum class TSaveResult
     Saved,
     Cancelled, // the file dialog, or the question before replacing a file changed elsewhere, was cancelled:
                // nothing written, nothing changed
-    Failed     // reported to the user; the file, the name and the unsaved mark stay as they were
+    Failed,    // reported to the user; the file, the name and the unsaved mark stay as they were
+    NotSynced  // reported to the user: the new file took the name under the password in force, but its folder
+               // could not be synced, so it may not outlive a power cut. The name is the file's; the changes
+               // stay marked unsaved, so that the next save writes them again
 };
 
 // What the dialogs may ask of the main window: its place, the control that takes the focus back, the entry
@@ -41,7 +44,8 @@ public:
 
     // "Mentés", messages and file dialog included.
     virtual TSaveResult SaveDatabase() = 0;
-    // The password change's save: "Mentés" under `password`, which stays in force only when the file was saved.
+    // The password change's save: "Mentés" under `password`, which stays in force only when the file was
+    // written under it (saved, or NotSynced).
     virtual TSaveResult SaveUnderNewPassword(const QString& password) = 0;
 
 protected:

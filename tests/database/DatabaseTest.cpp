@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
@@ -244,6 +246,44 @@ TEST_F(DatabaseTest, ADamagedFileWhoseCopyCannotBeWrittenSaysWhy)
     }
 }
 
+// A damaged database that is itself at its copy's name (opened as "x.bak", or through a link or a hard link
+// to it) has no copy: the outcome says none was made and why, and the file stays as it was.
+TEST_F(DatabaseTest, ADamagedFileThatIsItsOwnCopyHasNoCopy)
+{
+    const QByteArray damaged = FileWithRecordText(OwnCodec, Password, u"egy»a»b»c»d»e»\r\nkettő»x»"_s);
+    const auto makeLink = [](const QString& target, const QString& link) { return QFile::link(target, link); };
+    const auto makeHardLink = [](const QString& target, const QString& link) {
+        return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+    };
+    const struct
+    {
+        const char* What;
+        QString Opened;
+        std::function<bool(const QString& target, const QString& link)> Make; // none: opened at the copy's name
+    } cases[] = {
+        {"opened at the copy's name", Path(u"adatok.bak"_s), {}},
+        {"a link to its copy's name", Path(u"link.tvx"_s), makeLink},
+        {"a hard link of its copy's name", Path(u"kemeny.tvx"_s), makeHardLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString backup = BackupFileName(c.Opened);
+        WriteBytes(c.Make ? backup : c.Opened, damaged);
+        if (c.Make) {
+            ASSERT_TRUE(c.Make(backup, c.Opened));
+        }
+
+        const TLoadResult result = Open(c.Opened);
+        ASSERT_EQ(LoadStatusName(result), u"Damaged"_s);
+        EXPECT_EQ(result.Value().Backup, TDamagedCopy::NotMade);
+        EXPECT_EQ(result.Value().BackupName, backup);
+        EXPECT_EQ(result.Value().BackupFailure,
+                  u"A másolat helyén maga az adatbázis van, ezért nem készül másolat: "_s + backup);
+        EXPECT_EQ(ReadBytes(backup), damaged);
+        db.Close();
+    }
+}
+
 // A file cut right after its second line's line break is a whole, valid database without entries. An empty
 // database holds nothing a copy could save, so it never replaces an earlier copy; with none yet it gets one.
 TEST_F(DatabaseTest, AnEmptyDatabaseNeverReplacesAnEarlierCopy)
@@ -288,7 +328,7 @@ TEST_F(DatabaseTest, SaveAsWritesTheTableAndTakesTheNewName)
     OpenChanged(path);
     const QString other = Path(u"másik.tvx"_s);
 
-    const TOutcome saved = db.SaveAs(other);
+    const TWriteOutcome saved = db.SaveAs(other);
     ASSERT_TRUE(saved) << saved.Reason().toStdString();
     EXPECT_EQ(Signals, QStringList{u"saved 1"_s});
     EXPECT_EQ(db.FileName(), other);
@@ -316,8 +356,9 @@ TEST_F(DatabaseTest, AFailedSaveSaysWhyAndChangesNothing)
         for (const QString& target : {path, other}) {
             TFaultyFileCalls calls = c.Calls;
             const TFileCallsInUse failing(db, calls);
-            const TOutcome saved = db.SaveAs(target);
-            EXPECT_FALSE(saved) << c.Stage;
+            const TWriteOutcome saved = db.SaveAs(target);
+            ASSERT_FALSE(saved) << c.Stage;
+            EXPECT_EQ(saved.Kind(), TWriteFailure::OldFileKept) << c.Stage;
             EXPECT_FALSE(saved.Reason().isEmpty()) << c.Stage;
             EXPECT_EQ(ReadBytes(path), before) << c.Stage;
             EXPECT_FALSE(QFileInfo::exists(other)) << c.Stage;
@@ -340,8 +381,9 @@ TEST_F(DatabaseTest, ASaveWhoseFolderCannotBeSyncedStaysUnsaved)
     TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
     {
         const TFileCallsInUse failing(db, calls);
-        const TOutcome saved = db.SaveAs(other);
-        EXPECT_FALSE(saved);
+        const TWriteOutcome saved = db.SaveAs(other);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.Kind(), TWriteFailure::NotSynced);
         EXPECT_TRUE(saved.Reason().endsWith(CauseText(EIO))) << saved.Reason().toStdString();
     }
     EXPECT_EQ(db.FileName(), other);

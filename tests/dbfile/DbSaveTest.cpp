@@ -4,13 +4,24 @@
 #include "support/FaultyFileCalls.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 const QString Password = "jelszo";
 
 QStringList FolderContents(const QString& path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The text of the link at `path`, as written; empty where no link is.
+QByteArray LinkText(const QString& path)
+{
+    char text[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return size < 0 ? QByteArray() : QByteArray(text, size);
 }
 } // namespace
 
@@ -77,6 +88,69 @@ TEST_F(DbFileTest, FailedFolderSyncIsReportedAfterTheRename)
         EXPECT_NE(ReadBytes(w.Target), "the old file");
         EXPECT_EQ(FolderContents(Dir.path()).size(), w.Target == Path("db.tvx") ? 1 : 2);
     }
+}
+
+// A link the user made is followed as the system follows it: its text is read from the folder the link
+// really lies in, which may itself be reached through a linked folder, so ".." leads out of that folder and
+// not out of the one the path names. The file at the end of the chain is replaced, or made where the chain
+// leads when nothing is there yet, that folder is the one synced, and every link stays a link. A loop of
+// links writes nothing.
+TEST_F(DbFileTest, DatabaseIsSavedWhereTheLinkLeadsThroughALinkedFolder)
+{
+    TEntryTable table;
+    Fill(table, {TEntry{"új", "https://uj.hu", "u", "p", "", ""}});
+    const auto link = [this](const char* text, const char* at) {
+        return ::symlink(text, QFile::encodeName(Path(at)).constData()) == 0;
+    };
+    for (const char* folder : {"d", "d/x", "d/x/y", "d/x/z"})
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+    WriteBytes(Path("d/x/z/db.tvx"), "the old file");
+    ASSERT_TRUE(link("x/y", "d/ly"));
+    ASSERT_TRUE(link("../z/db.tvx", "d/ly/link.tvx")); // to a file
+    ASSERT_TRUE(link("../z/uj.tvx", "d/ly/uj.tvx"));   // to nothing yet
+    ASSERT_TRUE(link("kozep.tvx", "d/ly/lanc.tvx"));   // a chain that ends in nothing yet
+    ASSERT_TRUE(link("../z/masik.tvx", "d/ly/kozep.tvx"));
+    ASSERT_TRUE(link("hurok2.tvx", "d/hurok1.tvx")); // a loop
+    ASSERT_TRUE(link("hurok1.tvx", "d/hurok2.tvx"));
+    const struct
+    {
+        const char* Link;
+        const char* Written; // none: the save fails
+    } cases[] = {
+        {"d/ly/link.tvx", "d/x/z/db.tvx"},
+        {"d/ly/uj.tvx", "d/x/z/uj.tvx"},
+        {"d/ly/lanc.tvx", "d/x/z/masik.tvx"},
+        {"d/hurok1.tvx", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        const QStringList links = {"d/ly",           "d/ly/link.tvx", "d/ly/uj.tvx", "d/ly/lanc.tvx",
+                                   "d/ly/kozep.tvx", "d/hurok1.tvx",  "d/hurok2.tvx"};
+        QByteArrayList texts;
+        for (const QString& name : links)
+            texts << LinkText(Path(name));
+
+        TFaultyFileCalls calls; // the system's, the folders synced recorded
+        const TOutcome saved = SaveDatabaseFile(Codec, Password, table, Path(c.Link), calls);
+        EXPECT_EQ(saved.Ok(), c.Written != nullptr) << saved.Reason().toStdString();
+        if (c.Written) {
+            TEntryTable loaded;
+            ASSERT_TRUE(Open(Path(c.Written), Password, loaded));
+            EXPECT_EQ(Records(loaded), Records(table));
+            EXPECT_EQ(calls.SyncedFolders,
+                      QByteArrayList{QFile::encodeName(QFileInfo(Path("d/x/z")).canonicalFilePath())});
+        } else {
+            EXPECT_TRUE(saved.Reason().contains(Path(c.Link))) << saved.Reason().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(Path("d/z")));
+        for (qsizetype k = 0; k < links.size(); ++k) {
+            EXPECT_FALSE(texts[k].isEmpty()) << links[k].toStdString();
+            EXPECT_EQ(LinkText(Path(links[k])), texts[k]) << links[k].toStdString();
+        }
+        EXPECT_EQ(FolderContents(Path("d/x/y")), QStringList({"kozep.tvx", "lanc.tvx", "link.tvx", "uj.tvx"}));
+        EXPECT_EQ(FolderContents(Path("d")), QStringList({"hurok1.tvx", "hurok2.tvx", "ly", "x"}));
+    }
+    EXPECT_EQ(FolderContents(Path("d/x/z")), QStringList({"db.tvx", "masik.tvx", "uj.tvx"}));
 }
 
 TEST_F(DbFileTest, SaveIntoAPlaceThatCannotHoldAFileFails)

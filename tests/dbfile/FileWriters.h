@@ -28,7 +28,7 @@ inline QList<TFileWriter> FileWriters(TCodec& codec, const QString& password, co
              return SaveDatabaseFile(codec, password, table, db, calls);
          }},
         {"copy", stem + QStringLiteral(".bak"),
-         [db](TFileCalls& calls) { return WriteBackupCopy(db, QByteArray(300, 'b'), calls); }},
+         [db](TFileCalls& calls) { return WithoutKind(WriteBackupCopy(db, QByteArray(300, 'b'), calls)); }},
         {"export", stem + QStringLiteral(".txt"),
          [&table, db](TFileCalls& calls) { return ExportEntries(table, db, calls); }},
     };

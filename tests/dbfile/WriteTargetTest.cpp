@@ -49,7 +49,8 @@ TEST_F(DbFileTest, CopyAndExportGoOnlyWhereNothingOrARegularFileIs)
         std::function<TOutcome()> write;
         QByteArray bytes;
     } writers[] = {
-        {"copy", Path("adatok.bak"), [&] { return WriteBackupCopy(db, "the bytes read"); }, "the bytes read"},
+        {"copy", Path("adatok.bak"), [&] { return WithoutKind(WriteBackupCopy(db, "the bytes read")); },
+         "the bytes read"},
         {"export", Path("adatok.txt"), [&] { return ExportEntries(table, db, SystemFileCalls()); },
          BuildExportBytes(table)},
     };
@@ -183,7 +184,7 @@ TEST_F(DbFileTest, DatabaseNamedLikeItsCopyIsNeverCopiedOverItself)
             TBackupWriter writer;
             writer.Write(name, "read at opening", SystemFileCalls());
         }
-        const TOutcome copied = WriteBackupCopy(name, "read at opening");
+        const TWriteOutcome copied = WriteBackupCopy(name, "read at opening");
         EXPECT_FALSE(copied);
         EXPECT_FALSE(copied.Reason().isEmpty());
         EXPECT_EQ(ReadBytes(Path("x.bak")), "saved since");

@@ -1,8 +1,10 @@
 // A link the user made to a database: the database is opened and saved through it, the link stays a link,
-// and the ".bak" copy lies beside the link as a file of its own.
+// the folder synced after the save is the one the file really lies in, and the ".bak" copy lies beside the
+// link as a file of its own.
 #include "DbWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
 
+#include "support/FaultyFileCalls.h"
 #include "support/FileMode.h"
 
 #include <QFileInfo>
@@ -24,7 +26,12 @@ TEST_F(DbWindowTest, DatabaseIsSavedThroughTheUsersLink)
     EXPECT_EQ(ReadBytes(backup.filePath()), opened);
 
     MarkUnsaved();
-    ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
+    TFaultyFileCalls calls; // the system's, the folders synced recorded
+    {
+        const TFileCallsInUse recording(form.Database(), calls);
+        ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
+    }
+    EXPECT_EQ(calls.SyncedFolders, QByteArrayList{QFile::encodeName(QFileInfo(real).canonicalPath())});
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
     EXPECT_EQ(ReadDatabase(real, Password), Records(form.Database().Entries())); // now sorted
     EXPECT_EQ(ModeOf(real), 0640u);

@@ -39,6 +39,17 @@ protected:
         Open(DbPath, Password);
     }
 
+    // Opens the password change and types the old password and the new one twice, as a user would.
+    Tdbpasschange& TypePasswordChange()
+    {
+        Tdbpasschange& dialog = *windows->dbpasschange;
+        form.AdatbazisJelszoModositas->trigger();
+        Type(dialog.LabeledEditOldPass, Password);
+        Type(dialog.LabeledEditNewPass1, NewPassword);
+        Type(dialog.LabeledEditNewPass2, NewPassword);
+        return dialog;
+    }
+
     const QString DbPath = Path(QStringLiteral("adatok.tvx"));
 };
 } // namespace
@@ -238,11 +249,7 @@ TEST_F(DbOpenWindowTest, ChangedPasswordIsSavedAtOnceAndAFailedSaveKeepsTheDialo
 // and the fields kept for the retry are emptied.
 TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
 {
-    Tdbpasschange& dialog = *windows->dbpasschange;
-    form.AdatbazisJelszoModositas->trigger();
-    Type(dialog.LabeledEditOldPass, Password);
-    Type(dialog.LabeledEditNewPass1, NewPassword);
-    Type(dialog.LabeledEditNewPass2, NewPassword);
+    Tdbpasschange& dialog = TypePasswordChange();
     TFaultyFileCalls failing(TFileCall::Rename, EIO);
     TDatabaseTestAccess::FileCalls(form.Database()) = &failing;
     QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
@@ -258,6 +265,35 @@ TEST_F(DbOpenWindowTest, CancelAfterAFailedPasswordSaveKeepsTheOldPassword)
     const auto saved = ReadDatabase(DbPath, Password);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->size(), ThreeEntries.size());
+}
+
+// The new file took the name under the new password, but its folder could not be synced: the new password
+// stays in force, as it is the only one that opens the file, the dialog closes as after a save, and the
+// message says the file was written. The table stays unsaved, and the next save writes it again under the
+// new password.
+TEST_F(DbOpenWindowTest, APasswordChangeWhoseFolderCannotBeSyncedKeepsTheNewPassword)
+{
+    Tdbpasschange& dialog = TypePasswordChange();
+    TFaultyFileCalls failing(TFileCall::SyncFolder, EIO);
+    {
+        const TFileCallsInUse faulty(form.Database(), failing);
+        QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(InputBlocked(form));
+    EXPECT_EQ(form.Database().State().DbPassword, NewPassword);
+    EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    const QString written = QString::fromUtf8("Az új fájl a helyére került, de a mappa lemezre írása nem sikerült: ");
+    EXPECT_EQ(services.Messages.back().Text,
+              written + QDir::toNativeSeparators(DbPath) + QLatin1Char('\n') + CauseText(EIO));
+    EXPECT_EQ(services.Messages.back().TopLeft, MainAt(10, 100));
+    EXPECT_EQ(form.Database().State().DbSaved, 0);
+    EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+
+    ASSERT_EQ(form.SaveDatabase(), TForm1::TSaveResult::Saved);
+    EXPECT_EQ(form.Database().State().DbSaved, 1);
+    EXPECT_EQ(ReadDatabase(DbPath, NewPassword), ThreeEntries);
 }
 
 TEST_F(DbWindowTest, EyesShowTheirFieldOnlyWhileAButtonIsHeld)

@@ -19,6 +19,14 @@ QString WholeRecordText()
     Fill(table, ThreeEntries);
     return BuildRecordText(table);
 }
+
+// The message of a damaged file's open, for the entries `form` shows, ending with the line about the copy.
+QString DamagedMessage(TForm1& form, const QString& copy)
+{
+    return QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült beolvasni.\r")
+               .arg(form.Database().Entries().EntryCount) +
+           copy;
+}
 } // namespace
 
 TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
@@ -63,10 +71,8 @@ TEST_F(DbWindowTest, DamagedFileOpensWhatCanBeReadAndKeepsTheBackupCopy)
         }
         EXPECT_EQ(ReadBytes(backup), earlierCopy);
         ASSERT_EQ(services.Messages.size(), 1u);
-        EXPECT_EQ(services.LastMessage(), QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült "
-                                                            "beolvasni.\rA biztonsági másolat megmaradt: %2")
-                                              .arg(form.Database().Entries().EntryCount)
-                                              .arg(backup));
+        EXPECT_EQ(services.LastMessage(),
+                  DamagedMessage(form, QString::fromUtf8("A biztonsági másolat megmaradt: ") + backup));
         EXPECT_EQ(services.Messages.back().TopLeft, MainAt(10, 100));
         EXPECT_TRUE(form.Database().State().IsOpen());
     }
@@ -129,11 +135,50 @@ TEST_F(DbWindowTest, DamagedFileWhoseCopyCannotBeMadeSaysSo)
         Open(path, Password);
         ASSERT_EQ(services.Messages.size(), 1u);
         EXPECT_EQ(services.LastMessage(),
-                  QString::fromUtf8("Az adatbázis fájl sérült!\r%1 bejegyzést sikerült beolvasni.\rA sérült fájlról "
-                                    "nem készült másolat!\r")
-                          .arg(form.Database().Entries().EntryCount) +
-                      c.why);
+                  DamagedMessage(form, QString::fromUtf8("A sérült fájlról nem készült másolat!\r") + c.why));
         EXPECT_FALSE(QFileInfo::exists(backup));
+    }
+}
+
+// The message names a copy only where one is: a damaged database opened at its own copy's name has none, and
+// a copy whose folder could not be synced after it took its name is one.
+TEST_F(DbWindowTest, DamagedFileMessageNamesOnlyACopyThatIsThere)
+{
+    const struct
+    {
+        const char* What;
+        QString Opened;
+        TFaultyFileCalls Calls;
+        QString Copy; // the message's last line
+    } cases[] = {
+        {"opened at its copy's name",
+         Path(QStringLiteral("adatok.bak")),
+         {},
+         QString::fromUtf8("A sérült fájlról nem készült másolat!\rA másolat helyén maga az adatbázis van, ezért nem "
+                           "készül másolat: ") +
+             Path(QStringLiteral("adatok.bak"))},
+        // The copy took its name, but its folder could not be synced: it is there.
+        {"a copy whose folder cannot be synced",
+         Path(QStringLiteral("adatok.tvx")),
+         {TFileCall::SyncFolder, EIO},
+         QString::fromUtf8("A sérült fájlról másolat készült: ") + Path(QStringLiteral("adatok.bak"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString backup = BackupFileName(c.Opened);
+        QFile::remove(backup);
+        WriteDatabase(c.Opened, Password, ThreeEntries);
+        const QByteArray good = ReadBytes(c.Opened);
+        const QByteArray damaged = good.left(good.size() - 3); // the entry line cut one short
+        WriteBytes(c.Opened, damaged);
+        TFaultyFileCalls calls = c.Calls;
+        const TFileCallsInUse faulty(form.Database(), calls);
+        services.Messages.clear();
+
+        Open(c.Opened, Password);
+        ASSERT_EQ(services.Messages.size(), 1u);
+        EXPECT_EQ(services.LastMessage(), DamagedMessage(form, c.Copy));
+        EXPECT_EQ(ReadBytes(backup), damaged);
     }
 }
 

@@ -83,6 +83,18 @@ struct TProgram
     QString DbPath;
 };
 
+// The records of the file `path` under `password`; none when it does not open.
+QList<TEntry> ReadRecords(TCodec& codec, const QString& path, const QString& password)
+{
+    TEntryTable table;
+    QByteArray verification;
+    QByteArrayList lines;
+    if (!ReadDatabaseFile(path, verification, lines) || !CheckDatabasePassword(codec, password, verification) ||
+        !LoadEntryBlock(codec, password, lines, table))
+        return {};
+    return Records(table);
+}
+
 QStringList FolderContents(const QString& path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -158,13 +170,44 @@ TEST(SaveFaultWindow, AFailedSaveKeepsTheOldFileAndTheChanges)
             }
             EXPECT_EQ(form.Database().State().DbSaved, 1);
             EXPECT_EQ(form.isVisible(), route == TRoute::Menu);
-            TEntryTable saved;
-            QByteArray verification;
-            QByteArrayList lines;
-            ASSERT_TRUE(ReadDatabaseFile(retry.isEmpty() ? program.DbPath : retry, verification, lines));
-            ASSERT_TRUE(CheckDatabasePassword(program.OwnCodec, Password, verification));
-            ASSERT_TRUE(LoadEntryBlock(program.OwnCodec, Password, lines, saved));
-            EXPECT_EQ(Records(saved), changed);
+            EXPECT_EQ(ReadRecords(program.OwnCodec, retry.isEmpty() ? program.DbPath : retry, Password), changed);
         }
+    }
+}
+
+// The new file took the name but its folder could not be synced: the message says the file was written and
+// why the save is not finished. The changes are in the file but may not outlive a power cut, so they stay
+// marked unsaved: "Mentés" writes them again, and on the way out the prompt stays up with the command
+// waiting, as after a failed save, until a save gets through or the user drops the changes.
+TEST(SaveFaultWindow, AFolderThatCannotBeSyncedLeavesTheChangesUnsavedInTheWrittenFile)
+{
+    const QString written = QString::fromUtf8("Az új fájl a helyére került, de a mappa lemezre írása nem sikerült: ");
+    for (const TRoute route : {TRoute::Menu, TRoute::Exit}) {
+        SCOPED_TRACE(route == TRoute::Menu ? "from the menu" : "on exit");
+        QTemporaryDir dir;
+        TProgram program(dir.filePath(QStringLiteral("adatok.tvx")));
+        TForm1& form = program.Form;
+        const QList<TEntry> changed = Records(form.Database().Entries());
+
+        TFaultyFileCalls calls(TFileCall::SyncFolder, EIO);
+        TDatabaseTestAccess::FileCalls(form.Database()) = &calls;
+        program.Save(route, {});
+        ASSERT_EQ(program.Services.Messages.size(), 1u);
+        EXPECT_EQ(program.Services.Messages.back().Text,
+                  written + QDir::toNativeSeparators(program.DbPath) + QLatin1Char('\n') + CauseText(EIO));
+        EXPECT_EQ(ReadRecords(program.OwnCodec, program.DbPath, Password), changed);
+        EXPECT_EQ(form.Database().State().DbSaved, 0);
+        EXPECT_EQ(form.GroupBoxMain->title(), QStringLiteral("adatok.tvx *"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(program.Windows->dbchanged->isVisible(), route == TRoute::Exit);
+
+        TDatabaseTestAccess::FileCalls(form.Database()) = &SystemFileCalls();
+        if (route == TRoute::Menu)
+            program.Save(route, {});
+        else
+            QTest::mouseClick(program.Windows->dbchanged->ButtonIgen, Qt::LeftButton);
+        EXPECT_EQ(program.Services.Messages.size(), 1u);
+        EXPECT_EQ(form.Database().State().DbSaved, 1);
+        EXPECT_EQ(form.isVisible(), route == TRoute::Menu);
     }
 }

@@ -182,7 +182,7 @@ void WriteDatabaseFile(const QString& path, const QString& password, const std::
     database.New(password);
     for (const TEntry& entry : entries)
         TDatabaseTestAccess::Entries(database).Append(entry);
-    const TOutcome saved = database.SaveAs(path);
+    const TWriteOutcome saved = database.SaveAs(path);
     ASSERT_TRUE(saved) << saved.Reason().toStdString();
 }
 } // namespace

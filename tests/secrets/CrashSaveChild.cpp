@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     for (int round = firstRound;; ++round) {
         TDatabase& database = *databases[round % 2];
         database.Replace(1, CrashSaveEntry(round, 0));
-        if (const TOutcome saved = database.SaveAs(path); !saved) {
+        if (const TWriteOutcome saved = database.SaveAs(path); !saved) {
             std::fprintf(stderr, "%s\n", saved.Reason().toLocal8Bit().constData());
             return 1;
         }

@@ -70,7 +70,7 @@ TEST(CrashSave, KilledSavesLeaveTheOldOrTheNewFileWhole)
         TDatabase database;
         database.New(CrashSavePassword);
         FillCrashSaveTable(TDatabaseTestAccess::Entries(database), 0);
-        const TOutcome saved = database.SaveAs(path);
+        const TWriteOutcome saved = database.SaveAs(path);
         ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
     ASSERT_EQ(ModeOf(path), 0600u) << "a new database is for its owner alone";

@@ -137,7 +137,7 @@ protected:
             const TTyped password(SitePassword(i));
             TDatabaseTestAccess::Entries(database).Append(Site(i, password.Text));
         }
-        const TOutcome saved = database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")));
+        const TWriteOutcome saved = database.SaveAs(Folder->filePath(QStringLiteral("minta.tvx")));
         ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
     static void TearDownTestSuite() { Folder.reset(); }

@@ -2,6 +2,7 @@
 
 #include "dbfile/SafeFileWriter.h"
 
+#include <QByteArrayList>
 #include <QFile>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ public:
     qint64 WriteLimit = 0;
     std::function<void(TFileCall)> Before = {}; // runs before each call
     std::deque<quint32> Names = {};             // the random name parts to give, in order, then the system's
+    QByteArrayList SyncedFolders = {};          // every folder asked to be synced, in order
 
     int CreateNew(const QByteArray& path, int& handle) override
     {
@@ -87,6 +89,7 @@ public:
     }
     int SyncFolder(const QByteArray& folder) override
     {
+        SyncedFolders << folder;
         return Failing(TFileCall::SyncFolder) ? Error : TSystemFileCalls::SyncFolder(folder);
     }
     quint32 RandomNamePart() override
