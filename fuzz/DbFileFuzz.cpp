@@ -6,6 +6,7 @@
 #include "cipher/Codec.h"
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
+#include "tests/support/TableRecords.h"
 
 namespace {
 const QString Password = QStringLiteral("jelszo"); // the password the seed files were saved with
@@ -34,16 +35,6 @@ QByteArray Rewritten(const QByteArray& verificationBlock, const QByteArrayList& 
     for (const QByteArray& line : lines)
         file += line + "\r\n";
     return file;
-}
-
-QList<TEntry> Records(const TEntryTable& table)
-{
-    QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        records.append(table[i]);
-        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
-    }
-    return records;
 }
 
 void CheckFileCheck(const QByteArray& verificationBlock, const QByteArrayList& lines)

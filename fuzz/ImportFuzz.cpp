@@ -2,6 +2,7 @@
 // import whose fields hold none of their own tags exports and imports back unchanged.
 #include "fuzz/FuzzSupport.h"
 
+#include "tests/support/TableRecords.h"
 #include "textio/TextExport.h"
 
 #include <array>
@@ -19,16 +20,6 @@ TTables& Tables()
 {
     static TTables tables;
     return tables;
-}
-
-QList<TEntry> Records(const TEntryTable& table)
-{
-    QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        records.append(table[i]);
-        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
-    }
-    return records;
 }
 
 // A field that still holds its own tag loses it on the next import; that is the format, not a fault.

@@ -14,6 +14,9 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace CipherTest;
 
@@ -178,22 +181,45 @@ TEST(CodecKey, OtherLengthsGoThroughSha1OfTheCodePageBytes)
 
 #endif
 
-TEST(CodecKey, UnmappableCharactersCanGiveTheSameKey)
+namespace {
+// Two codecs, each given its passwords in turn, that must end with the same key.
+struct TSameKeyCase
 {
-    TCodec first, second;
-    first.SetPassword(u"日" + std::u16string(14, u'x'));
-    second.SetPassword(u"本" + std::u16string(14, u'x'));
-    EXPECT_EQ(Decrypt(second, Encrypt(first, u"titok")), u"titok");
+    const char* Name;
+    std::vector<std::u16string> First, Second;
+};
+
+const TSameKeyCase SameKeyCases[] = {
+    {"UnmappableCharactersCanGiveTheSameKey", {u"日" + std::u16string(14, u'x')}, {u"本" + std::u16string(14, u'x')}},
+    {"EmptyPasswordKeepsTheKeyInForce", {u"jelszó", u""}, {u"jelszó"}},
+    {"SamePasswordTwiceGivesTheSameKey", {u"jelszó"}, {u"jelszó", u"jelszó"}},
+    {"ANewPasswordReplacesTheKey", {u"első", u"második"}, {u"második"}},
+};
+
+void PrintTo(const TSameKeyCase& c, std::ostream* os)
+{
+    *os << c.Name;
 }
 
-TEST(CodecKey, EmptyPasswordKeepsTheKeyInForce)
+class CodecSameKey : public testing::TestWithParam<TSameKeyCase>
 {
-    TCodec codec, reader;
-    codec.SetPassword(u"jelszó");
-    codec.SetPassword(u"");
-    reader.SetPassword(u"jelszó");
-    EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
+};
+} // namespace
+
+// Each codec reads what the other writes.
+TEST_P(CodecSameKey, EachReadsWhatTheOtherWrites)
+{
+    TCodec first, second;
+    for (const std::u16string& password : GetParam().First)
+        first.SetPassword(password);
+    for (const std::u16string& password : GetParam().Second)
+        second.SetPassword(password);
+    EXPECT_EQ(Decrypt(second, Encrypt(first, u"titok")), u"titok");
+    EXPECT_EQ(Decrypt(first, Encrypt(second, u"titok")), u"titok");
 }
+
+INSTANTIATE_TEST_SUITE_P(CodecKey, CodecSameKey, testing::ValuesIn(SameKeyCases),
+                         [](const testing::TestParamInfo<TSameKeyCase>& info) { return info.param.Name; });
 
 TEST(CodecKey, NoKeyBeforeANonEmptyPassword)
 {
@@ -213,25 +239,6 @@ TEST(CodecKey, NoKeyBeforeANonEmptyPassword)
         EXPECT_EQ(MessageOf([&] { codec.DecryptAnsiBytes(bytes, "QUJDREVGR0hJ"); }),
                   "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
     }
-}
-
-TEST(CodecKey, SamePasswordTwiceGivesTheSameKey)
-{
-    TCodec once, twice;
-    once.SetPassword(u"jelszó");
-    twice.SetPassword(u"jelszó");
-    twice.SetPassword(u"jelszó");
-    EXPECT_EQ(Decrypt(twice, Encrypt(once, u"titok")), u"titok");
-    EXPECT_EQ(Decrypt(once, Encrypt(twice, u"titok")), u"titok");
-}
-
-TEST(CodecKey, ANewPasswordReplacesTheKey)
-{
-    TCodec codec, reader;
-    codec.SetPassword(u"első");
-    codec.SetPassword(u"második");
-    reader.SetPassword(u"második");
-    EXPECT_EQ(Decrypt(reader, Encrypt(codec, u"titok")), u"titok");
 }
 
 TEST(CodecConfiguration, UnresolvedIdentifiers)

@@ -5,6 +5,7 @@
 #include "dbfile/DbFormat.h"
 #include "store/Entries.h"
 #include "support/ResultKind.h"
+#include "support/TableRecords.h"
 #include "support/TestEntries.h"
 
 #include <QFile>
@@ -69,16 +70,6 @@ inline void Fill(TEntryTable& table, const QList<TEntry>& entries)
     table.Clear();
     for (const TEntry& e : entries)
         ASSERT_TRUE(table.Append(e));
-}
-
-inline QList<TEntry> Records(const TEntryTable& table)
-{
-    QList<TEntry> records;
-    for (int i = 1; i <= table.EntryCount; ++i) {
-        records.append(table[i]);
-        records.back().Password = OwnCopy(table[i].Password); // the table wipes its own when it empties
-    }
-    return records;
 }
 
 // The entries of tests/data/db_golden.tvx, saved with GoldenPassword by an earlier build.

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "app/ApplicationWindows.h"
-#include "app/Unit1.h"
 #include "dbfile/DbTestSupport.h"
 #include "dbfile/dbpass_form.h"
 #include "platform/LabeledEdit.h"
-#include "support/FakeServices.h"
+#include "support/ProgramFixture.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
 #include <optional>
 
 // Types `text` key by key; unlike QTest::keyClicks, letters outside ASCII too.
@@ -21,11 +18,12 @@ inline void TypeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-// A fresh program (all windows) on the fake desktop, its main window shown, and a folder for files.
-class DbWindowTest : public testing::Test
+// The program with its main window shown, and a folder for its files.
+class DbWindowTest : public ProgramTest
 {
 protected:
-    DbWindowTest() : windows(std::make_unique<TApplicationWindows>(services)), form(*windows->Form1) { form.show(); }
+    DbWindowTest() { form.show(); }
+    ~DbWindowTest() override { windows.reset(); } // the windows close before their folder goes
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
 
@@ -85,9 +83,6 @@ protected:
 
     QTemporaryDir Dir;
     TCodec OwnCodec;
-    TFakeServices services;
-    std::unique_ptr<TApplicationWindows> windows;
-    TForm1& form;
 };
 
 inline const QString Password = QString::fromUtf8("Titkos jelszó");

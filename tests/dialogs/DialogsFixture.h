@@ -1,44 +1,28 @@
 #pragma once
 
-#include "app/ApplicationWindows.h"
-#include "app/Unit1.h"
 #include "dialogs/Search_form11.h"
 #include "dialogs/item_add.h"
 #include "dialogs/item_edit.h"
 #include "dialogs/item_erase.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
-#include "support/FakeServices.h"
 #include "support/InputBlocked.h"
-#include "support/OpenDatabase.h"
-#include "support/TestEntries.h"
+#include "support/ProgramFixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
-// A fresh program (all windows) on the fake desktop, the main window shown at a known place.
-class DialogsTest : public testing::Test
+// The program with its main window shown at a known place, and the entry dialogs at hand.
+class DialogsTest : public ProgramTest
 {
 protected:
     DialogsTest()
-        : windows(std::make_unique<TApplicationWindows>(services)), form(*windows->Form1), add(*windows->ItemAdd),
-          edit(*windows->ItemEdit), erase(*windows->ItemErase), search(*windows->Search)
+        : add(*windows->ItemAdd), edit(*windows->ItemEdit), erase(*windows->ItemErase), search(*windows->Search)
     {
         form.move(100, 50);
         form.show();
-    }
-
-    // As if a database file had been opened: the table filled, the password known, the load finished.
-    void OpenWith(const std::vector<TEntry>& entries, const QString& fileName = QStringLiteral("/tmp/mappa/minta.tvx"))
-    {
-        OpenAsIfLoaded(form, entries, fileName);
     }
 
     // Selects a list item as the user does, by the main window's selection handler.
@@ -76,9 +60,6 @@ protected:
         EXPECT_FALSE(InputBlocked(form));
     }
 
-    TFakeServices services;
-    std::unique_ptr<TApplicationWindows> windows;
-    TForm1& form;
     TItemAdd& add;
     TItemEdit& edit;
     TItemErase& erase;

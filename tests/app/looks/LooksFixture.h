@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/ApplicationWindows.h"
 #include "app/OptionsForm.h"
-#include "app/Unit1.h"
 #include "app/about.h"
 #include "dbfile/NewDBandPass.h"
 #include "dbfile/db_changed.h"
@@ -12,20 +10,15 @@
 #include "dialogs/item_add.h"
 #include "dialogs/item_edit.h"
 #include "dialogs/item_erase.h"
-#include "support/FakeServices.h"
+#include "support/ProgramFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <utility>
 #include <vector>
 
 // Every window of a fresh program, drawn as the program draws them: with its fonts and its style.
-class LooksTest : public testing::Test
+class LooksTest : public ProgramTest
 {
 protected:
-    LooksTest() : windows(std::make_unique<TApplicationWindows>(services)) {}
-
     // The windows by the names the program gives them.
     std::vector<std::pair<const char*, QWidget*>> Windows() const
     {
@@ -44,7 +37,4 @@ protected:
                 return window;
         return nullptr;
     }
-
-    TFakeServices services;
-    std::unique_ptr<TApplicationWindows> windows;
 };

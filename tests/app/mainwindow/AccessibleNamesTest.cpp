@@ -1,6 +1,6 @@
 // What a screen reader calls each control a person reaches with the keyboard or uses with the pointer, in
 // every window of the program.
-#include "MainWindowFixture.h"
+#include "support/ProgramFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,7 +44,7 @@ std::string NamelessControls()
     return nameless.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(MainWindowTest, EveryControlHasTheNameItsLabelOrHintGivesWithAndWithoutADatabase)
+TEST_F(ProgramTest, EveryControlHasTheNameItsLabelOrHintGivesWithAndWithoutADatabase)
 {
     EXPECT_EQ(NamelessControls(), "");
     OpenWith({MakeEntry(QStringLiteral("alfa"))});

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
@@ -25,7 +25,7 @@ std::vector<TEntry> FiveEntries()
 }
 } // namespace
 
-TEST_F(MainWindowTest, LoadListsTheNamesInTableOrderAndShowsTheFirst)
+TEST_F(ProgramTest, LoadListsTheNamesInTableOrderAndShowsTheFirst)
 {
     OpenWith(FiveEntries());
     EXPECT_EQ(form.ComboBox1->Items(), form.Database().Entries().Names());
@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, LoadListsTheNamesInTableOrderAndShowsTheFirst)
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("első.hu"));
 }
 
-TEST_F(MainWindowTest, ChoosingANameShowsItsEntryPositionAndHints)
+TEST_F(ProgramTest, ChoosingANameShowsItsEntryPositionAndHints)
 {
     OpenWith(FiveEntries());
     form.show();
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, ChoosingANameShowsItsEntryPositionAndHints)
     EXPECT_EQ(form.LabeledEditComment->toolTip(), QStringLiteral("Megjegyzések a weboldalhoz"));
 }
 
-TEST_F(MainWindowTest, TypingInTheNameListChangesNothingElse)
+TEST_F(ProgramTest, TypingInTheNameListChangesNothingElse)
 {
     OpenWith(FiveEntries());
     form.show();
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, TypingInTheNameListChangesNothingElse)
     EXPECT_EQ(form.ComboBox1->count(), 5);
 }
 
-TEST_F(MainWindowTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
+TEST_F(ProgramTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
 {
     OpenWith({});
     EXPECT_EQ(form.LabelPage->text(), QStringLiteral("- / -"));
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, EmptyDatabaseShowsNoEntryButSwitchesTheCommandsOn)
 
 // The window keeps nothing in step by hand: the database object's own operations, with no window command
 // around them, are what the caption, the commands, the list and the entry shown follow.
-TEST_F(MainWindowTest, TheWindowFollowsTheDatabaseObjectsOwnOperations)
+TEST_F(ProgramTest, TheWindowFollowsTheDatabaseObjectsOwnOperations)
 {
     QTemporaryDir dir;
     TDatabase& database = form.Database();

@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/ProgramFixture.h"
 
 #include "app/AppInfo.h"
 #include "platform/ClickableImage.h"
@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-TEST_F(MainWindowTest, EyeRevealsThePasswordOnlyWhileAButtonIsHeld)
+TEST_F(ProgramTest, EyeRevealsThePasswordOnlyWhileAButtonIsHeld)
 {
     form.show();
     QTest::mousePress(form.ImageEye, Qt::LeftButton); // no database: the eye does nothing
@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, EyeRevealsThePasswordOnlyWhileAButtonIsHeld)
     }
 }
 
-TEST_F(MainWindowTest, CopyPutsTheSecretOnTheClipboardWithANoticeUntilTheNextTick)
+TEST_F(ProgramTest, CopyPutsTheSecretOnTheClipboardWithANoticeUntilTheNextTick)
 {
     form.show();
     for (const QString& password : {QStringLiteral("titkos jelszó"), QString()}) {
@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, CopyPutsTheSecretOnTheClipboardWithANoticeUntilTheNextTic
     }
 }
 
-TEST_F(MainWindowTest, ExitEmptiesTheClipboardWhateverItHolds)
+TEST_F(ProgramTest, ExitEmptiesTheClipboardWhateverItHolds)
 {
     OpenWith({MakeEntry(QStringLiteral("egy"), {}, QStringLiteral("titok"))});
     form.show();
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, ExitEmptiesTheClipboardWhateverItHolds)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
-TEST_F(MainWindowTest, JumpOpensTheAddressWithHttpInFrontUnlessItStartsWithHttp)
+TEST_F(ProgramTest, JumpOpensTheAddressWithHttpInFrontUnlessItStartsWithHttp)
 {
     struct TCase
     {
@@ -99,14 +99,14 @@ TEST_F(MainWindowTest, JumpOpensTheAddressWithHttpInFrontUnlessItStartsWithHttp)
     }
 }
 
-TEST_F(MainWindowTest, JumpWithNoEntryShownOpensNothing)
+TEST_F(ProgramTest, JumpWithNoEntryShownOpensNothing)
 {
     OpenWith({});
     form.UgrasAzOldalraClick();
     EXPECT_TRUE(services.OpenedUrls.isEmpty());
 }
 
-TEST_F(MainWindowTest, HomePageOpensTheProgramsHttpAddress)
+TEST_F(ProgramTest, HomePageOpensTheProgramsHttpAddress)
 {
     form.Honlap->trigger();
     ASSERT_EQ(services.OpenedUrls.size(), 1);
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, HomePageOpensTheProgramsHttpAddress)
 
 // The notice timer as wired in the window: its own tick hides the notice, and a second copy leaves the
 // countdown where it was instead of starting it again.
-TEST_F(MainWindowTest, TheRunningTimersTickHidesTheNoticeAndASecondCopyDoesNotRestartIt)
+TEST_F(ProgramTest, TheRunningTimersTickHidesTheNoticeAndASecondCopyDoesNotRestartIt)
 {
     form.show();
     OpenWith({MakeEntry(QStringLiteral("egy"), {}, QStringLiteral("titok"))});

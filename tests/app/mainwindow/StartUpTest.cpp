@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "support/InputBlocked.h"
+#include "support/ProgramFixture.h"
 
 #include "app/AppInfo.h"
 #include "app/OptionsForm.h"
@@ -34,7 +34,7 @@
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
-TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
+TEST_F(ProgramTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
 {
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Titokvar 3+"));
@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, StartsWithNoDatabaseAndTheDatabaseCommandsOff)
     EXPECT_FALSE(form.menuieTXT->menuAction()->isVisible());
 }
 
-TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsKeysHintsAndFollowTheDatabaseState)
+TEST_F(ProgramTest, MenuItemsHaveTheirCaptionsKeysHintsAndFollowTheDatabaseState)
 {
     struct TItem
     {
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsKeysHintsAndFollowTheDatabaseSt
 
 // With no database open the arrow keys stop on the greyed entry commands too, under the program's style, and
 // their hints show; Enter on one does nothing.
-TEST_F(MainWindowTest, ArrowKeysHighlightGreyedItemsAndShowTheirHintsButEnterDoesNothing)
+TEST_F(ProgramTest, ArrowKeysHighlightGreyedItemsAndShowTheirHintsButEnterDoesNothing)
 {
     TPasswordStyle style; // the program's style, here for this menu only
     QMenu* menu = form.SzerkesztesMenu;
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ArrowKeysHighlightGreyedItemsAndShowTheirHintsButEnterDoe
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
-TEST_F(MainWindowTest, EnabledMenuKeysWinOverTheNameListEditKeys)
+TEST_F(ProgramTest, EnabledMenuKeysWinOverTheNameListEditKeys)
 {
     QSignalSpy deletes(form.BejegyzesTorlese, &QAction::triggered);
     form.show();
@@ -168,10 +168,10 @@ TEST_F(MainWindowTest, EnabledMenuKeysWinOverTheNameListEditKeys)
     EXPECT_EQ(deletes.count(), 1);
 }
 
-class CommandLineTest : public MainWindowTest, public testing::WithParamInterface<QStringList>
+class CommandLineTest : public ProgramTest, public testing::WithParamInterface<QStringList>
 {
 protected:
-    CommandLineTest() : MainWindowTest(GetParam()) {}
+    CommandLineTest() : ProgramTest(GetParam()) {}
 };
 
 TEST_P(CommandLineTest, DebugInAnyAsciiCaseShowsTheTextMenuAndOpensNothing)
@@ -221,7 +221,7 @@ TEST(CommandLine, FirstArgumentOrTheDefaultDatabaseIsOpened)
 
 // The dialogs are windows of their own, not children of the main window: a disabled main window leaves
 // them usable, and the desktop still keeps each one over the main window.
-TEST_F(MainWindowTest, AllDialogsAreCreatedHiddenAsWindowsOfTheirOwnOverTheMainWindow)
+TEST_F(ProgramTest, AllDialogsAreCreatedHiddenAsWindowsOfTheirOwnOverTheMainWindow)
 {
     const std::pair<QWidget*, const char*> dialogs[] = {
         {windows->dbpassform.get(), "Adatbázis jelszó"},
@@ -274,7 +274,7 @@ void Drop(QWidget* target, const QMimeData* data)
 }
 } // namespace
 
-TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
+TEST_F(ProgramTest, DroppedFilesOpenTheLastOneWithItsWholePath)
 {
     const QString longPath =
         QStringLiteral("/tmp/") + QString(300, QLatin1Char('h')) + QStringLiteral("/adatbázis.tvx");
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheLastOneWithItsWholePath)
 
 // Wherever on the window a file is dropped, the read-only fields (which refuse a drag of their own) and
 // the labels included, it is opened.
-TEST_F(MainWindowTest, FileDroppedOnAnyFieldOrLabelIsOpened)
+TEST_F(ProgramTest, FileDroppedOnAnyFieldOrLabelIsOpened)
 {
     const QString path = QStringLiteral("/tmp/ejtett.tvx");
     const std::unique_ptr<QMimeData> data(FileDrop({path}));
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, FileDroppedOnAnyFieldOrLabelIsOpened)
     }
 }
 
-TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
+TEST_F(ProgramTest, AboutBoxDisablesTheMainWindowUntilItCloses)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, AboutBoxDisablesTheMainWindowUntilItCloses)
     EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
 }
 
-TEST_F(MainWindowTest, TabGoesThroughTheFieldsInTheWindowsOrder)
+TEST_F(ProgramTest, TabGoesThroughTheFieldsInTheWindowsOrder)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

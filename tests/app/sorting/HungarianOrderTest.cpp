@@ -1,13 +1,13 @@
 // Names sort in the user's language. In Hungarian "cs" is a letter of its own after "c" (so "cz" comes
 // first) and "ö" one between "o" and "p"; a sort that ignored the locale would put "csiga" first and
 // "öböl" before "ostor".
-#include "MainWindowFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/SortableComboBox.h"
 
 #include <QLocale>
 
-TEST_F(MainWindowTest, NamesSortInTheUsersLanguageInTheListAndTheTableAlike)
+TEST_F(ProgramTest, NamesSortInTheUsersLanguageInTheListAndTheTableAlike)
 {
     ASSERT_EQ(QLocale::system().language(), QLocale::Hungarian)
         << "runs in a Hungarian locale (LC_ALL=hu_HU.UTF-8, which the test set-up makes)";

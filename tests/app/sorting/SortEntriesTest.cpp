@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "support/DatabaseTestAccess.h"
+#include "support/ProgramFixture.h"
 
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
@@ -27,7 +27,7 @@ bool IsSortedForTheList(const QStringList& names, const QCollator& collator)
 }
 } // namespace
 
-TEST_F(MainWindowTest, SortEntriesOrdersTableAndListAlikeAndMarksTheDatabaseChanged)
+TEST_F(ProgramTest, SortEntriesOrdersTableAndListAlikeAndMarksTheDatabaseChanged)
 {
     const char* names[] = {"beta", "Alpha", "béta", "alpha", "BETA", "Gamma", "beta"};
     std::vector<TEntry> entries;
@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, SortEntriesOrdersTableAndListAlikeAndMarksTheDatabaseChan
     EXPECT_TRUE(form.ComboBox1->Sorted());
 }
 
-TEST_F(MainWindowTest, LoadAfterTheListWasSortedKeepsListAndTableInOneOrder)
+TEST_F(ProgramTest, LoadAfterTheListWasSortedKeepsListAndTableInOneOrder)
 {
     OpenWith({MakeEntry(QStringLiteral("b")), MakeEntry(QStringLiteral("a"))});
     form.SortEntries(QStringLiteral("a"));
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, LoadAfterTheListWasSortedKeepsListAndTableInOneOrder)
     EXPECT_EQ(form.LabeledEditURL->text(), QStringLiteral("k.hu")); // item 0 shows table position 1
 }
 
-TEST_F(MainWindowTest, SortEntriesHandlesAFullTable)
+TEST_F(ProgramTest, SortEntriesHandlesAFullTable)
 {
     std::vector<TEntry> entries;
     QRandomGenerator random(20240611);
