@@ -59,6 +59,7 @@ TForm1::TForm1(TPlatformServices& services, TApplicationWindows& windows, const 
     connect(&FDatabase, &TDatabase::SavedChanged, this, &TForm1::ShowDatabaseState);
     connect(&FDatabase, &TDatabase::FileNameChanged, this, &TForm1::ShowDatabaseState);
     connect(&FDatabase, &TDatabase::EntriesChanged, this, &TForm1::ShowEntries);
+    connect(&FDatabase, &TDatabase::CurrentEntryChanged, this, &TForm1::ShowCurrentEntry);
     connect(&FDatabase, &TDatabase::Loaded, this, &TForm1::DatabaseLoaded);
     FormCreate();
 }

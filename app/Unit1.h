@@ -148,6 +148,8 @@ private:
     void ShowDatabaseState();
     // The name list and the entry shown.
     void ShowEntries();
+    // The fields and the position of the current entry, the one chosen in the list.
+    void ShowCurrentEntry();
     // Empties the list and the entry fields; the position reads "- / -".
     void ClearEntryView();
     // The group box caption and its type: bold marks unsaved changes.

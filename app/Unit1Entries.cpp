@@ -22,11 +22,16 @@ void TForm1::SetDatabaseControls(bool on)
         ComboBox1->setEnabled(true); // switching off leaves the list as it is
 }
 
+// The list's choice becomes the database's current entry, which the database announces for ShowCurrentEntry.
 void TForm1::ComboBox1Select()
+{
+    FDatabase.SelectEntry(PositionFromListIndex(ComboBox1->currentIndex()));
+}
+
+void TForm1::ShowCurrentEntry()
 {
     const int index = ComboBox1->currentIndex();
     const TEntryTable& entries = FDatabase.Entries();
-    FDatabase.SetCurrentEntry(PositionFromListIndex(index));
     // Our choice for a list with items but none selected: show no entry, as for an empty list.
     if (index < 0 || index >= entries.EntryCount) {
         if (ComboBox1->count() == 0)
@@ -82,7 +87,7 @@ void TForm1::SortEntries(const QString& name)
     const TDatabase::TChangeBatch batch(FDatabase);
     FDatabase.Sort(ComboBox1->Collator());
     FDatabase.MarkChanged();
-    FDatabase.SetCurrentEntry(FDatabase.Entries().FindName(name));
+    FDatabase.SelectEntry(FDatabase.Entries().FindName(name));
 }
 
 // The caption says which file is open and marks unsaved changes in bold with " *"; the commands that need

@@ -74,12 +74,21 @@ void TDatabase::SetSaved(bool saved)
     emit SavedChanged(saved);
 }
 
-void TDatabase::SetFileNameTo(const QString& fileName)
+void TDatabase::SetFileName(const QString& fileName)
 {
     if (FState.DbFileName == fileName)
         return;
     FState.DbFileName = fileName;
     emit FileNameChanged();
+}
+
+void TDatabase::SelectEntry(int position)
+{
+    FEntries.CurrentEntry = position;
+    if (FBatchDepth > 0)
+        FEntriesChangedHeld = true; // the batch's EntriesChanged shows the current entry too
+    else
+        emit CurrentEntryChanged();
 }
 
 TDatabase::TChangeBatch::TChangeBatch(TDatabase& database) : FDatabase(database)
@@ -109,7 +118,7 @@ void TDatabase::SortByNameOrder()
 
 TDbReadResult TDatabase::ReadFile(const QString& fileName)
 {
-    SetFileNameTo(fileName);
+    SetFileName(fileName);
     FFileSeen = {};
     TDbReadResult read = ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, &FState.DbFileBytes);
     if (read || read.Kind() != TDbReadError::Missing)
@@ -207,7 +216,7 @@ void TDatabase::Close()
     SetPassword(QString());
     FCodec.Burn(); // the key and the password it keeps go with the database
     SetSaved(true);
-    SetFileNameTo(QString());
+    SetFileName(QString());
     SignalEntriesChanged();
 }
 
@@ -219,7 +228,7 @@ void TDatabase::New(const QString& password)
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
     FFileSeen = {};
-    SetFileNameTo(QString());
+    SetFileName(QString());
     SetPassword(password);
     SignalEntriesChanged();
 }
@@ -233,7 +242,7 @@ TWriteOutcome TDatabase::SaveAs(const QString& fileName)
     // The file holds the table, whether or not its folder could be synced after.
     FFileSeen = TFileFingerprint::Of(written);
     SetSaved(saved.Ok());
-    SetFileNameTo(fileName);
+    SetFileName(fileName);
     if (!saved)
         return Failure(TWriteFailure::NotSynced, saved.Reason());
     return {};
@@ -343,7 +352,7 @@ TResult<TImportCounts> TDatabase::Import(const QString& fileName, const QString&
     // Imported with no database open: the first save asks for a name instead of writing over the last
     // database, which the user did not open in this run.
     if (!wasOpen) {
-        SetFileNameTo(QString());
+        SetFileName(QString());
         FFileSeen = {};
     }
     // Keeps list and table in the same order, also when the list is already sorted; the first entry is

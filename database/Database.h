@@ -3,8 +3,8 @@
 #include "cipher/Codec.h"
 #include "dbfile/BackupWriter.h"
 #include "dbfile/DbFile.h"
-#include "dbfile/FileAccess.h"
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/FileAccess.h"
+#include "fileio/SafeFileWriter.h"
 #include "store/Entries.h"
 #include "store/Result.h"
 #include "textio/TextExport.h"
@@ -93,10 +93,12 @@ public:
     const QString& FileName() const { return FState.DbFileName; }
     QString FileNamePart() const; // the file's name without its folder, as captions show it
 
-    // The file the next open or save goes to; the settings keep the last one between runs.
-    void SetFileName(const QString& fileName) { FState.DbFileName = fileName; }
-    // The position the windows show, 1-based; 0 for none.
-    void SetCurrentEntry(int position) { FEntries.CurrentEntry = position; }
+    // The file the next open or save goes to; the settings keep the last one between runs. Signals
+    // FileNameChanged when it is another.
+    void SetFileName(const QString& fileName);
+    // Makes `position` (1-based; 0 for none) the entry the windows show and announces it, also when it was
+    // already: CurrentEntryChanged, or inside a TChangeBatch the batch's one EntriesChanged.
+    void SelectEntry(int position);
 
     // Opening, first step: reads `fileName`, which becomes the database's file name, and keeps what the
     // password check and the load need. Any file found drops the password in force, usable or not.
@@ -176,6 +178,8 @@ signals:
     void EntriesAboutToChange();
     // The table's records, their order or the current position changed.
     void EntriesChanged();
+    // The current position changed, or was chosen again, while the table stayed as it was.
+    void CurrentEntryChanged();
     // The database's file name changed: opened, saved elsewhere, started anew, closed.
     void FileNameChanged();
     // A database was opened, started, imported into or closed.
@@ -192,7 +196,6 @@ private:
 
     void SetPassword(const QString& password);
     void SetSaved(bool saved);
-    void SetFileNameTo(const QString& fileName);
     void SignalEntriesChanged();
     void SortByNameOrder();
     TLoaded KeepBackup(const QByteArray& fileBytes, bool damaged);

@@ -70,7 +70,8 @@ struct TProgram
             return;
         }
         if (!saveAs.isEmpty())
-            Form.Database().SetFileName({}); // a database without a file yet: "Igen" asks where to save it
+            // A database without a file yet: "Igen" asks where to save it. Set here, the caption stays.
+            TDatabaseTestAccess::State(Form.Database()).DbFileName.clear();
         EXPECT_FALSE(Form.close());
         ASSERT_TRUE(Windows->dbchanged->isVisible());
         QTest::mouseClick(Windows->dbchanged->ButtonIgen, Qt::LeftButton);

@@ -112,7 +112,7 @@ TEST_F(ProgramTest, TheWindowFollowsTheDatabaseObjectsOwnOperations)
         const TDatabase::TChangeBatch batch(database);
         ASSERT_TRUE(database.Add(MakeEntry(QStringLiteral("alfa"), QStringLiteral("alfa.hu"))));
         database.Sort(form.ComboBox1->Collator());
-        database.SetCurrentEntry(1);
+        database.SelectEntry(1);
         EXPECT_EQ(form.ComboBox1->count(), 1); // held until the batch ends
     }
     expectShown(QString::fromUtf8("új.tvx *"), true, true, {QStringLiteral("alfa"), QStringLiteral("béta")});
