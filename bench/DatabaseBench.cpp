@@ -11,6 +11,7 @@
 #include "cipher/RandomStream.h"
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
+#include "store/AnsiText.h"
 
 #include <benchmark/benchmark.h>
 

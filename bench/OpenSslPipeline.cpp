@@ -2,6 +2,7 @@
 
 #include "cipher/RandomStream.h"
 #include "dbfile/DbFormat.h"
+#include "store/AnsiText.h"
 
 #include <openssl/crypto.h>
 

@@ -1,54 +1,16 @@
 #include "database/Database.h"
 
+#include "database/DatabaseParts.h"
+#include "dbfile/DbFile.h"
 #include "store/WipeText.h"
+#include "textio/TextExport.h"
 
 #include <QCollator>
 #include <QFileInfo>
 
-#include <bit>
-#include <cstring>
 #include <utility>
 
-namespace {
-// Eight lanes of 64-bit multiply-and-rotate over the bytes, then the lanes, the size and the last bytes
-// mixed: an open hashes the whole file once, and this keeps up with memory, where the qHashBits of a stock
-// Qt takes three times as long. Not a cryptographic hash: it tells whether someone else wrote the file.
-std::uint64_t FileHash(QByteArrayView bytes)
-{
-    constexpr std::uint64_t Prime1 = 0x9E3779B185EBCA87ULL;
-    constexpr std::uint64_t Prime2 = 0xC2B2AE3D27D4EB4FULL;
-    constexpr int Lanes = 8;
-    std::uint64_t lanes[Lanes];
-    for (int k = 0; k < Lanes; ++k)
-        lanes[k] = Prime1 * static_cast<std::uint64_t>(k + 1);
-    const char* const data = bytes.data();
-    const auto size = static_cast<std::size_t>(bytes.size());
-    std::size_t at = 0;
-    for (; at + 8 * Lanes <= size; at += 8 * Lanes)
-        for (int k = 0; k < Lanes; ++k) {
-            std::uint64_t word;
-            std::memcpy(&word, data + at + 8 * k, 8);
-            lanes[k] = std::rotl(lanes[k] + word * Prime2, 31) * Prime1;
-        }
-    std::uint64_t hash = size;
-    for (const std::uint64_t lane : lanes)
-        hash = (std::rotl(hash, 27) ^ (std::rotl(lane * Prime2, 31) * Prime1)) * Prime1 + Prime2;
-    for (; at < size; ++at)
-        hash = std::rotl(hash ^ (static_cast<unsigned char>(data[at]) * Prime1), 11) * Prime2;
-    hash ^= hash >> 33;
-    hash *= Prime2;
-    hash ^= hash >> 29;
-    hash *= Prime1;
-    return hash ^ (hash >> 32);
-}
-} // namespace
-
-TFileFingerprint TFileFingerprint::Of(QByteArrayView bytes)
-{
-    return {true, bytes.size(), FileHash(bytes)};
-}
-
-TDatabase::TDatabase(QObject* parent) : QObject(parent) {}
+TDatabase::TDatabase(QObject* parent) : QObject(parent), FParts(std::make_unique<TParts>()) {}
 
 TDatabase::~TDatabase()
 {
@@ -119,7 +81,7 @@ void TDatabase::SortByNameOrder()
 TDbReadResult TDatabase::ReadFile(const QString& fileName)
 {
     SetFileName(fileName);
-    FFileSeen = {};
+    FParts->FileSeen = {};
     TDbReadResult read = ReadDatabaseFile(fileName, FState.VerificationBlock, FState.DbFileLines, &FState.DbFileBytes);
     if (read || read.Kind() != TDbReadError::Missing)
         SetPassword(QString());
@@ -133,7 +95,7 @@ QString TDatabase::FileNamePart() const
 
 bool TDatabase::CheckPassword(const QString& password)
 {
-    return CheckDatabasePassword(FCodec, password, FState.VerificationBlock);
+    return CheckDatabasePassword(FParts->Codec, password, FState.VerificationBlock);
 }
 
 TLoadResult TDatabase::Load(const QString& password)
@@ -142,7 +104,7 @@ TLoadResult TDatabase::Load(const QString& password)
     SetPassword(password);
     const QByteArray fileBytes = std::exchange(FState.DbFileBytes, QByteArray());
     const TResult<TEntryBlock, TDbReadError> block =
-        LoadEntryBlock(FCodec, FState.DbPassword, FState.DbFileLines, FEntries);
+        LoadEntryBlock(FParts->Codec, FState.DbPassword, FState.DbFileLines, FEntries);
     FState.DbFileLines.clear();
     FState.VerificationBlock.clear();
     TLoadResult result = TLoaded();
@@ -153,7 +115,7 @@ TLoadResult TDatabase::Load(const QString& password)
         SetPassword(QString());
         FEntries.Clear();
     } else {
-        FFileSeen = TFileFingerprint::Of(fileBytes);
+        FParts->FileSeen = TFileFingerprint::Of(fileBytes);
         result = KeepBackup(fileBytes, block.Value() == TEntryBlock::Damaged || !LineBreaksAsWritten(fileBytes));
         SortByNameOrder(); // once the list is sorted, a loaded table keeps the list's order
         FEntries.CurrentEntry = 1;
@@ -170,10 +132,10 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 {
     TLoaded result;
     if (!damaged && FEntries.EntryCount > 0) {
-        FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
+        FParts->Backups.Write(FState.DbFileName, fileBytes, *FParts->FileCalls);
         return result;
     }
-    FBackups.Wait(); // a copy still being written counts
+    FParts->Backups.Wait(); // a copy still being written counts
     const QString backup = BackupFileName(FState.DbFileName);
     // A link at the name is no copy of ours: the copy is never written through it, and says so. Neither is
     // the database itself at the name (opened as "x.bak", or through a link or a hard link to it): the
@@ -182,7 +144,7 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     const bool copyThere = atName.isFile() && !atName.isSymLink() && !IsSameFile(FState.DbFileName, backup);
     if (!damaged) {
         if (!copyThere)
-            FBackups.Write(FState.DbFileName, fileBytes, *FFileCalls);
+            FParts->Backups.Write(FState.DbFileName, fileBytes, *FParts->FileCalls);
         return result;
     }
     result.Damaged = true;
@@ -190,7 +152,7 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
     if (copyThere)
         return result;
     // A copy that took its name is there, even where its folder could not be synced after.
-    const TWriteOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FFileCalls);
+    const TWriteOutcome copied = WriteBackupCopy(FState.DbFileName, fileBytes, *FParts->FileCalls);
     const bool there = copied || copied.Kind() == TWriteFailure::NotSynced;
     result.Backup = there ? TDamagedCopy::Made : TDamagedCopy::NotMade;
     if (!there)
@@ -201,7 +163,7 @@ TLoaded TDatabase::KeepBackup(const QByteArray& fileBytes, bool damaged)
 void TDatabase::CancelOpen()
 {
     SetPassword(QString());
-    FCodec.Burn(); // the key of the last password tried
+    FParts->Codec.Burn(); // the key of the last password tried
     FState.VerificationBlock.clear();
     FState.DbFileLines.clear();
     FState.DbFileBytes.clear();
@@ -212,9 +174,9 @@ void TDatabase::Close()
     emit EntriesAboutToChange();
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
-    FFileSeen = {};
+    FParts->FileSeen = {};
     SetPassword(QString());
-    FCodec.Burn(); // the key and the password it keeps go with the database
+    FParts->Codec.Burn(); // the key and the password it keeps go with the database
     SetSaved(true);
     SetFileName(QString());
     SignalEntriesChanged();
@@ -227,7 +189,7 @@ void TDatabase::New(const QString& password)
     emit EntriesAboutToChange();
     FEntries.Clear();
     FEntries.CurrentEntry = 0;
-    FFileSeen = {};
+    FParts->FileSeen = {};
     SetFileName(QString());
     SetPassword(password);
     SignalEntriesChanged();
@@ -236,11 +198,12 @@ void TDatabase::New(const QString& password)
 TWriteOutcome TDatabase::SaveAs(const QString& fileName)
 {
     QByteArray written;
-    const TOutcome saved = SaveDatabaseFile(FCodec, FState.DbPassword, FEntries, fileName, *FFileCalls, &written);
+    const TOutcome saved =
+        SaveDatabaseFile(FParts->Codec, FState.DbPassword, FEntries, fileName, *FParts->FileCalls, &written);
     if (written.isNull())
         return Failure(TWriteFailure::OldFileKept, saved.Reason());
     // The file holds the table, whether or not its folder could be synced after.
-    FFileSeen = TFileFingerprint::Of(written);
+    FParts->FileSeen = TFileFingerprint::Of(written);
     SetSaved(saved.Ok());
     SetFileName(fileName);
     if (!saved)
@@ -253,13 +216,13 @@ TWriteOutcome TDatabase::SaveAs(const QString& fileName)
 bool TDatabase::FileChangedOnDisk() const
 {
     const QFileInfo file(FState.DbFileName);
-    if (!FFileSeen.Known || FState.DbFileName.isEmpty() || !file.exists())
+    if (!FParts->FileSeen.Known || FState.DbFileName.isEmpty() || !file.exists())
         return false;
-    if (file.size() != FFileSeen.Size)
+    if (file.size() != FParts->FileSeen.Size)
         return true;
     // A file that cannot be read is left to the save, which says why it cannot write it either.
     const TResult<QByteArray> bytes = ReadWholeFile(FState.DbFileName);
-    return bytes && TFileFingerprint::Of(bytes.Value()) != FFileSeen;
+    return bytes && TFileFingerprint::Of(bytes.Value()) != FParts->FileSeen;
 }
 
 TPasswordChange TDatabase::CheckPasswordChange(const QString& oldPassword, const QString& newPassword,
@@ -333,7 +296,7 @@ void TDatabase::DiscardChanges()
 
 TOutcome TDatabase::Export() const
 {
-    return ExportEntries(FEntries, FState.DbFileName, *FFileCalls);
+    return ExportEntries(FEntries, FState.DbFileName, *FParts->FileCalls);
 }
 
 QString TDatabase::ExportPath() const
@@ -353,7 +316,7 @@ TResult<TImportCounts> TDatabase::Import(const QString& fileName, const QString&
     // database, which the user did not open in this run.
     if (!wasOpen) {
         SetFileName(QString());
-        FFileSeen = {};
+        FParts->FileSeen = {};
     }
     // Keeps list and table in the same order, also when the list is already sorted; the first entry is
     // shown.

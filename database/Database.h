@@ -1,13 +1,8 @@
 #pragma once
 
-#include "cipher/Codec.h"
-#include "dbfile/BackupWriter.h"
-#include "dbfile/DbFile.h"
-#include "fileio/FileAccess.h"
-#include "fileio/SafeFileWriter.h"
 #include "store/Entries.h"
+#include "store/Outcomes.h"
 #include "store/Result.h"
-#include "textio/TextExport.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -32,18 +27,6 @@ struct TDatabaseState
     QByteArray DbFileBytes;       // the whole file as read, for its backup copy once the password is accepted
 
     bool IsOpen() const { return !DbPassword.isEmpty(); }
-};
-
-// What the database's file looked like when this program last read or wrote it, so that a save can tell
-// whether another program (a sync tool, another computer) has written it meanwhile.
-struct TFileFingerprint
-{
-    bool Known = false; // false: no file read or written yet, nothing to compare
-    qint64 Size = 0;
-    std::uint64_t Hash = 0; // of the file's bytes
-
-    static TFileFingerprint Of(QByteArrayView bytes);
-    bool operator==(const TFileFingerprint&) const = default;
 };
 
 // What became of the ".bak" copy when a damaged file was opened.
@@ -202,11 +185,9 @@ private:
 
     TEntryTable FEntries;
     TDatabaseState FState;
-    TCodec FCodec;
-    TBackupWriter FBackups;                      // the ".bak" copies, written beside the caller's work
-    TFileCalls* FFileCalls = &SystemFileCalls(); // what every file of the database is written through
-    TFileFingerprint FFileSeen;                  // the database's file as opened or last saved
-    std::unique_ptr<QCollator> FNameOrder;       // set by the first Sort
+    struct TParts; // the cipher, the ".bak" copies and the file calls (database/DatabaseParts.h)
+    std::unique_ptr<TParts> FParts;
+    std::unique_ptr<QCollator> FNameOrder; // set by the first Sort
     int FBatchDepth = 0;
     bool FEntriesChangedHeld = false;
 };

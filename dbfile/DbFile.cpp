@@ -4,6 +4,7 @@
 #include "cipher/Codec.h"
 #include "cipher/SecureWipe.h"
 #include "dbfile/DbFormat.h"
+#include "store/AnsiText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "dbfile/FileAccess.h"
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/FileAccess.h"
+#include "fileio/SafeFileWriter.h"
 #include "store/Entries.h"
+#include "store/Outcomes.h"
 #include "store/Result.h"
 
 #include <QByteArray>
@@ -11,16 +12,6 @@
 #include <QStringList>
 
 class TCodec;
-
-// Why a database file could not be read. The window turns Missing into "Az adatbázis nem található!" and
-// NotValid into "Nem érvényes adatbázis fájl!"; Unreadable comes with the system's reason.
-enum class TDbReadError
-{
-    Missing,
-    NotValid,
-    Unreadable
-};
-using TDbReadResult = TResult<void, TDbReadError>;
 
 // Opening, first step: checks the marker line and hands back line 2 and the lines after it, in the
 // bytes of the ANSI code page. Both outputs are emptied first, so nothing of an earlier file survives a

@@ -2,6 +2,7 @@
 
 #include "cipher/AnsiCodePage.h"
 #include "cipher/SecureWipe.h"
+#include "store/AnsiText.h"
 #include "store/WipeText.h"
 
 #ifdef __SSE2__
@@ -296,20 +297,6 @@ template <typename TView> bool ParseRecords(TView text, TEntryTable& table)
 }
 } // namespace
 
-QByteArray ToAnsiBytes(const QString& text)
-{
-    const std::string bytes = UnicodeToAnsi(text.toStdU16String());
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-QString FromAnsiBytes(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    text.resize(static_cast<qsizetype>(
-        AnsiToUnicode(std::string_view(bytes.data(), bytes.size()), reinterpret_cast<char16_t*>(text.data()))));
-    return text;
-}
-
 QStringList SplitTextLines(QStringView text)
 {
     return AllLines<QStringList>(text);
@@ -331,17 +318,6 @@ QByteArrayList SplitByteLines(const QByteArray& bytes)
         return true;
     });
     return lines;
-}
-
-QString FileSafeField(const QString& field)
-{
-    if (!field.contains(FieldSeparator) && !field.contains(u'\r') && !field.contains(u'\n'))
-        return field;
-    QString safe = field;
-    safe.replace(FieldSeparator, FieldSeparatorStandIn);
-    safe.replace(u'\r', u' ');
-    safe.replace(u'\n', u' ');
-    return safe;
 }
 
 QString BuildRecordText(const TEntryTable& table)

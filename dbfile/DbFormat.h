@@ -11,20 +11,11 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 // The plain-text layout inside a database file: the marker, the verification text and the record text.
 
 inline constexpr QStringView DbFileMarker = u"[TVXfile3]";
-
-// Ends each of the six fields of a record line.
-inline constexpr QChar FieldSeparator = u'\u00BB';
-
-// Put in place of a "»" inside a field, which would otherwise split the field on reading.
-// "›" (U+203A) is byte 0x9B of code page 1250, so it survives the file and still reads as an arrow.
-inline constexpr QChar FieldSeparatorStandIn = u'\u203A';
 
 // Encrypted three times into line 2 of every file; a password is right when it decrypts back to this.
 // Part of the file format: changing it makes every existing database unreadable.
@@ -35,26 +26,6 @@ inline constexpr QStringView VerificationText =
     u"G[{J=|j.b&q<ZBSe$SmE2h,{iZi;NpDw9eTV$Pp)}5P0qI!`+%e2w]s<9x}cVH:vR_$.V'uu^x3.p>I}^gdGHcPu;:2r]!gsmd2_"
     u"]6%WZYrAOAlacv)SWfjjT8JZ)V<W{7b_h@v'n:f.@Dw&&tJ+x-8$E:(j%cL/c@y_$!ExScat<S.ok8SG_L-1w')SJVc5dH-,K}OS";
 
-// Runs `step` and gives the text of an exception the cipher below threw in it, for the caller's failure
-// reason; nullopt when it ran through. The cipher throws the code page's std::length_error (on Windows,
-// a run of text over 2^31 units) and std::runtime_error (a conversion the system refuses, ECodecError);
-// anything else is not the cipher's and passes.
-template <typename TStep> std::optional<QString> CipherThrew(TStep&& step)
-{
-    try {
-        step();
-    } catch (const std::length_error& error) {
-        return QString::fromUtf8(error.what());
-    } catch (const std::runtime_error& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
-}
-
-// Text to and from the ANSI code page, the encoding of the database and export files.
-QByteArray ToAnsiBytes(const QString& text);
-QString FromAnsiBytes(QByteArrayView bytes);
-
 // Splits at CR LF, lone CR and lone LF. A line break at the very end starts no further line.
 QStringList SplitTextLines(QStringView text);
 // The same on bytes in the ANSI code page: every code page has CR and LF where ASCII has them and never
@@ -63,9 +34,6 @@ QStringList SplitTextLines(QStringView text);
 // as long as any line does); a line that is changed takes a copy of its own, as any shared QByteArray
 // does. Unlike a QByteArray of its own, a line is not followed by a '\0' in memory.
 QByteArrayList SplitByteLines(const QByteArray& bytes);
-
-// The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
-QString FileSafeField(const QString& field);
 
 // One line per record, each field followed by "»", lines joined and ended by CR LF; empty for an empty table.
 QString BuildRecordText(const TEntryTable& table);

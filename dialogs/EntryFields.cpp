@@ -1,11 +1,11 @@
 #include "dialogs/EntryFields.h"
 
-#include "dbfile/DbFormat.h"
 #include "dialogs/MailMenu.h"
 #include "dialogs/MainWindowDialog.h"
 #include "dialogs/MainWindowHost.h"
 #include "platform/ClickableImage.h"
 #include "platform/LabeledEdit.h"
+#include "store/Entries.h"
 
 #include <QDialog>
 #include <QGroupBox>

@@ -5,6 +5,7 @@
 #include "tests/support/DatabaseTestAccess.h"
 
 #include "database/Database.h"
+#include "dbfile/DbFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

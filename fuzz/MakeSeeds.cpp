@@ -6,6 +6,7 @@
 #include "dbfile/DbFile.h"
 #include "dbfile/DbFormat.h"
 #include "settings/Settings.h"
+#include "store/AnsiText.h"
 #include "textio/TextExport.h"
 
 #include <QDir>

@@ -155,3 +155,14 @@ bool TEntryTable::SameRecords(const TEntryTable& other) const
     return std::equal(FEntries.get(), FEntries.get() + EntryCount, other.FEntries.get(),
                       other.FEntries.get() + other.EntryCount);
 }
+
+QString FileSafeField(const QString& field)
+{
+    if (!field.contains(FieldSeparator) && !field.contains(u'\r') && !field.contains(u'\n'))
+        return field;
+    QString safe = field;
+    safe.replace(FieldSeparator, FieldSeparatorStandIn);
+    safe.replace(u'\r', u' ');
+    safe.replace(u'\n', u' ');
+    return safe;
+}

@@ -25,6 +25,16 @@ struct TEntry
     bool operator==(const TEntry&) const = default;
 };
 
+// Ends each of the six fields of a record line.
+inline constexpr QChar FieldSeparator = u'\u00BB';
+
+// Put in place of a "»" inside a field, which would otherwise split the field on reading.
+// "›" (U+203A) is byte 0x9B of code page 1250, so it survives the file and still reads as an arrow.
+inline constexpr QChar FieldSeparatorStandIn = u'\u203A';
+
+// The field as the file can carry it: "»" becomes FieldSeparatorStandIn, CR and LF become blanks.
+QString FileSafeField(const QString& field);
+
 inline constexpr int MaxEntries = 10000;
 
 // The table counts its positions from 1, a name list showing it counts its rows from 0; these two convert

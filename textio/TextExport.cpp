@@ -2,9 +2,9 @@
 
 #include "cipher/AnsiCodePage.h"
 #include "cipher/SecureWipe.h"
-#include "dbfile/DbFormat.h"
-#include "dbfile/FileAccess.h"
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/FileAccess.h"
+#include "fileio/SafeFileWriter.h"
+#include "store/AnsiText.h"
 #include "store/WipeText.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Entries.h"
+#include "store/Outcomes.h"
 #include "store/Result.h"
 
 #include <QByteArray>
@@ -23,12 +24,6 @@ QByteArray BuildExportBytes(const TEntryTable& table);
 // file has its name (never written through); what is there is then left whole. The plain text is wiped
 // once written.
 TOutcome ExportEntries(const TEntryTable& table, const QString& dbFileName, TFileCalls& calls);
-
-struct TImportCounts
-{
-    int Imported = 0;    // records appended to the table
-    int NotImported = 0; // records left out because the table was full
-};
 
 // Appends the records of a tagged text file's bytes after those already in the table. Lines end at LF
 // or CR LF; a record is taken by line position, each line losing every occurrence of its own tag.

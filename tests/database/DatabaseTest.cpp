@@ -1,9 +1,11 @@
 // The database object on its own, without a window: each operation's outcome, what it leaves in the state
 // and on disk, and the signals it gives.
 #include "database/Database.h"
+#include "fileio/FileAccess.h"
 #include "support/DatabaseTestAccess.h"
 #include "support/FaultyFileCalls.h"
 #include "support/ResultKind.h"
+#include "textio/TextExport.h"
 
 #include "dbfile/DbTestSupport.h"
 

@@ -3,6 +3,7 @@
 #include "cipher/RandomStream.h"
 
 #include "dbfile/BackupWriter.h"
+#include "store/AnsiText.h"
 
 #include <QDir>
 #include <QRandomGenerator>

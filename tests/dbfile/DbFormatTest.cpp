@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "store/AnsiText.h"
+
 #include <QCryptographicHash>
 
 TEST(VerificationText, IsTheFixedFiveHundredPrintableCharacters)

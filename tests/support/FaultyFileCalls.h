@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/SafeFileWriter.h"
 
 #include <QByteArrayList>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "dialogs/MailMenu.h"
 #include "platform/LabeledEdit.h"
 #include "platform/SortableComboBox.h"
+#include "store/AnsiText.h"
 #include "textio/TextExport.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "../secrets/FreedMemoryScan.h"
 
 #include "dbfile/DbTestSupport.h"
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/SafeFileWriter.h"
 #include "textio/TextExport.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "dbfile/SafeFileWriter.h"
+#include "fileio/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>

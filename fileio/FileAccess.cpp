@@ -1,4 +1,4 @@
-#include "dbfile/FileAccess.h"
+#include "fileio/FileAccess.h"
 
 #include "store/WipeText.h"
 
@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -28,9 +30,39 @@ std::filesystem::path NativePath(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif
 }
-} // namespace
 
-namespace {
+// Eight lanes of 64-bit multiply-and-rotate over the bytes, then the lanes, the size and the last bytes
+// mixed: an open hashes the whole file once, and this keeps up with memory, where the qHashBits of a stock
+// Qt takes three times as long. Not a cryptographic hash: it tells whether someone else wrote the file.
+std::uint64_t FileHash(QByteArrayView bytes)
+{
+    constexpr std::uint64_t Prime1 = 0x9E3779B185EBCA87ULL;
+    constexpr std::uint64_t Prime2 = 0xC2B2AE3D27D4EB4FULL;
+    constexpr int Lanes = 8;
+    std::uint64_t lanes[Lanes];
+    for (int k = 0; k < Lanes; ++k)
+        lanes[k] = Prime1 * static_cast<std::uint64_t>(k + 1);
+    const char* const data = bytes.data();
+    const auto size = static_cast<std::size_t>(bytes.size());
+    std::size_t at = 0;
+    for (; at + 8 * Lanes <= size; at += 8 * Lanes)
+        for (int k = 0; k < Lanes; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, data + at + 8 * k, 8);
+            lanes[k] = std::rotl(lanes[k] + word * Prime2, 31) * Prime1;
+        }
+    std::uint64_t hash = size;
+    for (const std::uint64_t lane : lanes)
+        hash = (std::rotl(hash, 27) ^ (std::rotl(lane * Prime2, 31) * Prime1)) * Prime1 + Prime2;
+    for (; at < size; ++at)
+        hash = std::rotl(hash ^ (static_cast<unsigned char>(data[at]) * Prime1), 11) * Prime2;
+    hash ^= hash >> 33;
+    hash *= Prime2;
+    hash ^= hash >> 29;
+    hash *= Prime1;
+    return hash ^ (hash >> 32);
+}
+
 // Maps the pages of a fresh buffer in one call before it is filled, where the system can (Linux), rather than
 // one fault at a time as the read reaches them: on a virtual machine a fault can cost tens of microseconds,
 // and a database of the largest size is a thousand pages.
@@ -128,4 +160,9 @@ bool IsSameFile(const QString& path, const QString& other)
 {
     std::error_code error;
     return std::filesystem::equivalent(NativePath(path), NativePath(other), error) && !error;
+}
+
+TFileFingerprint TFileFingerprint::Of(QByteArrayView bytes)
+{
+    return {true, bytes.size(), FileHash(bytes)};
 }

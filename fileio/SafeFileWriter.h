@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Outcomes.h"
 #include "store/Result.h"
 
 #include <QByteArray>
@@ -51,13 +52,6 @@ TFileCalls& SystemFileCalls();
 
 // Read and write for the file's owner alone: every file we write holds passwords.
 inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-enum class TWriteFailure
-{
-    OldFileKept, // nothing changed at the name
-    NotSynced    // the new file took the name, but its folder could not be made durable
-};
-using TWriteOutcome = TResult<void, TWriteFailure>;
 
 // Writes `bytes` to a new file beside `path`, makes it durable and renames it over `path`, then syncs the
 // folder. Every step is checked; a failure says which and why (a full disk as "Nincs elég hely a lemezen",

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 // How much of a file ReadWholeFile shows `readOn` before it reads on.
@@ -22,3 +23,15 @@ TResult<QByteArray> ReadWholeFile(const QString& path, const std::function<bool(
 // True when both paths lead to one and the same file, however written ("./x.bak", a link to it, a hard
 // link, another case where the file system ignores case); false when either is missing.
 bool IsSameFile(const QString& path, const QString& other);
+
+// What a file looked like when this program last read or wrote it, so that a save can tell whether another
+// program (a sync tool, another computer) has written it meanwhile.
+struct TFileFingerprint
+{
+    bool Known = false; // false: no file read or written yet, nothing to compare
+    qint64 Size = 0;
+    std::uint64_t Hash = 0; // of the file's bytes
+
+    static TFileFingerprint Of(QByteArrayView bytes);
+    bool operator==(const TFileFingerprint&) const = default;
+};

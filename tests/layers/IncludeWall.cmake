@@ -1,0 +1,67 @@
+# cmake -DCOMPILE_COMMANDS=<compile_commands.json> -DSOURCE=<a layer's file> -DFORBIDDEN=<header,...>
+#       -DWORK_DIR=<folder> -P IncludeWall.cmake
+# Compiles SOURCE with the build's own command for it (syntax only): as it is, which must succeed, then once
+# for each FORBIDDEN header included before it, which must fail because that header is not found.
+
+file(READ ${COMPILE_COMMANDS} commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    string(JSON file GET "${commands}" ${index} file)
+    if(file STREQUAL SOURCE)
+        string(JSON command GET "${commands}" ${index} command)
+        string(JSON directory GET "${commands}" ${index} directory)
+        break()
+    endif()
+endforeach()
+if(NOT DEFINED command)
+    message(FATAL_ERROR "${SOURCE} is not compiled by the build (${COMPILE_COMMANDS})")
+endif()
+
+# The command without its output, its dependency file and its source: only the compiler, the flags and the
+# include roots stay.
+separate_arguments(words UNIX_COMMAND "${command}")
+set(compiler)
+set(skip_next FALSE)
+foreach(word IN LISTS words)
+    if(skip_next)
+        set(skip_next FALSE)
+    elseif(word MATCHES "^-(o|c|MT|MF|MQ)$")
+        set(skip_next TRUE)
+    elseif(NOT word MATCHES "^-(MD|MMD)$")
+        list(APPEND compiler "${word}")
+    endif()
+endforeach()
+
+function(syntax_check file result output)
+    execute_process(COMMAND ${compiler} -fsyntax-only ${file} WORKING_DIRECTORY ${directory}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    set(${result} ${code} PARENT_SCOPE)
+    set(${output} "${out}" PARENT_SCOPE)
+endfunction()
+
+syntax_check(${SOURCE} code out)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${SOURCE} does not build as it is, so its walls cannot be checked:\n${out}")
+endif()
+
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(breaches)
+string(REPLACE "," ";" FORBIDDEN "${FORBIDDEN}")
+foreach(header IN LISTS FORBIDDEN)
+    string(MAKE_C_IDENTIFIER ${header} probe)
+    set(probe ${WORK_DIR}/${probe}.cpp)
+    file(WRITE ${probe} "#include \"${header}\"\n#include \"${SOURCE}\"\n")
+    syntax_check(${probe} code out)
+    string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${header}")
+    if(code EQUAL 0)
+        list(APPEND breaches "${header}")
+    elseif(NOT out MATCHES "${pattern}: No such file or directory|'${pattern}' file not found")
+        message(FATAL_ERROR "${SOURCE} with ${header} failed for another reason than the header's absence:\n${out}")
+    else()
+        message(STATUS "refused, as it should be: ${header}")
+    endif()
+endforeach()
+if(breaches)
+    message(FATAL_ERROR "${SOURCE} builds with headers of a layer it must not see: ${breaches}")
+endif()
