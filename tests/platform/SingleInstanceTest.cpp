@@ -23,6 +23,13 @@
 #include <grp.h>
 
 namespace {
+// Makes the folder `path` with exactly `mode`, whatever the umask.
+bool MakeFolder(const QString& path, ::mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
 // Sets an environment variable (unsets it for an empty value) for the life of the object.
 class TScopedVariable
 {
@@ -179,17 +186,15 @@ TEST(SingleInstance, SocketFolderIsPrivateToTheUser)
     const QString open = dir.filePath(QStringLiteral("nyitott"));
     const QString link = dir.filePath(QStringLiteral("link"));
     const QString fallback = dir.filePath(QStringLiteral("cache/titokvar"));
-    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
-    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_TRUE(MakeFolder(runtime, 0700));
+    ASSERT_TRUE(MakeFolder(open, 0755));
     ASSERT_TRUE(QFile::link(runtime, link));
     // Folders the user's group may enter, list or write to are shared too.
     QString groupFolders[3];
     const ::mode_t groupModes[3] = {0750, 0770, 0710};
     for (int i = 0; i < 3; ++i) {
         groupFolders[i] = dir.filePath(QStringLiteral("csoport%1").arg(groupModes[i], 0, 8));
-        ASSERT_EQ(::mkdir(QFile::encodeName(groupFolders[i]).constData(), 0700), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(groupFolders[i]).constData(), groupModes[i]), 0);
+        ASSERT_TRUE(MakeFolder(groupFolders[i], groupModes[i]));
     }
     const struct
     {
